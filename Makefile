@@ -1,0 +1,37 @@
+# The two set-up commands: `make run` and `make test`. Everything else is for developers.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: run test build configure deps bench fuzz clean
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@if [ -x $(BUILD)/bin/corrim ]; then exec $(BUILD)/bin/corrim; \
+	 else echo "The organizer is not built yet: only the document store exists so far." >&2; exit 1; fi
+
+test: build
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+bench: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
+	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b; done
+
+# Coverage-guided fuzzing with clang's libFuzzer; FUZZ_SECONDS per target.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B fuzz-build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORRIM_FUZZ=ON >/dev/null
+	@cmake --build fuzz-build -j $(JOBS) --target fuzzers
+	@for f in fuzz-build/bin/fuzz_*; do n=$$(basename $$f); \
+	  mkdir -p fuzz-build/corpus/$$n; \
+	  echo "== $$n"; $$f -max_total_time=$(FUZZ_SECONDS) fuzz-build/corpus/$$n tests/fuzz/corpus/$$n || exit 1; done
+
+clean:
+	rm -rf $(BUILD) fuzz-build
