@@ -1,0 +1,88 @@
+// The store's only door to the file system. Every file the database engine touches goes
+// through a FileEnv, so tests can swap in one that fails a chosen write or sync.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace store {
+
+// A failed file call: the errno it gave and the path it concerned. The database component
+// turns these into its own file errors; nothing outside the store sees this class.
+class FileSystemError : public std::runtime_error {
+public:
+    FileSystemError(int code, std::string path, const std::string& what)
+        : std::runtime_error(what), code_(code), path_(std::move(path)) {}
+    int code() const { return code_; }
+    const std::string& path() const { return path_; }
+
+private:
+    int code_;
+    std::string path_;
+};
+
+// Identity and age of a file on disk, fine enough to see a second writer in the same second.
+struct FileStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    int64_t size = 0;
+    int64_t mtimeNs = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+// An open file. Every call either does all it was asked or throws FileSystemError.
+class File {
+public:
+    virtual ~File() = default;
+    // Reads up to n bytes at the current position; fewer only at the end of the file.
+    virtual std::size_t Read(void* buffer, std::size_t n) = 0;
+    // Writes all n bytes at the current position (a short write throws, ENOSPC).
+    virtual void Write(const void* buffer, std::size_t n) = 0;
+    virtual void Seek(int64_t offset) = 0;  // absolute position
+    virtual int64_t Tell() = 0;
+    virtual int64_t Size() = 0;
+    virtual void Truncate(int64_t size) = 0;
+    virtual void Sync() = 0;
+    // Closes and reports a failed close; the destructor closes silently when this was not
+    // called.
+    virtual void Close() = 0;
+};
+
+enum class OpenMode {
+    kRead,             // existing file, read only
+    kReadWrite,        // existing file, read and write
+    kCreate,           // create or empty, read and write, mode 0600 for a new file
+    kCreateExclusive,  // create a file that must not exist yet, mode 0600
+};
+
+class FileEnv {
+public:
+    virtual ~FileEnv() = default;
+    virtual std::unique_ptr<File> Open(const std::string& path, OpenMode mode) = 0;
+    // Atomically puts `from` in place of `to` (same file system); `to` may exist.
+    virtual void Rename(const std::string& from, const std::string& to) = 0;
+    // Removes a file; a missing file is no error.
+    virtual void Remove(const std::string& path) = 0;
+    // Makes a rename or create inside the folder durable.
+    virtual void SyncDir(const std::string& dir) = 0;
+    // Stamp of a file; exists == false when it is missing.
+    virtual FileStamp Stat(const std::string& path) = 0;
+    // True when the file carries no write permission bit (the file's read-only attribute,
+    // whoever runs the program).
+    virtual bool IsReadOnly(const std::string& path) = 0;
+    virtual bool Exists(const std::string& path) = 0;
+    // Creates a folder with mode 0700 (parents must exist); an existing one is no error.
+    virtual void MakeDir(const std::string& path) = 0;
+
+    // The real file system.
+    static FileEnv& Default();
+};
+
+}  // namespace store

@@ -1,0 +1,31 @@
+// Temporary files of the database engine and putting one file in place of another.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "store/file_env.h"
+
+namespace store {
+
+// This process's private temporary folder (mode 0700) under $TMPDIR or /tmp, made on first
+// use. The working files of every open database live here.
+std::string PrivateTempFolder(FileEnv& env = FileEnv::Default());
+
+// Creates a new empty file (exclusively, mode 0600) whose name begins with the three-letter
+// prefix and is unique in the folder; returns its full path, or an empty text when no file
+// could be made. The folder defaults to the private temporary folder.
+std::string MakeTempFileName(FileEnv& env, std::string_view prefix);
+std::string MakeTempFileName(FileEnv& env, std::string_view prefix, const std::string& folder);
+
+// Puts source in place of target: when both are in one file system, the source is synced and
+// renamed over the target and the folder synced, so the target is never missing or half
+// written; otherwise the source is copied to a temporary file beside the target, which is then
+// renamed over it, and the source removed. Throws FileSystemError; on failure the target is as
+// it was.
+void MoveFileReplacing(FileEnv& env, const std::string& source, const std::string& target);
+
+// The folder part of a path ("." when it has none).
+std::string FolderOf(const std::string& path);
+
+}  // namespace store
