@@ -75,20 +75,14 @@ bool CompileClass(const std::u32string& p, std::size_t& i, bool caseSensitive,
                                                                   : GrepOp::kClass};
     // Members start right after "[", so the "^" of a negated class is a member as well.
     std::size_t j = open + 1;
-    int tokens = 0;
-    bool lastWasRange = false;
     while (j < p.size() && p[j] != U']') {
-        ++tokens;
-        lastWasRange = false;
         if (p[j] == U'\\' && j + 2 < p.size() && p[j + 1] == U'\\') {
             const char32_t c = fold(p[j + 2]);
             AddMembers(in, c, c);
             j += 3;
         } else if (p[j] == U'-' && j > open + 1 && j + 1 < p.size() && p[j + 1] != U']') {
             // A range from the character before the "-" (already a member) to the one after.
-            --tokens;  // the low end was counted as a member of its own
             AddMembers(in, fold(p[j - 1]), fold(p[j + 1]));
-            lastWasRange = true;
             j += 2;
         } else {
             const char32_t c = fold(p[j]);
@@ -97,7 +91,7 @@ bool CompileClass(const std::u32string& p, std::size_t& i, bool caseSensitive,
         }
     }
     if (j >= p.size()) return false;
-    if (in.op == GrepOp::kClass && tokens == 1 && lastWasRange) {
+    if (in.op == GrepOp::kClass && j == open + 4 && p[open + 2] == U'-') {
         // "[" low "-" high "]": a plain code range, control characters included.
         in = GrepInstruction{GrepOp::kRange, fold(p[open + 1]), fold(p[open + 3])};
     }

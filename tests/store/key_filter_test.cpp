@@ -106,7 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"[0-9a]", "5", kInsensitive, true},  // a range among members
         FilterCase{"[^0-9]", "5", kInsensitive, false},
         FilterCase{"[^0-9]", "x", kInsensitive, true},
-        FilterCase{"[]x", "x", kInsensitive, false},  // an empty class matches nothing
+        FilterCase{"[]x", "x", kInsensitive, false},       // an empty class matches nothing
+        FilterCase{"[\\\\a-c]", "b", kInsensitive, true},  // an escape before a range
+        FilterCase{"[\\\\a-c]", "\\", kInsensitive, false},
         FilterCase{"[\\\\]]", "]", kInsensitive, true}, FilterCase{"a:d", "a1", kInsensitive, true},
         FilterCase{"a:d", "ab", kInsensitive, false}, FilterCase{"a:A", "aQ", kSensitive, true},
         FilterCase{"a:a", "a1", kSensitive, false}, FilterCase{"a:n", "a1", kInsensitive, true},
