@@ -1,0 +1,99 @@
+#include "common/date_time_text.h"
+
+#include <QDate>
+#include <QTime>
+
+namespace common {
+namespace {
+
+// Applies fn to each run of format letters outside quoted literals; fn returns the run's
+// replacement.
+template <typename Fn>
+QString MapFormatRuns(const QString& format, Fn fn) {
+    QString out;
+    bool quoted = false;
+    for (qsizetype i = 0; i < format.size();) {
+        QChar c = format[i];
+        if (c == u'\'') {
+            quoted = !quoted;
+            out += c;
+            ++i;
+            continue;
+        }
+        if (quoted || !c.isLetter()) {
+            out += c;
+            ++i;
+            continue;
+        }
+        qsizetype j = i;
+        while (j < format.size() && format[j] == c) ++j;
+        out += fn(format.mid(i, j - i));
+        i = j;
+    }
+    return out;
+}
+
+QString FourDigitYears(const QString& format) {
+    return MapFormatRuns(format, [](const QString& run) {
+        return run.front() == u'y' ? QStringLiteral("yyyy") : run;
+    });
+}
+
+QString WithoutTimeZone(const QString& format) {
+    QString out = MapFormatRuns(
+        format, [](const QString& run) { return run.front() == u't' ? QString() : run; });
+    return out.trimmed();
+}
+
+}  // namespace
+
+DateTimeTextFormat::DateTimeTextFormat(const QLocale& locale)
+    : locale_(locale),
+      dateFormat_(FourDigitYears(locale.dateFormat(QLocale::ShortFormat))),
+      timeFormat_(WithoutTimeZone(locale.timeFormat(QLocale::LongFormat))) {}
+
+std::string DateTimeTextFormat::Format(DateTime value) const {
+    // Built from the calendar parts, never through a local QDateTime, so a time inside a
+    // daylight-saving gap is shown as stored.
+    DateTimeParts p = DecodeDateTime(value);
+    QString text = locale_.toString(QDate(p.year, p.month, p.day), dateFormat_);
+    // Shown values carry full seconds only.
+    QTime shown(p.hour, p.minute, p.second);
+    if (shown != QTime(0, 0)) text += u' ' + locale_.toString(shown, timeFormat_);
+    return text.toStdString();
+}
+
+std::optional<DateTime> DateTimeTextFormat::Parse(std::string_view text) const {
+    QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).trimmed();
+    if (s.isEmpty()) return std::nullopt;
+    auto encode = [](const QDate& d, const QTime& t) {
+        return EncodeDateTime(
+            {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec()});
+    };
+    // The date and the time are read apart (the date format itself may hold blanks), so no
+    // local time zone takes part.
+    for (qsizetype blank = s.indexOf(u' '); blank > 0; blank = s.indexOf(u' ', blank + 1)) {
+        QDate date = locale_.toDate(s.left(blank), dateFormat_);
+        if (!date.isValid()) continue;
+        QTime time = locale_.toTime(s.mid(blank + 1).trimmed(), timeFormat_);
+        if (time.isValid()) return encode(date, time);
+    }
+    QDate date = locale_.toDate(s, dateFormat_);
+    if (!date.isValid()) return std::nullopt;
+    return encode(date, QTime(0, 0));
+}
+
+DateTime FromQDateTime(const QDateTime& dateTime) {
+    QDate d = dateTime.date();
+    QTime t = dateTime.time();
+    return EncodeDateTime(
+        {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec()});
+}
+
+QDateTime ToQDateTime(DateTime value) {
+    DateTimeParts p = DecodeDateTime(value);
+    return QDateTime(QDate(p.year, p.month, p.day),
+                     QTime(p.hour, p.minute, p.second, p.millisecond));
+}
+
+}  // namespace common

@@ -1,0 +1,39 @@
+// The date-time text that lists and dialogs show: the locale's short date with a four-digit
+// year, a blank and its long time without time zone; no time at exactly midnight. Values
+// shown this way read back from the same text to the full second.
+#pragma once
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/date_time.h"
+
+namespace common {
+
+class DateTimeTextFormat {
+  public:
+    // The programs use QLocale::system(); tests pin a locale.
+    explicit DateTimeTextFormat(const QLocale& locale);
+
+    std::string Format(DateTime value) const;
+    // Accepts a date alone or a date and a time; nothing for any other text.
+    std::optional<DateTime> Parse(std::string_view text) const;
+
+    const QString& DateFormat() const { return dateFormat_; }
+    const QString& TimeFormat() const { return timeFormat_; }
+
+  private:
+    QLocale locale_;
+    QString dateFormat_;
+    QString timeFormat_;
+};
+
+// Local date-time, without time zone, to and from the stored day count.
+DateTime FromQDateTime(const QDateTime& dateTime);
+QDateTime ToQDateTime(DateTime value);
+
+}  // namespace common

@@ -1,0 +1,35 @@
+// The stored value of a document: a 32-bit little-endian length and the header text, then a
+// 32-bit little-endian length and the document text. No padding, no terminators.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace common {
+
+inline constexpr const char* kDamagedRecord = "Damaged document record";
+
+// A stored value whose length fields do not fit inside it.
+class EDamagedRecord : public std::runtime_error {
+  public:
+    EDamagedRecord() : std::runtime_error(kDamagedRecord) {}
+};
+
+struct DocumentRecord {
+    std::string header;  // CR LF ended lines; see document_header.h
+    std::string text;    // the document text, paragraphs separated by CR LF
+
+    bool operator==(const DocumentRecord&) const = default;
+};
+
+std::string EncodeDocumentRecord(std::string_view header, std::string_view text);
+inline std::string EncodeDocumentRecord(const DocumentRecord& record) {
+    return EncodeDocumentRecord(record.header, record.text);
+}
+
+// Reads both parts by their lengths; bytes after the text are ignored. Throws EDamagedRecord
+// when a length runs past the end of the value.
+DocumentRecord DecodeDocumentRecord(std::string_view value);
+
+}  // namespace common

@@ -1,0 +1,101 @@
+#include "common/ini_file.h"
+
+#include <optional>
+
+#include "common/atomic_file.h"
+#include "store/qdb_errors.h"
+
+namespace common {
+namespace {
+constexpr const char* kUnableToWrite = "Unable to write to %s";
+}
+
+IniDocument IniFile::Load() const {
+    try {
+        if (auto text = ReadWholeFile(path_)) return IniDocument(*text);
+    } catch (const AtomicFileError&) {
+        // An unreadable file reads as an empty one: every value takes its default.
+    }
+    return IniDocument();
+}
+
+IniDocument IniFile::LoadForWrite() const {
+    // Unlike a read, a write must not go on from an empty copy of a file it could not read:
+    // that would replace the file and lose every other value in it.
+    try {
+        if (auto text = ReadWholeFile(path_)) return IniDocument(*text);
+        return IniDocument();
+    } catch (const AtomicFileError&) {
+        throw EIniFileError(store::FormatMessage(kUnableToWrite, path_));
+    }
+}
+
+void IniFile::Store(const IniDocument& before, const IniDocument& after) {
+    std::string text = after.Text();
+    if (text == before.Text()) return;
+    try {
+        WriteFileAtomically(path_, text);
+    } catch (const AtomicFileError&) {
+        throw EIniFileError(store::FormatMessage(kUnableToWrite, path_));
+    }
+}
+
+std::string IniFile::ReadString(std::string_view section, std::string_view key,
+                                std::string_view defaultValue) const {
+    auto value = Load().Get(section, key);
+    return value ? *value : std::string(defaultValue);
+}
+
+int32_t IniFile::ReadInteger(std::string_view section, std::string_view key,
+                             int32_t defaultValue) const {
+    auto value = Load().Get(section, key);
+    if (!value) return defaultValue;
+    return ParseIniInteger(*value).value_or(defaultValue);
+}
+
+bool IniFile::ReadBool(std::string_view section, std::string_view key, bool defaultValue) const {
+    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+bool IniFile::SectionExists(std::string_view section) const {
+    return Load().HasSection(section);
+}
+
+bool IniFile::ValueExists(std::string_view section, std::string_view key) const {
+    return Load().Get(section, key).has_value();
+}
+
+std::vector<std::string> IniFile::ReadSection(std::string_view section) const {
+    return Load().Keys(section);
+}
+
+void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    IniDocument before = LoadForWrite();
+    IniDocument after = before;
+    after.Set(section, key, value);
+    Store(before, after);
+}
+
+void IniFile::WriteInteger(std::string_view section, std::string_view key, int32_t value) {
+    WriteString(section, key, std::to_string(value));
+}
+
+void IniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
+    WriteString(section, key, value ? "1" : "0");
+}
+
+void IniFile::EraseSection(std::string_view section) {
+    IniDocument before = LoadForWrite();
+    IniDocument after = before;
+    after.EraseSection(section);
+    Store(before, after);
+}
+
+void IniFile::DeleteKey(std::string_view section, std::string_view key) {
+    IniDocument before = LoadForWrite();
+    IniDocument after = before;
+    after.DeleteKey(section, key);
+    Store(before, after);
+}
+
+}  // namespace common

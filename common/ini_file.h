@@ -1,0 +1,59 @@
+// The settings file CV.INI, shared by both programs. Like the profile functions it stands in
+// for, every call goes to the file itself: a read reads the file, a write reads it, changes
+// the one value and replaces the file at once (atomically). The two programs change the file
+// at different moments, so neither may write back a copy it read earlier, and a crash never
+// loses values that were already written.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/ini_document.h"
+
+namespace common {
+
+// A value could not be written: "Unable to write to <file>".
+class EIniFileError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+class IniFile {
+  public:
+    explicit IniFile(std::string path) : path_(std::move(path)) {}
+
+    const std::string& FileName() const { return path_; }
+
+    // Reads never fail: a missing or unreadable file, section or key, or a value that is not
+    // a number, gives the default.
+    std::string ReadString(std::string_view section, std::string_view key,
+                           std::string_view defaultValue) const;
+    int32_t ReadInteger(std::string_view section, std::string_view key, int32_t defaultValue) const;
+    // True when the value reads as a number other than 0.
+    bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
+    bool SectionExists(std::string_view section) const;
+    bool ValueExists(std::string_view section, std::string_view key) const;
+    // Key names of a section in file order.
+    std::vector<std::string> ReadSection(std::string_view section) const;
+
+    // Each write replaces the file at once; throws EIniFileError and leaves the file as it
+    // was when that fails. Writing the value a key already holds does not touch the file.
+    void WriteString(std::string_view section, std::string_view key, std::string_view value);
+    void WriteInteger(std::string_view section, std::string_view key, int32_t value);
+    // Written as "1" or "0".
+    void WriteBool(std::string_view section, std::string_view key, bool value);
+    void EraseSection(std::string_view section);
+    void DeleteKey(std::string_view section, std::string_view key);
+
+  private:
+    IniDocument Load() const;
+    IniDocument LoadForWrite() const;
+    void Store(const IniDocument& before, const IniDocument& after);
+
+    std::string path_;
+};
+
+}  // namespace common

@@ -1,0 +1,153 @@
+#include "platform/application.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QEvent>
+#include <QSocketNotifier>
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/qt_messages.h"
+#include "platform/resources_init.h"
+
+#ifndef QT_NO_SESSIONMANAGER
+#include <QSessionManager>
+#endif
+
+namespace platform {
+namespace {
+
+// The write end is used from the signal handler, the read end by the notifier. A process
+// has one application object, so one pair serves.
+int gSignalPipe[2] = {-1, -1};
+constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+extern "C" void OnEndSignal(int signal) {
+    int saved = errno;
+    char byte = static_cast<char>(signal);
+    [[maybe_unused]] ssize_t n = ::write(gSignalPipe[1], &byte, 1);
+    errno = saved;
+}
+
+std::string MessageOf(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "Unknown error";
+    }
+}
+
+}  // namespace
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    InitResources();
+    setQuitOnLastWindowClosed(false);
+    ownMessages_ = std::make_unique<QtMessages>([this] { return title_; });
+    messages_ = ownMessages_.get();
+    InstallSignalHandlers();
+#ifndef QT_NO_SESSIONMANAGER
+    connect(this, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager&) { RequestClose(); });
+#endif
+}
+
+Application::~Application() {
+    if (signalNotifier_ != nullptr) {
+        struct sigaction action {};
+        action.sa_handler = SIG_DFL;
+        for (int s : kEndSignals) ::sigaction(s, &action, nullptr);
+        delete signalNotifier_;
+        ::close(gSignalPipe[0]);
+        ::close(gSignalPipe[1]);
+        gSignalPipe[0] = gSignalPipe[1] = -1;
+    }
+}
+
+Application* Application::Instance() {
+    return qobject_cast<Application*>(QCoreApplication::instance());
+}
+
+void Application::SetMessages(Messages* messages) {
+    messages_ = messages != nullptr ? messages : ownMessages_.get();
+}
+
+void Application::InstallSignalHandlers() {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, gSignalPipe) != 0) {
+        std::perror("socketpair");
+        return;
+    }
+    signalNotifier_ = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read);
+    connect(signalNotifier_, &QSocketNotifier::activated, this, [this] { OnSignal(); });
+    struct sigaction action {};
+    action.sa_handler = OnEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int s : kEndSignals) ::sigaction(s, &action, nullptr);
+}
+
+void Application::OnSignal() {
+    char bytes[16];
+    while (::read(gSignalPipe[0], bytes, sizeof bytes) > 0) {
+    }
+    RequestClose();
+}
+
+void Application::RequestClose() {
+    if (closeHandler_) {
+        Guard(closeHandler_);
+    } else {
+        quit();
+    }
+}
+
+bool Application::Guard(const std::function<void()>& handler) {
+    try {
+        handler();
+        return true;
+    } catch (...) {
+        ShowException(std::current_exception());
+        return false;
+    }
+}
+
+void Application::ShowException(std::exception_ptr error) {
+    std::string message = MessageOf(error);
+    try {
+        messages_->Error(message);
+    } catch (...) {
+        // The box itself failed; the message must not be lost, nor escape into Qt.
+        std::fprintf(stderr, "%s\n", message.c_str());
+    }
+}
+
+void Application::ProcessMessages() {
+    QCoreApplication::processEvents();
+}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    if (!showHints_ && event->type() == QEvent::ToolTip) return true;
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ShowException(std::current_exception());
+        return false;
+    }
+}
+
+bool Guard(const std::function<void()>& handler) {
+    if (Application* app = Application::Instance()) return app->Guard(handler);
+    try {
+        handler();
+        return true;
+    } catch (...) {
+        std::fprintf(stderr, "%s\n", MessageOf(std::current_exception()).c_str());
+        return false;
+    }
+}
+
+}  // namespace platform

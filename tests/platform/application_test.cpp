@@ -1,0 +1,106 @@
+#include "platform/application.h"
+
+#include <gtest/gtest.h>
+
+#include <QEvent>
+#include <QHelpEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <csignal>
+#include <stdexcept>
+
+#include "scripted_messages.h"
+
+namespace platform {
+namespace {
+
+// Puts scripted boxes in place of the real ones for one test.
+class ApplicationTest : public ::testing::Test {
+  protected:
+    ApplicationTest() : app_(*Application::Instance()) { app_.SetMessages(&boxes_); }
+    ~ApplicationTest() override {
+        app_.SetMessages(nullptr);
+        app_.SetCloseHandler(nullptr);
+        app_.SetShowHints(true);
+    }
+
+    Application& app_;
+    ScriptedMessages boxes_;
+};
+
+TEST_F(ApplicationTest, GuardShowsTheExceptionAndGoesOn) {
+    boxes_.ExpectError("Invalid tree view format");
+    EXPECT_FALSE(app_.Guard([] { throw std::runtime_error("Invalid tree view format"); }));
+    bool ran = false;
+    EXPECT_TRUE(Guard([&] { ran = true; }));
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(ApplicationTest, ExceptionOfAnyTypeReachesTheErrorBox) {
+    boxes_.ExpectError("Unknown error");
+    EXPECT_FALSE(Guard([] { throw 42; }));
+}
+
+// A widget whose event handler throws: nothing guarded it, so the application's last net
+// must catch the exception before it unwinds through Qt.
+class ThrowingButton : public QPushButton {
+  protected:
+    void mousePressEvent(QMouseEvent*) override { throw std::runtime_error("Disk full"); }
+};
+
+TEST_F(ApplicationTest, ExceptionFromAnEventHandlerIsCaughtByTheLastNet) {
+    boxes_.ExpectError("Disk full");
+    ThrowingButton button;
+    button.show();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&button, &press);
+    // The program goes on: events still run.
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    Application::ProcessMessages();
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(ApplicationTest, TerminationSignalTakesTheCloseHandler) {
+    int closes = 0;
+    app_.SetCloseHandler([&] { ++closes; });
+    std::raise(SIGTERM);
+    for (int i = 0; i < 50 && closes == 0; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(closes, 1);
+}
+
+TEST_F(ApplicationTest, FailingCloseHandlerShowsTheErrorAndKeepsRunning) {
+    boxes_.ExpectError("Unable to write to CV.INI");
+    app_.SetCloseHandler([] { throw std::runtime_error("Unable to write to CV.INI"); });
+    app_.RequestClose();
+}
+
+// Counts the tool tip requests that reach it.
+class HintCounter : public QWidget {
+  public:
+    int hints = 0;
+
+  protected:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::ToolTip) ++hints;
+        return QWidget::event(e);
+    }
+};
+
+TEST_F(ApplicationTest, HintsSwitchedOffShowNoToolTips) {
+    HintCounter widget;
+    QHelpEvent tip(QEvent::ToolTip, QPoint(1, 1), QPoint(1, 1));
+    QApplication::sendEvent(&widget, &tip);
+    app_.SetShowHints(false);
+    QApplication::sendEvent(&widget, &tip);
+    EXPECT_EQ(widget.hints, 1);
+}
+
+TEST_F(ApplicationTest, ClosingTheLastWindowDoesNotQuit) {
+    EXPECT_FALSE(QGuiApplication::quitOnLastWindowClosed());
+}
+
+}  // namespace
+}  // namespace platform

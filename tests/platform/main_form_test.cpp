@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <QFrame>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTreeWidget>
+
+#include "ui_main_form.h"
+
+namespace {
+
+// The main window's description carries the component names that its code looks up.
+TEST(MainFormTest, DescriptionHoldsTheNamedComponents) {
+    QMainWindow window;
+    Ui::TForm1 ui;
+    ui.setupUi(&window);
+
+    EXPECT_EQ(window.objectName(), "TForm1");
+    EXPECT_EQ(window.size(), QSize(664, 407));
+    EXPECT_EQ(ui.ButtonPanel1->maximumHeight(), 57);
+    EXPECT_EQ(ui.DocumentSplitter->orientation(), Qt::Vertical);
+    EXPECT_EQ(ui.CategorySplitter->orientation(), Qt::Horizontal);
+    EXPECT_EQ(ui.TreeView1->indentation(), 19);
+    EXPECT_TRUE(ui.CatRenameEdit->isHidden());
+    EXPECT_EQ(ui.PZListView->columnCount(), 5);
+    EXPECT_EQ(ui.PZListView->selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_EQ(ui.PZListView->headerItem()->text(0), "Document Name");
+    EXPECT_EQ(ui.Notebook1->currentWidget()->objectName(), "Memo");
+    EXPECT_EQ(ui.MemoPadToolBar->maximumHeight(), 28);
+    EXPECT_EQ(ui.PlusGutter1->maximumWidth(), 33);
+    EXPECT_NE(ui.MemoPad, nullptr);
+    EXPECT_EQ(ui.LblOverwrite->text(), "INSERT");
+    EXPECT_EQ(window.statusBar(), ui.StatusBar);
+    EXPECT_EQ(window.menuBar(), ui.MainMenu1);
+    EXPECT_TRUE(ui.ReminderAlarm1->isCheckable());
+    EXPECT_EQ(ui.Save1->shortcut(), QKeySequence("Ctrl+S"));
+    EXPECT_EQ(ui.Exit1->text(), "E&xit");
+}
+
+}  // namespace
