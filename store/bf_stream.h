@@ -13,7 +13,7 @@ namespace store {
 
 // One pass over one file, either reading or writing, never both.
 class TBFStream {
-public:
+  public:
     // request: buffer size in bytes, or -1 for the file's size (see AllocChunkBuffer).
     TBFStream(FileEnv& env, const std::string& fileName, int32_t request, OpenMode mode);
     virtual ~TBFStream();  // flushes (errors swallowed: call Close to see them), closes
@@ -24,32 +24,45 @@ public:
     // of the data, or one longer than the buffer holds, also gives False: never a loop.
     bool ReadText(std::string& text);  // cut to 255 bytes on a character boundary
     bool ReadInt32(int32_t& value);
-    void WriteText(const std::string& text);  // at most 255 bytes
+    // Keys only: a longer text is cut to 255 bytes on a character boundary, and a NUL ends it,
+    // so what is written is what ReadText gives back.
+    void WriteText(const std::string& text);
     void WriteInt32(int32_t value);
     void FlushBuffer();
     int64_t Seek(int64_t offset);  // absolute; flushes first
     // Flushes and closes, throwing on any failure.
     void Close();
 
-protected:
+  protected:
+    // Takes a file that is already open; path names it in errors.
+    TBFStream(std::unique_ptr<File> file, std::string path, int32_t request);
     File& file() { return *file_; }
+    const std::string& path() const { return path_; }
+    // Throws when any write to the file has failed since the stream was made.
+    void CheckWrites() const;
+    // Drops unwritten bytes and closes the file without reporting anything.
+    void Discard() noexcept;
 
-private:
+  private:
     void Refill();
+    void PutValue(const void* bytes, int32_t n);
+    void WriteToFile(const void* bytes, std::size_t n);
 
     std::unique_ptr<File> file_;
+    std::string path_;
     ChunkBuffer buffer_;
     int32_t capacity_ = 0;
     int32_t cursor_ = 0;
     int32_t valid_ = 0;
     bool dirty_ = false;
+    int failedWrite_ = 0;  // errno of the first failed write, 0 while none failed
 };
 
 // Writes a fresh temporary file ("QDT") and puts it in place of the target only on Commit,
 // which checks every write, syncs and renames. Destroyed without a successful Commit, it
 // removes its temporary file and leaves the target untouched.
 class TTempBFStream : public TBFStream {
-public:
+  public:
     // Raises EQDBIndexError "Could not create a necessary temporary file" when no temporary
     // file can be made. folder: where the temporary file goes (default: the private
     // temporary folder).
@@ -57,7 +70,11 @@ public:
     ~TTempBFStream() override;
     void Commit();
 
-private:
+  private:
+    struct OpenTemp;  // the temporary file, removed again unless a stream takes it over
+    static OpenTemp OpenTempFile(FileEnv& env, const std::string& folder);
+    TTempBFStream(FileEnv& env, const std::string& target, OpenTemp temp);
+
     FileEnv& env_;
     std::string target_;
     std::string tempName_;

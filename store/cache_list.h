@@ -11,7 +11,7 @@
 namespace store {
 
 class TCacheList : public TQDBStringList {
-public:
+  public:
     TCacheList();
     ~TCacheList();
 
@@ -29,12 +29,13 @@ public:
     int32_t Limit() const { return limit_; }
     int32_t BytesHeld() const { return bytesHeld_; }
 
-private:
-    int32_t lookups_ = 0;
+  private:
+    // 64 bits: a program that stays open for long must not see these wrap.
+    int64_t lookups_ = 0;  // hits and contents taken in, counted together
     int32_t bytesHeld_ = 0;
     int32_t limit_ = 65536;
-    int32_t stamp_ = 0;
-    int32_t hits_ = 0;
+    int64_t stamp_ = 0;  // raised on every store and hit; the entry's last-use mark
+    int64_t hits_ = 0;
 };
 
 }  // namespace store

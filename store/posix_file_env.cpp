@@ -1,0 +1,191 @@
+// FileEnv over the POSIX file calls: the real file system of the running program.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "store/file_env.h"
+
+namespace store {
+
+namespace {
+
+[[noreturn]] void Fail(int code, const std::string& path, const char* call) {
+    throw FileSystemError(code, path, std::string(call) + " " + path + ": " + std::strerror(code));
+}
+
+class PosixFile : public File {
+  public:
+    PosixFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+    ~PosixFile() override {
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+    std::size_t Read(void* buffer, std::size_t n) override {
+        auto* out = static_cast<char*>(buffer);
+        std::size_t done = 0;
+        // A read may deliver less than asked before the end (signals, pipes); only 0 means
+        // the end of the file.
+        while (done < n) {
+            const ssize_t got = ::read(Fd(), out + done, n - done);
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                Fail(errno, path_, "read");
+            }
+            if (got == 0) break;
+            done += static_cast<std::size_t>(got);
+        }
+        return done;
+    }
+
+    void Write(const void* buffer, std::size_t n) override {
+        const auto* in = static_cast<const char*>(buffer);
+        std::size_t done = 0;
+        while (done < n) {
+            const ssize_t put = ::write(Fd(), in + done, n - done);
+            if (put < 0) {
+                if (errno == EINTR) continue;
+                Fail(errno, path_, "write");
+            }
+            // A write that takes nothing would loop for ever; the disk is full.
+            if (put == 0) Fail(ENOSPC, path_, "write");
+            done += static_cast<std::size_t>(put);
+        }
+    }
+
+    void Seek(int64_t offset) override {
+        if (::lseek(Fd(), static_cast<off_t>(offset), SEEK_SET) < 0) Fail(errno, path_, "seek");
+    }
+
+    int64_t Tell() override {
+        const off_t pos = ::lseek(Fd(), 0, SEEK_CUR);
+        if (pos < 0) Fail(errno, path_, "seek");
+        return pos;
+    }
+
+    int64_t Size() override {
+        struct stat st;
+        if (::fstat(Fd(), &st) != 0) Fail(errno, path_, "stat");
+        return st.st_size;
+    }
+
+    void Truncate(int64_t size) override {
+        if (::ftruncate(Fd(), static_cast<off_t>(size)) != 0) Fail(errno, path_, "truncate");
+    }
+
+    void Sync() override {
+        if (::fsync(Fd()) != 0) Fail(errno, path_, "sync");
+    }
+
+    void Close() override {
+        if (fd_ < 0) return;
+        const int fd = fd_;
+        fd_ = -1;
+        // The descriptor is gone after close even when it reports an error (Linux), so it is
+        // never retried.
+        if (::close(fd) != 0 && errno != EINTR) Fail(errno, path_, "close");
+    }
+
+  private:
+    int Fd() const {
+        if (fd_ < 0) Fail(EBADF, path_, "use of closed file");
+        return fd_;
+    }
+
+    int fd_;
+    std::string path_;
+};
+
+int FlagsFor(OpenMode mode) {
+    switch (mode) {
+        case OpenMode::kRead:
+            return O_RDONLY;
+        case OpenMode::kReadWrite:
+            return O_RDWR;
+        case OpenMode::kCreate:
+            return O_RDWR | O_CREAT | O_TRUNC;
+        case OpenMode::kCreateExclusive:
+            return O_RDWR | O_CREAT | O_EXCL;
+    }
+    return O_RDONLY;
+}
+
+bool StatPath(const std::string& path, struct stat& st) {
+    if (::stat(path.c_str(), &st) == 0) return true;
+    if (errno == ENOENT || errno == ENOTDIR) return false;
+    Fail(errno, path, "stat");
+}
+
+class PosixFileEnv : public FileEnv {
+  public:
+    std::unique_ptr<File> Open(const std::string& path, OpenMode mode) override {
+        int fd;
+        do {
+            fd = ::open(path.c_str(), FlagsFor(mode) | O_CLOEXEC, 0600);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0) Fail(errno, path, "open");
+        return std::make_unique<PosixFile>(fd, path);
+    }
+
+    void Rename(const std::string& from, const std::string& to) override {
+        if (::rename(from.c_str(), to.c_str()) != 0) Fail(errno, from, "rename");
+    }
+
+    void Remove(const std::string& path) override {
+        if (::unlink(path.c_str()) != 0 && errno != ENOENT) Fail(errno, path, "remove");
+    }
+
+    void SyncDir(const std::string& dir) override {
+        const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) Fail(errno, dir, "open folder");
+        const int rc = ::fsync(fd);
+        const int code = errno;
+        ::close(fd);
+        // Some file systems cannot sync a folder at all; there is nothing more to make durable.
+        if (rc != 0 && code != EINVAL && code != EROFS) Fail(code, dir, "sync folder");
+    }
+
+    FileStamp Stat(const std::string& path) override {
+        struct stat st;
+        FileStamp stamp;
+        if (!StatPath(path, st)) return stamp;
+        stamp.exists = true;
+        stamp.device = st.st_dev;
+        stamp.inode = st.st_ino;
+        stamp.size = st.st_size;
+        stamp.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        return stamp;
+    }
+
+    bool IsReadOnly(const std::string& path) override {
+        // The permission bits, not access(): root may write anything, yet a file without any
+        // write bit is still meant to stay as it is.
+        struct stat st;
+        if (!StatPath(path, st)) return false;
+        return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    }
+
+    bool Exists(const std::string& path) override {
+        struct stat st;
+        return StatPath(path, st);
+    }
+
+    void MakeDir(const std::string& path) override {
+        if (::mkdir(path.c_str(), 0700) == 0) return;
+        const int code = errno;
+        struct stat st;
+        if (code == EEXIST && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return;
+        Fail(code == EEXIST ? ENOTDIR : code, path, "make folder");
+    }
+};
+
+}  // namespace
+
+FileEnv& FileEnv::Default() {
+    static PosixFileEnv env;
+    return env;
+}
+
+}  // namespace store

@@ -1,0 +1,121 @@
+// A FileEnv over the real file system that fails chosen calls on demand, so tests can show
+// what a full disk, a failed sync or a refused open does to the files.
+#pragma once
+
+#include <cerrno>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "store/file_env.h"
+#include "store/temp_files.h"
+
+namespace store {
+
+class FaultInjectionEnv : public FileEnv {
+  public:
+    explicit FaultInjectionEnv(FileEnv& base = FileEnv::Default()) : base_(base) {}
+
+    // Writes succeed until n more bytes have been written in all, then fail with ENOSPC; a
+    // write that crosses the limit puts the bytes that fit, as a full disk does.
+    void FailWriteAfterBytes(int64_t n) { writeBudget_ = n; }
+    // File and folder syncs fail with EIO.
+    void FailSyncs(bool fail) { failSyncs_ = fail; }
+    // Every rename fails with code.
+    void FailRenames(bool fail, int code = EIO) {
+        failRenames_ = fail;
+        renameCode_ = code;
+    }
+    // A rename between two folders fails with EXDEV, as between two file systems.
+    void SimulateCrossDevice(bool on) { crossDevice_ = on; }
+    // Opening a path that contains substring fails with code.
+    void FailOpenFor(std::string substring, int code = EACCES) {
+        failOpenFor_ = std::move(substring);
+        openCode_ = code;
+    }
+    void Reset() {
+        writeBudget_.reset();
+        failSyncs_ = failRenames_ = crossDevice_ = false;
+        failOpenFor_.clear();
+        bytesWritten_ = syncs_ = dirSyncs_ = 0;
+    }
+
+    int64_t BytesWritten() const { return bytesWritten_; }
+    int Syncs() const { return syncs_; }
+    int DirSyncs() const { return dirSyncs_; }
+
+    std::unique_ptr<File> Open(const std::string& path, OpenMode mode) override {
+        if (!failOpenFor_.empty() && path.find(failOpenFor_) != std::string::npos)
+            throw FileSystemError(openCode_, path, "injected open failure: " + path);
+        return std::make_unique<FaultFile>(*this, base_.Open(path, mode), path);
+    }
+    void Rename(const std::string& from, const std::string& to) override {
+        if (failRenames_) throw FileSystemError(renameCode_, from, "injected rename failure");
+        if (crossDevice_ && FolderOf(from) != FolderOf(to))
+            throw FileSystemError(EXDEV, from, "injected cross-device rename");
+        base_.Rename(from, to);
+    }
+    void Remove(const std::string& path) override { base_.Remove(path); }
+    void SyncDir(const std::string& dir) override {
+        if (failSyncs_) throw FileSystemError(EIO, dir, "injected folder sync failure");
+        base_.SyncDir(dir);
+        ++dirSyncs_;
+    }
+    FileStamp Stat(const std::string& path) override { return base_.Stat(path); }
+    bool IsReadOnly(const std::string& path) override { return base_.IsReadOnly(path); }
+    bool Exists(const std::string& path) override { return base_.Exists(path); }
+    void MakeDir(const std::string& path) override { base_.MakeDir(path); }
+
+  private:
+    class FaultFile : public File {
+      public:
+        FaultFile(FaultInjectionEnv& env, std::unique_ptr<File> file, std::string path)
+            : env_(env), file_(std::move(file)), path_(std::move(path)) {}
+        std::size_t Read(void* buffer, std::size_t n) override { return file_->Read(buffer, n); }
+        void Write(const void* buffer, std::size_t n) override {
+            if (env_.writeBudget_) {
+                int64_t& budget = *env_.writeBudget_;
+                if (static_cast<int64_t>(n) > budget) {
+                    const auto fits = static_cast<std::size_t>(budget);
+                    if (fits > 0) file_->Write(buffer, fits);
+                    env_.bytesWritten_ += budget;
+                    budget = 0;
+                    throw FileSystemError(ENOSPC, path_, "injected full disk: " + path_);
+                }
+                budget -= static_cast<int64_t>(n);
+            }
+            file_->Write(buffer, n);
+            env_.bytesWritten_ += static_cast<int64_t>(n);
+        }
+        void Seek(int64_t offset) override { file_->Seek(offset); }
+        int64_t Tell() override { return file_->Tell(); }
+        int64_t Size() override { return file_->Size(); }
+        void Truncate(int64_t size) override { file_->Truncate(size); }
+        void Sync() override {
+            if (env_.failSyncs_) throw FileSystemError(EIO, path_, "injected sync failure");
+            file_->Sync();
+            ++env_.syncs_;
+        }
+        void Close() override { file_->Close(); }
+
+      private:
+        FaultInjectionEnv& env_;
+        std::unique_ptr<File> file_;
+        std::string path_;
+    };
+
+    FileEnv& base_;
+    std::optional<int64_t> writeBudget_;
+    bool failSyncs_ = false;
+    bool failRenames_ = false;
+    int renameCode_ = EIO;
+    bool crossDevice_ = false;
+    std::string failOpenFor_;
+    int openCode_ = EACCES;
+    int64_t bytesWritten_ = 0;
+    int syncs_ = 0;
+    int dirSyncs_ = 0;
+};
+
+}  // namespace store
