@@ -28,7 +28,10 @@ TEST_F(QdbSettingsTest, TextSettingStoresItsNulAndReadsBack) {
     EXPECT_EQ(db.SettingSize(), 4);
     EXPECT_EQ(db.ReadSetting(), std::string("abc\0", 4));
     EXPECT_EQ(db.ReadSettingString("name"), "abc");
-    EXPECT_EQ(db.ReadSettingInt("name"), 0);
+    // Four stored bytes read as an integer whatever they hold; any other size gives 0.
+    EXPECT_EQ(db.ReadSettingInt("name"), 0x00636261);
+    db.WriteSettingString("short", "ab");
+    EXPECT_EQ(db.ReadSettingInt("short"), 0);
     EXPECT_FALSE(db.ReadSettingBool("name"));
     EXPECT_EQ(db.Count(), 0);  // settings are not items
 }
