@@ -14,6 +14,7 @@
 #include "store/file_env.h"
 #include "store/index_list.h"
 #include "store/qdb_errors.h"
+#include "store/qdb_section_copy.h"
 
 namespace store {
 
@@ -160,7 +161,7 @@ class TQDB {
     void ApplyCaseSensitiveSetting();
     void CloseFile();
     void SaveIndex();
-    void WriteIndexFile();
+    void WriteIndexSection(File& out, const ChunkTransform& encipher);
     void PackFile();
     std::string ConflictFreeTarget();
     void DiscardWorkingState();

@@ -12,6 +12,7 @@
 #include "store/qdb_codec_hooks.h"
 #include "store/qdb_file_error.h"
 #include "store/qdb_format.h"
+#include "store/qdb_index_writer.h"
 #include "store/qdb_section_copy.h"
 #include "store/temp_files.h"
 
@@ -123,7 +124,7 @@ void TQDB::CreateEmptyFile() {
         RaiseIndexError(msg::kNoTempFile, fileName_);
     }
     try {
-        auto file = env_.Open(temp, OpenMode::kCreate);
+        auto file = env_.Open(temp, OpenMode::kReadWrite);  // made empty by the namer
         file->Write(fmt::kEmptyFile.data(), fmt::kEmptyFile.size());
         file->Sync();
         file->Close();
@@ -178,11 +179,10 @@ int64_t TQDB::UnpackFile() {
     dataName_ = MakeTempFileName(env_, fmt::kDataPrefix);
     if (dataName_.empty()) RaiseIndexError(msg::kNoTempFile, fileName_);
     indexName_ = IndexNameFor(dataName_);
-    {
-        auto data = env_.Open(dataName_, OpenMode::kCreate);
-        if (!CopySection(*qdb, *data, dataLength, decipher)) invalid();
-        data->Close();
-    }
+    // The namer made the file empty; opening it without truncating keeps the file system
+    // from forcing its contents to disk when it is closed. It stays open until the close.
+    dataFile_ = env_.Open(dataName_, OpenMode::kReadWrite);
+    if (!CopySection(*qdb, *dataFile_, dataLength, decipher)) invalid();
 
     int32_t indexLength = 0;
     if (!ReadExact(*qdb, marker, sizeof marker) || MarkerText(marker) != fmt::kIndexMarker) {
@@ -200,7 +200,6 @@ int64_t TQDB::UnpackFile() {
 
 void TQDB::LoadIndex() {
     const int64_t indexLength = UnpackFile();
-    dataFile_ = env_.Open(dataName_, OpenMode::kReadWrite);
     const int64_t dataLength = dataFile_->Size();
     try {
         TBFStream reader(env_, indexName_, -1, OpenMode::kRead);
@@ -297,7 +296,6 @@ void TQDB::SaveIndex() {
         // The key lists stay intact until the new file is in place, so a failed close
         // loses nothing and can be repeated.
         try {
-            WriteIndexFile();
             PackFile();
         } catch (const FileSystemError& e) {
             RaiseFromFileSystem(e.code());
@@ -307,15 +305,28 @@ void TQDB::SaveIndex() {
     EndProgress();
 }
 
-void TQDB::WriteIndexFile() {
-    TTempBFStream out(env_, indexName_, FolderOf(indexName_));
-    auto writeEntry = [&out](const std::string& key, const TIndex& x) {
-        out.WriteText(key);
-        out.WriteInt32(x.Offset);
-        out.WriteInt32(x.Size);
-        out.WriteInt32(x.Flags);
+// The index goes straight into the file being packed: the working index file is only read
+// at open, so writing it again first would cost a copy, a sync and a rename for nothing.
+void TQDB::WriteIndexSection(File& out, const ChunkTransform& encipher) {
+    int64_t length = 4;
+    for (const TIndexList* list : {&settings_, &items_}) {
+        for (int32_t i = 0; i < list->KeyCount(); ++i) {
+            length += static_cast<int64_t>(list->KeyText(i).size()) + fmt::kMinEntrySize;
+        }
+    }
+    if (length > fmt::kMaxSectionLength) {
+        RaiseFileError(kErrGiven, msg::kUnableToExtend, fileName_);
+    }
+    WriteInt32LE(out, static_cast<int32_t>(length));
+    IndexSectionWriter writer(out, length, encipher);
+    auto writeEntry = [&writer](const std::string& key, const TIndex& x) {
+        writer.WriteText(key);
+        writer.WriteInt32(x.Offset);
+        writer.WriteInt32(x.Size);
+        writer.WriteInt32(x.Flags);
     };
-    out.WriteInt32(settings_.KeyCount() + items_.KeyCount());
+    // Settings first, then items, each in descending key order.
+    writer.WriteInt32(settings_.KeyCount() + items_.KeyCount());
     for (int32_t i = settings_.KeyCount() - 1; i >= 0; --i) {
         writeEntry(settings_.KeyText(i), *settings_.Index(i));
     }
@@ -324,7 +335,7 @@ void TQDB::WriteIndexFile() {
         StepProgress(position);
         writeEntry(items_.KeyText(i), *items_.Index(i));
     }
-    out.Commit();
+    writer.Finish();
 }
 
 std::string TQDB::ConflictFreeTarget() {
@@ -349,7 +360,7 @@ void TQDB::PackFile() {
     const std::string temp = MakeTempFileName(env_, fmt::kPackPrefix, folder);
     if (temp.empty()) RaiseIndexError(msg::kNoTempFile, fileName_);
     try {
-        auto out = env_.Open(temp, OpenMode::kCreate);
+        auto out = env_.Open(temp, OpenMode::kReadWrite);  // made empty by the namer
         WriteMarker(*out, fmt::kFileMarker);
         // A protected file would get its password marker and verifier here, and both
         // sections would be enciphered chunk by chunk; no protected file can be open yet.
@@ -364,14 +375,7 @@ void TQDB::PackFile() {
         if (!CopySection(*dataFile_, *out, dataLength, encipher)) RaiseInvalidFile();
 
         WriteMarker(*out, fmt::kIndexMarker);
-        auto index = env_.Open(indexName_, OpenMode::kRead);
-        const int64_t indexLength = index->Size();
-        if (indexLength > fmt::kMaxSectionLength) {
-            RaiseFileError(kErrGiven, msg::kUnableToExtend, fileName_);
-        }
-        WriteInt32LE(*out, static_cast<int32_t>(indexLength));
-        if (!CopySection(*index, *out, indexLength, encipher)) RaiseInvalidFile();
-        index->Close();
+        WriteIndexSection(*out, encipher);
 
         out->Sync();
         out->Close();

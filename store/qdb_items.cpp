@@ -221,7 +221,7 @@ void TQDB::CompactData() {
         std::vector<int32_t> itemOffsets;
         std::unique_ptr<File> compacted;
         try {
-            compacted = env_.Open(temp, OpenMode::kCreate);
+            compacted = env_.Open(temp, OpenMode::kReadWrite);  // made empty by the namer
             int64_t length = 0;
             auto copy = [&](const TIndex& index) {
                 dataFile_->Seek(index.Offset);
