@@ -9,63 +9,63 @@ namespace store {
 
 // Base of every database error; never raised itself.
 class EQDBError : public std::runtime_error {
-public:
+  public:
     explicit EQDBError(const std::string& message) : std::runtime_error(message) {}
 };
 
 // Key list errors (sorted lists, capacity, memory).
 class EQDBListError : public EQDBError {
-public:
+  public:
     using EQDBError::EQDBError;
 };
 
 // File-level failures; see RaiseFileError.
 class EQDBFileError : public EQDBError {
-public:
+  public:
     using EQDBError::EQDBError;
 };
 
 // Index and structure errors; base of the four reported conditions below.
 class EQDBIndexError : public EQDBError {
-public:
+  public:
     using EQDBError::EQDBError;
 };
 
 class EQDBOutOfBounds : public EQDBIndexError {
-public:
+  public:
     using EQDBIndexError::EQDBIndexError;
 };
 
 class EQDBNoData : public EQDBIndexError {
-public:
+  public:
     using EQDBIndexError::EQDBIndexError;
 };
 
 class EQDBReadOnly : public EQDBIndexError {
-public:
+  public:
     using EQDBIndexError::EQDBIndexError;
 };
 
 class EQDBNoFile : public EQDBIndexError {
-public:
+  public:
     using EQDBIndexError::EQDBIndexError;
 };
 
 // A wrong or missing password when a protected file is opened.
 class EQDBInvalidPW : public EQDBError {
-public:
+  public:
     using EQDBError::EQDBError;
 };
 
 // No memory for the compression buffers.
 class EQDBNoCompress : public EQDBError {
-public:
+  public:
     using EQDBError::EQDBError;
 };
 
 // A setting read under a key that has no setting item.
 class EQDBBadKey : public EQDBError {
-public:
+  public:
     using EQDBError::EQDBError;
 };
 

@@ -7,7 +7,7 @@
 namespace store {
 
 class TQDBList {
-public:
+  public:
     TQDBList();
     ~TQDBList();
     TQDBList(const TQDBList&) = delete;
@@ -28,7 +28,7 @@ public:
     int32_t Capacity() const { return capacity_; }
     int32_t PagesInUse() const { return pagesInUse_; }
 
-private:
+  private:
     void AddPage();
 
     int32_t capacity_ = 0;

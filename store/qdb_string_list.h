@@ -11,7 +11,7 @@
 namespace store {
 
 class TQDBStringList {
-public:
+  public:
     // How keys compare: the locale's collation (case-sensitive or not), or plain bytes.
     enum class Comparison { kLocale, kBytes };
 
@@ -40,7 +40,7 @@ public:
 
     int Compare(std::string_view a, std::string_view b) const;
 
-private:
+  private:
     bool caseSensitive_ = false;
     TQDBList entries_;
     bool sorted_ = false;

@@ -1,0 +1,237 @@
+// TQDB: one database file of keyed items and setting items. Opening unpacks the file into
+// working files in the private temporary folder; every change goes there; closing packs them
+// into a new file that atomically takes the old one's place.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "store/cache_list.h"
+#include "store/file_env.h"
+#include "store/index_list.h"
+#include "store/qdb_errors.h"
+#include "store/qdb_section_copy.h"
+
+namespace store {
+
+// Refused because the database is in the middle of another operation (a call from an event
+// hook that runs inside a long operation).
+class EQDBBusy : public EQDBError {
+  public:
+    using EQDBError::EQDBError;
+};
+
+// Kind of a progress report.
+enum class TProgressOrigin {
+    kIndexLoad = 0,
+    kIndexSave = 1,
+    kUnused = 2,
+    kCompaction = 3,
+    kKeyListing = 4,
+};
+
+class TQDB {
+  public:
+    using TNotifyEvent = std::function<void()>;
+
+    explicit TQDB(FileEnv& env = FileEnv::Default());
+    // Closes an open file (which writes it). Never throws: a failure goes to OnCloseError,
+    // and the working files are removed all the same.
+    ~TQDB();
+    TQDB(const TQDB&) = delete;
+    TQDB& operator=(const TQDB&) = delete;
+
+    // ---- The file (opening and closing)
+    const std::string& FileName() const { return fileName_; }
+    // Closes the open file and opens the named one (created when missing); "" only closes.
+    // A failed open leaves no file and FileName empty; a failed close raises and leaves the
+    // file open with nothing lost, so the close can be tried again.
+    void SetFileName(const std::string& name);
+    void Close() { SetFileName(""); }
+    bool FileAssigned() const { return assigned_; }
+    // The file that the last close wrote ("1." + name when the file changed on disk while
+    // open); empty when that close wrote nothing.
+    const std::string& LastWrittenFileName() const { return lastWritten_; }
+
+    // ---- Properties
+    std::string AboutAuthor() const;
+    void SetAboutAuthor(const std::string&) {}  // read-only in effect
+    std::string AboutVersion() const { return "2.11"; }
+    void SetAboutVersion(const std::string&) {}  // read-only in effect
+    bool AggressiveUpdate() const { return aggressiveUpdate_; }
+    void SetAggressiveUpdate(bool v) { aggressiveUpdate_ = v; }
+    int32_t CacheFrequency() const { return cache_.HitPercentage(); }
+    void SetCacheFrequency(int32_t) { cache_.ResetCounters(); }
+    int32_t CacheSize() const { return cache_.Limit(); }
+    void SetCacheSize(int32_t n);
+    bool Compression() const { return compression_; }
+    void SetCompression(bool v) { compression_ = v; }
+    const std::string& Filter() const { return filter_; }
+    void SetFilter(const std::string& filter);
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool v);
+    bool SaveOnClose() const { return saveOnClose_; }
+    void SetSaveOnClose(bool v) { saveOnClose_ = v; }
+    bool ExpandedFileNames() const { return expandedFileNames_; }
+    void SetExpandedFileNames(bool v) { expandedFileNames_ = v; }
+    bool UseGrepMatch() const { return useGrepMatch_; }
+    void SetUseGrepMatch(bool v) { useGrepMatch_ = v; }
+
+    // ---- Position state
+    int32_t Count() const { return items_.KeyCount(); }
+    int32_t CurrentIndex() const { return currentIndex_; }
+    const std::string& CurrentKey() const { return currentKey_; }
+    // BOF and EOF (EOF is a macro of the C library, hence the spelling).
+    bool Bof() const { return bof_; }
+    bool Eof() const { return eof_; }
+
+    // ---- Items (contents are bytes)
+    void AddItem(const std::string& contents, const std::string& key);
+    void ChangeItem(const std::string& contents);
+    // Sets target to the current item's contents (untouched when a Warn event stood in).
+    void ReadItem(std::string& target);
+    void DeleteItem();
+    void RenameItem(const std::string& newKey);
+    void CompactData();
+
+    // ---- Setting items (a key space of their own, always case-insensitive)
+    void AddSetting(const std::string& data, const std::string& key);
+    void ChangeSetting(const std::string& data);
+    bool SettingExists(const std::string& key);
+    std::string ReadSetting();
+    int32_t SettingSize();
+    bool ReadSettingBool(const std::string& key);
+    int32_t ReadSettingInt(const std::string& key);
+    std::string ReadSettingString(const std::string& key);
+    void WriteSettingInt(const std::string& key, int32_t value);
+    void WriteSettingString(const std::string& key, const std::string& text);
+
+    // ---- Navigation
+    bool LocateKey(const std::string& key);
+    bool LocateNextPrefix(const std::string& prefix);
+    void Rewind();
+    void SetCurrentIndex(int32_t position);
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrior();
+    // Replaces list with the keys in key order (those the Filter accepts).
+    void ListKeys(std::vector<std::string>& list);
+    std::string KeyAt(int32_t position);
+
+    // The editing marks: set and cleared, read by nothing else.
+    void Cancel();
+    void Edit();
+    void Insert();
+    void Post() { Cancel(); }
+
+    // ---- Events (an unassigned event is skipped)
+    TNotifyEvent OnFileAssigned;
+    std::function<void(std::string& password)> OnDemandPassword;
+    std::function<void(bool& ok)> BeforeOverWrite;
+    TNotifyEvent OnAdded;
+    TNotifyEvent OnChanged;
+    TNotifyEvent BeforeDelete;
+    TNotifyEvent OnDeleted;
+    TNotifyEvent AfterDelete;
+    TNotifyEvent OnFound;
+    TNotifyEvent OnNavigate;
+    std::function<void(int percent, TProgressOrigin kind)> ProgressUpdate;
+    // Each of these, when assigned, stands in for its exception: the operation returns quietly.
+    TNotifyEvent WarnNoData;
+    TNotifyEvent WarnOutOfBounds;
+    TNotifyEvent WarnReadOnly;
+    // Lets the program handle pending events at each progress step.
+    std::function<void()> ProcessMessages;
+    // Receives what the destructor's close raised (the destructor never throws).
+    std::function<void(const std::exception&)> OnCloseError;
+
+  private:
+    friend class BusyScope;
+
+    // Life cycle of a file
+    void OpenFile();
+    void CreateEmptyFile();
+    int64_t UnpackFile();
+    void LoadIndex();
+    void ApplyCaseSensitiveSetting();
+    void CloseFile();
+    void SaveIndex();
+    void WriteIndexSection(File& out, const ChunkTransform& encipher);
+    void PackFile();
+    std::string ConflictFreeTarget();
+    void DiscardWorkingState();
+
+    // Checks and reports; the Report functions return when a Warn event stood in.
+    void CheckNotBusy() const;
+    void CheckFile() const;
+    void ReportNoData();
+    void ReportOutOfBounds();
+    void ReportReadOnly();
+    [[noreturn]] void RaiseFromFileSystem(int err) const;
+    [[noreturn]] void RaiseInvalidFile() const;
+
+    // Working data file
+    int32_t AppendOffset(int64_t size);
+    void WriteStored(int32_t offset, const std::string& bytes);
+    std::string ReadStored(const TIndex& index);
+    void ChangeStored(TIndex& index, const std::string& bytes, int32_t flags);
+
+    // Navigation helpers
+    bool FilterAccepts(const std::string& key) const;
+    bool HasCurrentItem() const;
+    void RefreshBounds();
+    void HoldNavigate() { ++updateDepth_; }
+    void ReleaseNavigate();
+
+    // Progress
+    void StartProgress(int32_t n, TProgressOrigin kind);
+    void StepProgress(int32_t position);
+    void EndProgress();
+
+    static void Fire(const TNotifyEvent& e) {
+        if (e) e();
+    }
+
+    FileEnv& env_;
+    TIndexList items_;
+    TIndexList settings_;
+    TCacheList cache_;
+
+    std::string fileName_;
+    std::string lastWritten_;
+    bool assigned_ = false;
+    FileStamp stamp_;
+    std::string dataName_;
+    std::string indexName_;
+    std::unique_ptr<File> dataFile_;
+    std::string password_;
+
+    int32_t currentIndex_ = 0;
+    std::string currentKey_;
+    int32_t settingIndex_ = 0;
+    bool bof_ = false;
+    bool eof_ = false;
+    bool editing_ = false;
+    bool inserting_ = false;
+    int32_t updateDepth_ = 0;
+
+    int32_t progressStep_ = 1;
+    TProgressOrigin progressKind_ = TProgressOrigin::kIndexLoad;
+
+    bool busy_ = false;
+
+    bool aggressiveUpdate_ = false;
+    bool compression_ = false;
+    std::string filter_;
+    bool readOnly_ = false;
+    bool saveOnClose_ = true;
+    bool expandedFileNames_ = true;
+    bool useGrepMatch_ = false;
+};
+
+}  // namespace store

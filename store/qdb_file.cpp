@@ -1,0 +1,417 @@
+// TQDB: opening a QDB file into working files and packing them back at close.
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <new>
+#include <stdexcept>
+#include <utility>
+
+#include "store/bf_stream.h"
+#include "store/qdb.h"
+#include "store/qdb_busy_scope.h"
+#include "store/qdb_codec_hooks.h"
+#include "store/qdb_file_error.h"
+#include "store/qdb_format.h"
+#include "store/qdb_index_writer.h"
+#include "store/qdb_section_copy.h"
+#include "store/temp_files.h"
+
+namespace store {
+
+namespace fmt = qdbformat;
+
+namespace {
+
+std::string FullPath(const std::string& path) {
+    if (path.empty()) return path;
+    std::error_code ec;
+    const auto abs = std::filesystem::absolute(path, ec);
+    if (ec) return path;
+    return abs.lexically_normal().string();
+}
+
+std::size_t BaseNameStart(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? 0 : slash + 1;
+}
+
+// A name whose file part has no extension gets ".QDB".
+std::string WithDefaultExtension(const std::string& path) {
+    if (path.find('.', BaseNameStart(path)) != std::string::npos) return path;
+    return path + ".QDB";
+}
+
+std::string WithOnePrefix(const std::string& path) {
+    std::string out = path;
+    out.insert(BaseNameStart(path), "1.");
+    return out;
+}
+
+// The working index file: the working data file's name with "QIX" for its first letters.
+std::string IndexNameFor(const std::string& dataName) {
+    std::string out = dataName;
+    out.replace(BaseNameStart(dataName), fmt::kIndexPrefix.size(), fmt::kIndexPrefix);
+    return out;
+}
+
+// The text before the first NUL of a 4-byte marker.
+std::string MarkerText(const char (&bytes)[fmt::kMarkerSize]) {
+    return std::string(bytes, strnlen(bytes, fmt::kMarkerSize));
+}
+
+void WriteMarker(File& file, std::string_view letters) {
+    char bytes[fmt::kMarkerSize] = {};
+    std::memcpy(bytes, letters.data(), letters.size());
+    file.Write(bytes, fmt::kMarkerSize);
+}
+
+struct LoadedEntry {
+    std::string key;
+    TIndex index;
+};
+
+}  // namespace
+
+// ---- FileName
+
+void TQDB::SetFileName(const std::string& name) {
+    {
+        BusyScope busy(*this);
+        std::string next = name;
+        if (expandedFileNames_ && !next.empty()) next = FullPath(next);
+        if (FullPath(fileName_) == FullPath(next)) return;
+        // A failed close raises here with the file still open and nothing lost.
+        if (!fileName_.empty()) CloseFile();
+        fileName_ = next.empty() ? std::string() : WithDefaultExtension(next);
+        if (!fileName_.empty()) {
+            try {
+                OpenFile();
+            } catch (...) {
+                fileName_.clear();
+                throw;
+            }
+        }
+    }
+    Fire(OnFileAssigned);
+}
+
+// ---- Opening
+
+void TQDB::OpenFile() {
+    // A new file never inherits the previous file's comparison; the list is empty here.
+    items_.SetCaseSensitive(false);
+    try {
+        if (!env_.Exists(fileName_)) CreateEmptyFile();
+        LoadIndex();
+        assigned_ = true;
+        RefreshBounds();
+    } catch (const FileSystemError& e) {
+        DiscardWorkingState();
+        RaiseFromFileSystem(e.code());
+    } catch (...) {
+        DiscardWorkingState();
+        throw;
+    }
+}
+
+void TQDB::CreateEmptyFile() {
+    // Written beside the target and renamed into place, so a crash never leaves an empty
+    // or partial file under the database's name.
+    const std::string folder = FolderOf(fileName_);
+    const std::string temp = MakeTempFileName(env_, fmt::kPackPrefix, folder);
+    if (temp.empty()) {
+        if (!env_.Exists(folder)) RaiseFileError(kErrNotFound, "", fileName_);
+        RaiseIndexError(msg::kNoTempFile, fileName_);
+    }
+    try {
+        auto file = env_.Open(temp, OpenMode::kReadWrite);  // made empty by the namer
+        file->Write(fmt::kEmptyFile.data(), fmt::kEmptyFile.size());
+        file->Sync();
+        file->Close();
+        env_.Rename(temp, fileName_);
+    } catch (...) {
+        try {
+            env_.Remove(temp);
+        } catch (...) {
+        }
+        throw;
+    }
+    env_.SyncDir(folder);
+}
+
+// Checks the header, asks for the password of a protected file, and copies both sections
+// into fresh working files. Returns the index section's length.
+int64_t TQDB::UnpackFile() {
+    stamp_ = env_.Stat(fileName_);
+    if (env_.IsReadOnly(fileName_)) readOnly_ = true;
+
+    auto qdb = env_.Open(fileName_, OpenMode::kRead);
+    const int64_t fileSize = qdb->Size();
+    auto invalid = [this]() { RaiseFileError(kErrGiven, msg::kInvalidFile, fileName_); };
+
+    char marker[fmt::kMarkerSize];
+    if (!ReadExact(*qdb, marker, sizeof marker) || MarkerText(marker) != fmt::kFileMarker) {
+        invalid();
+    }
+    int64_t header = fmt::kHeaderPlain;
+    if (!ReadExact(*qdb, marker, sizeof marker)) invalid();
+    if (MarkerText(marker) == fmt::kPasswordMarker) {
+        unsigned char verifier[fmt::kVerifierSize];
+        if (!ReadExact(*qdb, verifier, sizeof verifier)) invalid();
+        if (password_.empty() && OnDemandPassword) OnDemandPassword(password_);
+        if (!PasswordMatchesVerifier(password_, verifier)) {
+            throw EQDBInvalidPW("The password you have provided is invalid");
+        }
+        header = fmt::kHeaderWithPassword;
+    } else {
+        qdb->Seek(header);
+    }
+    // With a password, sections would be deciphered chunk by chunk here; no protected file
+    // gets this far yet.
+    const ChunkTransform decipher;
+
+    int32_t dataLength = 0;
+    // The data section, the index marker and the index length must all lie inside the file.
+    if (!ReadInt32LE(*qdb, dataLength) || dataLength < 0 ||
+        header + 4 + int64_t{dataLength} + 8 > fileSize) {
+        invalid();
+    }
+    dataName_ = MakeTempFileName(env_, fmt::kDataPrefix);
+    if (dataName_.empty()) RaiseIndexError(msg::kNoTempFile, fileName_);
+    indexName_ = IndexNameFor(dataName_);
+    // The namer made the file empty; opening it without truncating keeps the file system
+    // from forcing its contents to disk when it is closed. It stays open until the close.
+    dataFile_ = env_.Open(dataName_, OpenMode::kReadWrite);
+    if (!CopySection(*qdb, *dataFile_, dataLength, decipher)) invalid();
+
+    int32_t indexLength = 0;
+    if (!ReadExact(*qdb, marker, sizeof marker) || MarkerText(marker) != fmt::kIndexMarker) {
+        invalid();
+    }
+    if (!ReadInt32LE(*qdb, indexLength) || indexLength < 4 ||
+        header + 12 + int64_t{dataLength} + indexLength > fileSize) {
+        invalid();
+    }
+    auto index = env_.Open(indexName_, OpenMode::kCreate);
+    if (!CopySection(*qdb, *index, indexLength, decipher)) invalid();
+    index->Close();
+    return indexLength;
+}
+
+void TQDB::LoadIndex() {
+    const int64_t indexLength = UnpackFile();
+    const int64_t dataLength = dataFile_->Size();
+    try {
+        TBFStream reader(env_, indexName_, -1, OpenMode::kRead);
+        int32_t count = 0;
+        // Every entry takes at least 13 bytes, so the length bounds the count.
+        if (!reader.ReadInt32(count) || count < 0 ||
+            count > (indexLength - 4) / fmt::kMinEntrySize) {
+            RaiseInvalidFile();
+        }
+        StartProgress(count, TProgressOrigin::kIndexLoad);
+        std::vector<LoadedEntry> items;
+        for (int32_t i = 1; i <= count; ++i) {
+            LoadedEntry e;
+            if (!reader.ReadText(e.key) || !reader.ReadInt32(e.index.Offset) ||
+                !reader.ReadInt32(e.index.Size) || !reader.ReadInt32(e.index.Flags)) {
+                RaiseInvalidFile();
+            }
+            const TIndex& x = e.index;
+            if (x.Offset < 0 || x.Size < 0 || int64_t{x.Offset} + x.Size > dataLength ||
+                (x.Flags & ~fmt::kKnownFlags) != 0) {
+                RaiseInvalidFile();
+            }
+            if (x.Flags & kFlagSetting) {
+                settings_.AddIndex(e.key, new TIndex(x));
+            } else {
+                items.push_back(std::move(e));
+            }
+            StepProgress(i);
+        }
+        ApplyCaseSensitiveSetting();
+
+        // Item entries stand in descending key order. A file that breaks the order is
+        // sorted here rather than trusted, so that look-ups still work in it.
+        std::reverse(items.begin(), items.end());
+        auto less = [this](const LoadedEntry& a, const LoadedEntry& b) {
+            return items_.Compare(a.key, b.key) < 0;
+        };
+        bool ordered = true;
+        for (std::size_t i = 1; i < items.size() && ordered; ++i) {
+            ordered = less(items[i - 1], items[i]);
+        }
+        if (!ordered) {
+            std::stable_sort(items.begin(), items.end(), less);
+            for (std::size_t i = 1; i < items.size(); ++i) {
+                if (!less(items[i - 1], items[i])) RaiseInvalidFile();  // duplicate keys
+            }
+        }
+        items_.ReserveKeys(static_cast<int32_t>(items.size()));
+        items_.SetSorted(false);
+        for (const LoadedEntry& e : items) items_.AddIndex(e.key, new TIndex(e.index));
+        items_.SetSorted(true);
+
+        currentIndex_ = 0;
+        settingIndex_ = 0;
+        currentKey_ = Count() > 0 ? items_.KeyText(0) : std::string();
+        EndProgress();
+    } catch (const EQDBListError&) {
+        items_.SetSorted(true);
+        RaiseInvalidFile();
+    } catch (const std::length_error&) {
+        items_.SetSorted(true);
+        RaiseInvalidFile();
+    } catch (const std::bad_alloc&) {
+        items_.SetSorted(true);
+        RaiseIndexError(msg::kNotEnoughIndexMemory, fileName_);
+    } catch (...) {
+        items_.SetSorted(true);
+        throw;
+    }
+}
+
+void TQDB::ApplyCaseSensitiveSetting() {
+    int32_t position = 0;
+    if (!settings_.FindKey(fmt::kCaseSensitiveSetting, position)) return;
+    const std::string value = ReadStored(*settings_.Index(position));
+    items_.SetCaseSensitive(value.size() == 1 && value[0] == 1);
+}
+
+// ---- Closing
+
+void TQDB::CloseFile() {
+    SaveIndex();
+    RefreshBounds();
+}
+
+void TQDB::SaveIndex() {
+    lastWritten_.clear();
+    const int32_t n = Count();
+    StartProgress(n, TProgressOrigin::kIndexSave);
+    if (readOnly_ || !saveOnClose_) {
+        // Nothing is written: the QDB file keeps the index that fits its data section.
+        for (int32_t i = 0; i < n; ++i) StepProgress(i);
+    } else {
+        // The key lists stay intact until the new file is in place, so a failed close
+        // loses nothing and can be repeated.
+        try {
+            PackFile();
+        } catch (const FileSystemError& e) {
+            RaiseFromFileSystem(e.code());
+        }
+    }
+    DiscardWorkingState();
+    EndProgress();
+}
+
+// The index goes straight into the file being packed: the working index file is only read
+// at open, so writing it again first would cost a copy, a sync and a rename for nothing.
+void TQDB::WriteIndexSection(File& out, const ChunkTransform& encipher) {
+    int64_t length = 4;
+    for (const TIndexList* list : {&settings_, &items_}) {
+        for (int32_t i = 0; i < list->KeyCount(); ++i) {
+            length += static_cast<int64_t>(list->KeyText(i).size()) + fmt::kMinEntrySize;
+        }
+    }
+    if (length > fmt::kMaxSectionLength) {
+        RaiseFileError(kErrGiven, msg::kUnableToExtend, fileName_);
+    }
+    WriteInt32LE(out, static_cast<int32_t>(length));
+    IndexSectionWriter writer(out, length, encipher);
+    auto writeEntry = [&writer](const std::string& key, const TIndex& x) {
+        writer.WriteText(key);
+        writer.WriteInt32(x.Offset);
+        writer.WriteInt32(x.Size);
+        writer.WriteInt32(x.Flags);
+    };
+    // Settings first, then items, each in descending key order.
+    writer.WriteInt32(settings_.KeyCount() + items_.KeyCount());
+    for (int32_t i = settings_.KeyCount() - 1; i >= 0; --i) {
+        writeEntry(settings_.KeyText(i), *settings_.Index(i));
+    }
+    int32_t position = 0;
+    for (int32_t i = items_.KeyCount() - 1; i >= 0; --i, ++position) {
+        StepProgress(position);
+        writeEntry(items_.KeyText(i), *items_.Index(i));
+    }
+    writer.Finish();
+}
+
+std::string TQDB::ConflictFreeTarget() {
+    if (env_.Stat(fileName_) == stamp_) return fileName_;
+    bool ok = false;
+    if (BeforeOverWrite) BeforeOverWrite(ok);
+    if (ok) return fileName_;
+    // Someone else wrote the file since it was opened: keep their version and write
+    // beside it.
+    std::string target = fileName_;
+    do {
+        target = WithOnePrefix(target);
+    } while (env_.Exists(target));
+    return target;
+}
+
+void TQDB::PackFile() {
+    const std::string target = ConflictFreeTarget();
+    const std::string folder = FolderOf(target);
+    // Packed in the database's own folder, so the finished file is renamed into place and
+    // the old one is never seen half written.
+    const std::string temp = MakeTempFileName(env_, fmt::kPackPrefix, folder);
+    if (temp.empty()) RaiseIndexError(msg::kNoTempFile, fileName_);
+    try {
+        auto out = env_.Open(temp, OpenMode::kReadWrite);  // made empty by the namer
+        WriteMarker(*out, fmt::kFileMarker);
+        // A protected file would get its password marker and verifier here, and both
+        // sections would be enciphered chunk by chunk; no protected file can be open yet.
+        const ChunkTransform encipher;
+
+        dataFile_->Seek(0);
+        const int64_t dataLength = dataFile_->Size();
+        if (dataLength > fmt::kMaxSectionLength) {
+            RaiseFileError(kErrGiven, msg::kUnableToExtend, fileName_);
+        }
+        WriteInt32LE(*out, static_cast<int32_t>(dataLength));
+        if (!CopySection(*dataFile_, *out, dataLength, encipher)) RaiseInvalidFile();
+
+        WriteMarker(*out, fmt::kIndexMarker);
+        WriteIndexSection(*out, encipher);
+
+        out->Sync();
+        out->Close();
+        env_.Rename(temp, target);
+    } catch (...) {
+        try {
+            env_.Remove(temp);
+        } catch (...) {
+        }
+        throw;
+    }
+    fileName_ = target;
+    lastWritten_ = target;
+    stamp_ = env_.Stat(target);
+    env_.SyncDir(folder);
+}
+
+// Drops the open file's working files and in-memory state without writing anything.
+void TQDB::DiscardWorkingState() {
+    dataFile_.reset();
+    for (std::string* name : {&dataName_, &indexName_}) {
+        if (name->empty()) continue;
+        try {
+            env_.Remove(*name);
+        } catch (...) {
+        }
+        name->clear();
+    }
+    items_.EmptyAndClear();
+    settings_.EmptyAndClear();
+    cache_.ClearCache();
+    password_.clear();
+    assigned_ = false;
+    currentIndex_ = 0;
+    currentKey_.clear();
+    settingIndex_ = 0;
+}
+
+}  // namespace store

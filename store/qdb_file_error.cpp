@@ -1,0 +1,65 @@
+#include "store/qdb_file_error.h"
+
+#include <cerrno>
+
+#include "store/qdb_errors.h"
+
+namespace store {
+
+// The messages were written for a platform with its own error codes; here each errno is
+// put with the message that tells the user the same thing. Errors with no such message
+// (permission denied, a read-only file system, ...) keep their errno, so the
+// "Unidentified problem" text still names the cause precisely.
+int FileErrorCodeFromErrno(int err) {
+    switch (err) {
+        case ENOSPC:
+        case EDQUOT:
+            return kErrDriveFull;
+        case EBUSY:
+        case ETXTBSY:
+        case EAGAIN:
+#if EWOULDBLOCK != EAGAIN
+        case EWOULDBLOCK:
+#endif
+            return kErrInUse;
+        case EMFILE:
+        case ENFILE:
+            return kErrNoHandles;
+        case EIO:
+        case ENXIO:
+        case ENODEV:
+        case ENOMEDIUM:
+            return kErrNotReady;
+        case ENOENT:
+        case ENOTDIR:
+            return kErrNotFound;
+        default:
+            return err;
+    }
+}
+
+void RaiseFileError(int code, const std::string& text, const std::string& fileName) {
+    switch (code) {
+        case kErrDriveFull:
+            throw EQDBFileError("The drive is full");
+        case kErrInUse:
+            throw EQDBFileError(
+                FormatMessage("The file %s seems to be in use by another program", fileName));
+        case kErrNoHandles:
+            throw EQDBFileError("No more file handles are available");
+        case kErrNotReady:
+            throw EQDBFileError("The drive you are trying to access is not ready");
+        case kErrNotFound:
+            throw EQDBFileError(FormatMessage("Could not find the file %s", fileName));
+        case kErrGiven:
+            throw EQDBFileError(FormatMessage(text, fileName));
+        default:
+            throw EQDBFileError(FormatMessage("Unidentified problem -  %s", std::to_string(code)));
+    }
+}
+
+void RaiseIndexError(const std::string& text, const std::string& fileName) {
+    throw EQDBIndexError(FormatMessage(text, fileName));
+}
+
+}  // namespace store

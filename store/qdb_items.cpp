@@ -1,0 +1,264 @@
+// TQDB: storing, replacing, reading, deleting, renaming and compacting items.
+#include <new>
+
+#include "store/qdb.h"
+#include "store/qdb_busy_scope.h"
+#include "store/qdb_codec_hooks.h"
+#include "store/qdb_file_error.h"
+#include "store/qdb_format.h"
+#include "store/qdb_section_copy.h"
+#include "store/temp_files.h"
+#include "store/utf8.h"
+
+namespace store {
+
+namespace fmt = qdbformat;
+
+// ---- The working data file
+
+// Where contents of the given size go at the end of the working data file. Offsets are
+// 32-bit, so the data section may never pass 2^31 - 1 bytes.
+int32_t TQDB::AppendOffset(int64_t size) {
+    int64_t end = 0;
+    try {
+        end = dataFile_->Size();
+    } catch (const FileSystemError&) {
+        RaiseFileError(kErrGiven, msg::kUnableToExtend, fileName_);
+    }
+    if (end + size > fmt::kMaxSectionLength) {
+        RaiseFileError(kErrGiven, msg::kUnableToExtend, fileName_);
+    }
+    return static_cast<int32_t>(end);
+}
+
+void TQDB::WriteStored(int32_t offset, const std::string& bytes) {
+    try {
+        dataFile_->Seek(offset);
+        dataFile_->Write(bytes.data(), bytes.size());
+    } catch (const FileSystemError& e) {
+        RaiseFromFileSystem(e.code());
+    }
+}
+
+std::string TQDB::ReadStored(const TIndex& index) {
+    std::string bytes(static_cast<std::size_t>(index.Size), '\0');
+    try {
+        dataFile_->Seek(index.Offset);
+        if (!ReadExact(*dataFile_, bytes.data(), bytes.size())) RaiseInvalidFile();
+    } catch (const FileSystemError&) {
+        RaiseInvalidFile();
+    }
+    return bytes;
+}
+
+// Contents that fit are written over the old ones; larger ones go to the end, leaving the
+// old bytes dead until a compaction. The entry changes only once the bytes are written.
+void TQDB::ChangeStored(TIndex& index, const std::string& bytes, int32_t flags) {
+    const auto size = static_cast<int64_t>(bytes.size());
+    const int32_t offset = index.Size < size ? AppendOffset(size) : index.Offset;
+    WriteStored(offset, bytes);
+    index.Offset = offset;
+    index.Size = static_cast<int32_t>(size);
+    index.Flags = flags;
+}
+
+namespace {
+
+// The bytes to store for contents and their compressed flag.
+const std::string& StoredForm(bool compression, const std::string& contents,
+                              std::string& compressed, int32_t& flags) {
+    flags = 0;
+    if (compression && CompressItemContents(contents, compressed)) {
+        flags = kFlagCompressed;
+        return compressed;
+    }
+    return contents;
+}
+
+}  // namespace
+
+// ---- Items
+
+void TQDB::AddItem(const std::string& contents, const std::string& key) {
+    CheckFile();
+    if (readOnly_) return ReportReadOnly();
+    const std::string k = CutUtf8(key, fmt::kMaxKeyBytes);
+    int32_t position = 0;
+    if (items_.FindKey(k, position)) RaiseIndexError(msg::kDuplicateKeys, fileName_);
+
+    // The contents are written first: a failed write leaves no item behind.
+    std::string compressed;
+    int32_t flags = 0;
+    const std::string& stored = StoredForm(compression_, contents, compressed, flags);
+    const int32_t offset = AppendOffset(static_cast<int64_t>(stored.size()));
+    WriteStored(offset, stored);
+    try {
+        position =
+            items_.AddIndex(k, new TIndex{offset, static_cast<int32_t>(stored.size()), flags});
+    } catch (const std::bad_alloc&) {
+        RaiseIndexError(msg::kNotEnoughIndexMemory, fileName_);
+    }
+    currentIndex_ = position;
+    currentKey_ = k;
+    cache_.CacheItem(contents, k);
+    Fire(OnAdded);
+    if (updateDepth_ == 0) Fire(OnNavigate);
+}
+
+void TQDB::ChangeItem(const std::string& contents) {
+    CheckFile();
+    if (Count() == 0) return ReportNoData();
+    if (readOnly_) return ReportReadOnly();
+    if (!HasCurrentItem()) return ReportOutOfBounds();
+    cache_.UncacheKey(currentKey_);
+    std::string compressed;
+    int32_t flags = 0;
+    const std::string& stored = StoredForm(compression_, contents, compressed, flags);
+    ChangeStored(*items_.Index(currentIndex_), stored, flags);
+    cache_.CacheItem(contents, currentKey_);
+    Fire(OnChanged);
+}
+
+void TQDB::ReadItem(std::string& target) {
+    CheckFile();
+    if (Count() == 0) return ReportNoData();
+    if (!HasCurrentItem()) return ReportOutOfBounds();
+    int32_t cached = 0;
+    if (cache_.FindKey(currentKey_, cached)) {
+        std::string contents;
+        cache_.FetchCached(cached, contents);
+        target = std::move(contents);
+        return;
+    }
+    std::string contents;
+    try {
+        const TIndex& index = *items_.Index(currentIndex_);
+        std::string stored = ReadStored(index);
+        if (index.Flags & kFlagCompressed) {
+            ExpandItemContents(stored, contents);
+        } else {
+            contents = std::move(stored);
+        }
+    } catch (const std::exception&) {
+        RaiseInvalidFile();
+    }
+    cache_.CacheItem(contents, currentKey_);
+    target = std::move(contents);
+}
+
+void TQDB::DeleteItem() {
+    CheckNotBusy();
+    Fire(BeforeDelete);
+    [this] {
+        CheckFile();
+        if (readOnly_) return ReportReadOnly();
+        if (Count() == 0) return ReportNoData();
+        if (!HasCurrentItem()) return ReportOutOfBounds();
+        editing_ = false;
+        inserting_ = false;
+        const int32_t position = currentIndex_;
+        cache_.UncacheKey(currentKey_);
+        items_.DeleteIndex(position);
+        if (position == 0) {
+            // As after Rewind: the next MoveNext or LocateNextPrefix starts with the item
+            // that took this one's place.
+            currentIndex_ = -1;
+            currentKey_.clear();
+        } else {
+            SetCurrentIndex(position - 1);
+        }
+        Fire(OnDeleted);
+        RefreshBounds();
+    }();
+    Fire(AfterDelete);
+}
+
+void TQDB::RenameItem(const std::string& newKey) {
+    CheckFile();
+    if (readOnly_) return ReportReadOnly();
+    if (Count() == 0) return ReportNoData();
+    if (!HasCurrentItem()) return ReportOutOfBounds();
+    const std::string k = CutUtf8(newKey, fmt::kMaxKeyBytes);
+    int32_t found = 0;
+    // The item's own key in other letter case is no conflict.
+    if (items_.FindKey(k, found) && found != currentIndex_) {
+        RaiseIndexError(msg::kDuplicateKeys, fileName_);
+    }
+    HoldNavigate();
+    try {
+        const TIndex old = *items_.Index(currentIndex_);
+        const std::string oldKey = currentKey_;
+        cache_.UncacheKey(oldKey);
+        items_.DeleteIndex(currentIndex_);
+        int32_t position = 0;
+        try {
+            position = items_.AddIndex(k, new TIndex(old));
+        } catch (...) {
+            currentIndex_ = items_.AddIndex(oldKey, new TIndex(old));
+            throw;
+        }
+        currentIndex_ = position;
+        currentKey_ = k;
+    } catch (...) {
+        --updateDepth_;
+        throw;
+    }
+    ReleaseNavigate();
+}
+
+void TQDB::CompactData() {
+    int32_t remembered = 0;
+    {
+        BusyScope busy(*this);
+        if (!assigned_) throw EQDBNoFile(msg::kNoFile);
+        if (readOnly_) return ReportReadOnly();
+        remembered = currentIndex_;
+        const std::string temp = MakeTempFileName(env_, fmt::kDataPrefix, FolderOf(dataName_));
+        if (temp.empty()) RaiseIndexError(msg::kNoTempFile, fileName_);
+        StartProgress(Count(), TProgressOrigin::kCompaction);
+
+        std::vector<int32_t> settingOffsets;
+        std::vector<int32_t> itemOffsets;
+        std::unique_ptr<File> compacted;
+        try {
+            compacted = env_.Open(temp, OpenMode::kReadWrite);  // made empty by the namer
+            int64_t length = 0;
+            auto copy = [&](const TIndex& index) {
+                dataFile_->Seek(index.Offset);
+                if (!CopySection(*dataFile_, *compacted, index.Size)) RaiseInvalidFile();
+                const auto offset = static_cast<int32_t>(length);
+                length += index.Size;
+                return offset;
+            };
+            for (int32_t i = 0; i < settings_.KeyCount(); ++i) {
+                settingOffsets.push_back(copy(*settings_.Index(i)));
+            }
+            for (int32_t i = 0; i < Count(); ++i) {
+                StepProgress(i + 1);
+                itemOffsets.push_back(copy(*items_.Index(i)));
+            }
+            env_.Rename(temp, dataName_);
+        } catch (...) {
+            compacted.reset();
+            try {
+                env_.Remove(temp);
+            } catch (...) {
+            }
+            try {
+                throw;
+            } catch (const FileSystemError& e) {
+                RaiseFromFileSystem(e.code());
+            }
+        }
+        // The compacted file is in place: only now do the entries point into it.
+        dataFile_ = std::move(compacted);
+        for (int32_t i = 0; i < settings_.KeyCount(); ++i) {
+            settings_.Index(i)->Offset = settingOffsets[i];
+        }
+        for (int32_t i = 0; i < Count(); ++i) items_.Index(i)->Offset = itemOffsets[i];
+        EndProgress();
+    }
+    if (remembered > 0) SetCurrentIndex(remembered);
+}
+
+}  // namespace store

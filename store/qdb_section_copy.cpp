@@ -1,0 +1,56 @@
+#include "store/qdb_section_copy.h"
+
+#include <algorithm>
+
+#include "store/chunk_buffer.h"
+
+namespace store {
+
+bool ReadExact(File& file, void* buffer, std::size_t n) {
+    auto* p = static_cast<unsigned char*>(buffer);
+    std::size_t done = 0;
+    while (done < n) {
+        const std::size_t got = file.Read(p + done, n - done);
+        if (got == 0) return false;
+        done += got;
+    }
+    return true;
+}
+
+bool ReadInt32LE(File& file, int32_t& value) {
+    unsigned char b[4];
+    if (!ReadExact(file, b, 4)) return false;
+    value = static_cast<int32_t>(uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 |
+                                 uint32_t{b[3]} << 24);
+    return true;
+}
+
+void WriteInt32LE(File& file, int32_t value) {
+    const auto v = static_cast<uint32_t>(value);
+    const unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                                static_cast<unsigned char>(v >> 16),
+                                static_cast<unsigned char>(v >> 24)};
+    file.Write(b, 4);
+}
+
+bool CopySection(File& from, File& to, int64_t length, const ChunkTransform& transform) {
+    if (length <= 0) return length == 0;
+    ChunkBuffer buffer =
+        AllocChunkBuffer(static_cast<int32_t>(std::min<int64_t>(length, kMaxChunk)));
+    const int64_t chunk = buffer.size;
+    const int64_t fullChunks = length / chunk;
+    const std::size_t rest = static_cast<std::size_t>(length % chunk);
+    auto copy = [&](std::size_t n) {
+        if (n == 0) return true;
+        if (!ReadExact(from, buffer.data.get(), n)) return false;
+        if (transform) transform(buffer.data.get(), n);
+        to.Write(buffer.data.get(), n);
+        return true;
+    };
+    for (int64_t i = 0; i < fullChunks; ++i) {
+        if (!copy(static_cast<std::size_t>(chunk))) return false;
+    }
+    return copy(rest);
+}
+
+}  // namespace store

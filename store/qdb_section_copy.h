@@ -1,0 +1,29 @@
+// Bulk copies of a QDB file's sections between files, chunk by chunk, never holding a whole
+// section in memory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+#include "store/file_env.h"
+
+namespace store {
+
+// Applied to every chunk on its way (the keystream cipher restarts at each chunk, so the
+// chunking is part of an enciphered section's format).
+using ChunkTransform = std::function<void(unsigned char* chunk, std::size_t n)>;
+
+// Copies length bytes from the current position of `from` to the current position of `to`,
+// in chunks of the section's length clamped to 1024..524288 bytes: the full chunks first,
+// then the remainder. Returns false when `from` ends before length bytes were read.
+bool CopySection(File& from, File& to, int64_t length, const ChunkTransform& transform = {});
+
+// Reads exactly n bytes; false when the file ends first.
+bool ReadExact(File& file, void* buffer, std::size_t n);
+
+// 32-bit little-endian integers of the file layout.
+bool ReadInt32LE(File& file, int32_t& value);
+void WriteInt32LE(File& file, int32_t value);
+
+}  // namespace store
