@@ -48,12 +48,18 @@ class WaitCursor {
 };
 
 // Date cells compare by their values; a cell that is blank or not a date counts as 0.
-common::DateTime SortValue(const common::DateTimeTextFormat& format, std::string cell) {
-    for (std::size_t at = cell.find(" - "); at != std::string::npos; at = cell.find(" - ", at)) {
-        cell.replace(at, 3, " ");
+common::DateTime SortValue(const common::DateTimeTextFormat& format, const std::string& cell) {
+    std::string text;
+    for (std::size_t i = 0; i < cell.size();) {
+        if (cell.compare(i, 3, " - ") == 0) {
+            text += ' ';
+            i += 3;
+        } else {
+            text += cell[i++];
+        }
     }
-    if (Trimmed(cell).empty()) return 0;
-    return format.Parse(cell).value_or(0);
+    if (Trimmed(text).empty()) return 0;
+    return format.Parse(text).value_or(0);
 }
 
 std::string UpperAscii(std::string text) {
@@ -134,6 +140,8 @@ void TForm1::MoveDocumentToDB() {
 void TForm1::CheckToSaveUpdatedDocument() {
     CheckEnabled();
     if (!ui->MemoPad->Modified() || SavingDocument || SelectedRowCount() != 1) return;
+    // The editor never held a damaged record's text: there is nothing of it to save.
+    if (CurrentDocumentDamaged()) return;
     SavingDocument = true;
     try {
         SetListColumn(*ui->PZListView, CurrentListRow(*ui->PZListView), kModifiedColumn, NowText());
