@@ -61,7 +61,11 @@ int32_t ColorToSetting(const QColor& color) {
 
 void TForm1::ApplyWindowBounds(bool maximized, QRect bounds) {
     // A stored position may belong to a screen that is gone: the window is put wholly on
-    // the screen that shows most of it (or the primary one), shrunk to fit if need be.
+    // the screen that shows most of it (or the primary one), shrunk to fit if need be. The
+    // window never gets smaller than its contents allow, so that size is what must fit.
+    const QSize least = minimumSizeHint().expandedTo(minimumSize());
+    bounds.setWidth(qMax(bounds.width(), least.width()));
+    bounds.setHeight(qMax(bounds.height(), least.height()));
     if (QScreen* screen = ScreenFor(bounds)) {
         QRect area = screen->availableGeometry();
         bounds.setWidth(qMin(bounds.width(), area.width()));

@@ -126,7 +126,8 @@ class OrganizerTest : public ::testing::Test {
 inline std::string TreeOutline(const QTreeWidget& tree) {
     std::string out;
     auto walk = [&](auto&& self, QTreeWidgetItem* item, int level) -> void {
-        out += std::string(static_cast<std::size_t>(level), ' ') + item->text(0).toStdString() + "\n";
+        out +=
+            std::string(static_cast<std::size_t>(level), ' ') + item->text(0).toStdString() + "\n";
         for (int i = 0; i < item->childCount(); ++i) self(self, item->child(i), level + 1);
     };
     for (int i = 0; i < tree.topLevelItemCount(); ++i) walk(walk, tree.topLevelItem(i), 0);
