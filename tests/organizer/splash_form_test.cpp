@@ -27,6 +27,9 @@ TEST_P(SplashHoldTest, HoldsFourSecondsAtAnyTimeOfDay) {
 
 INSTANTIATE_TEST_SUITE_P(TimesOfDay, SplashHoldTest,
                          ::testing::Values(QTime(18, 12, 20), QTime(23, 59, 58),
-                                           QTime(23, 59, 59, 999)));
+                                           QTime(23, 59, 59, 999)),
+                         [](const auto& info) {
+                             return "At" + info.param.toString("HHmmsszzz").toStdString();
+                         });
 
 }  // namespace
