@@ -117,6 +117,8 @@ bool Application::Guard(const std::function<void()>& handler) {
 
 void Application::ShowException(std::exception_ptr error) {
     std::string message = MessageOf(error);
+    // Also kept in the session's log, where a box that was closed unread can be looked up.
+    std::fprintf(stderr, "%s: %s\n", title_.c_str(), message.c_str());
     try {
         messages_->Error(message);
     } catch (...) {

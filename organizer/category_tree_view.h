@@ -1,0 +1,40 @@
+// The category tree widget and the store's tree of names: copying one into the other, the
+// path of an item, and finding or making a category by its "_"-joined path.
+#pragma once
+
+#include <QIcon>
+#include <QTreeWidget>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/category_tree.h"
+
+std::vector<store::CategoryNode> CategoryNodes(const QTreeWidget& tree);
+// Replaces the tree's items; every item gets the icon.
+void FillCategoryTree(QTreeWidget& tree, const std::vector<store::CategoryNode>& roots,
+                      const QIcon& icon);
+
+// Appends a category as the last child of parent, or as the last top-level category when
+// parent is null.
+QTreeWidgetItem* AddCategoryItem(QTreeWidget& tree, QTreeWidgetItem* parent,
+                                 const std::string& name, const QIcon& icon);
+
+// The names from the item's top-level ancestor down to it, joined by "\".
+std::string ItemPathOf(const QTreeWidgetItem* item);
+// The same joined by "_": the category path that document keys begin with.
+std::string CategoryPathOf(const QTreeWidgetItem* item);
+
+// The first child of parent (top level when null) whose name equals name apart from the
+// case of A to Z; appended as the last child when there is none.
+QTreeWidgetItem* FindSibling(QTreeWidget& tree, QTreeWidgetItem* parent, std::string_view name,
+                             const QIcon& icon);
+// The category of a "_"-joined path, read up to its first empty field. A missing top-level
+// category is appended; a category without children ends the search as the result; a
+// category with children none of which matches gives null.
+QTreeWidgetItem* FindCategory(QTreeWidget& tree, std::string_view path, const QIcon& icon);
+// Makes every category of a "_"-joined path exist.
+void BuildLimb(QTreeWidget& tree, std::string_view path, const QIcon& icon);
+
+// Equal apart from the case of the letters A to Z.
+bool SameTextIgnoringAsciiCase(std::string_view a, std::string_view b);

@@ -1,0 +1,359 @@
+// Documents of the main window: listing a category, opening a document in the editor and
+// storing it back as a record of the document database.
+#include <QApplication>
+#include <QHeaderView>
+#include <algorithm>
+
+#include "common/document_header.h"
+#include "common/document_key.h"
+#include "common/document_record.h"
+#include "common/record_exists.h"
+#include "organizer/document_list.h"
+#include "organizer/main_form.h"
+#include "store/qdb.h"
+#include "ui_main_form.h"
+
+namespace {
+
+// The error of a cell or header line that does not read as the value it should hold.
+class EConvertError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+common::DateTime DateCell(const common::DateTimeTextFormat& format, const std::string& text) {
+    if (auto value = format.Parse(text)) return *value;
+    throw EConvertError("'" + text + "' is not a valid date and time");
+}
+
+int HeaderNumber(const std::string& line) {
+    if (auto value = common::ParseHeaderInteger(line)) return *value;
+    throw EConvertError("'" + line + "' is not a valid integer value");
+}
+
+std::string Trimmed(const std::string& text) {
+    std::size_t begin = text.find_first_not_of(' ');
+    if (begin == std::string::npos) return std::string();
+    std::size_t end = text.find_last_not_of(' ');
+    return text.substr(begin, end - begin + 1);
+}
+
+// Shows the hourglass until the scope ends.
+class WaitCursor {
+  public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// Date cells compare by their values; a cell that is blank or not a date counts as 0.
+common::DateTime SortValue(const common::DateTimeTextFormat& format, const std::string& cell) {
+    std::string text;
+    for (std::size_t i = 0; i < cell.size();) {
+        if (cell.compare(i, 3, " - ") == 0) {
+            text += ' ';
+            i += 3;
+        } else {
+            text += cell[i++];
+        }
+    }
+    if (Trimmed(text).empty()) return 0;
+    return format.Parse(text).value_or(0);
+}
+
+std::string UpperAscii(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    }
+    return text;
+}
+
+}  // namespace
+
+int TForm1::SelectedRowCount() const {
+    return static_cast<int>(ui->PZListView->selectedItems().size());
+}
+
+bool TForm1::CurrentDocumentDamaged() const {
+    if (damagedDocumentKey_.empty()) return false;
+    const std::string key = common::MakeDocumentKey(
+        GetCategoryPath(SelectedCategory()),
+        GetListColumn(*ui->PZListView, CurrentListRow(*ui->PZListView), kNameColumn));
+    return common::SameDocumentKey(key, damagedDocumentKey_);
+}
+
+bool TForm1::RecordExists(const std::string& key) {
+    std::unique_ptr<store::TQDB> db = NewDatabase();
+    return common::RecordExists(*db, DataBasePath, key);
+}
+
+void TForm1::Add_UpdateToDB(const std::string& categoryPath, int row) {
+    QTreeWidget& list = *ui->PZListView;
+    const std::string name = GetListColumn(list, row, kNameColumn);
+    const std::string key = common::MakeDocumentKey(categoryPath, name);
+    // The editor never held the text of a damaged record, so what it holds must not
+    // replace that record.
+    if (!damagedDocumentKey_.empty() && common::SameDocumentKey(key, damagedDocumentKey_)) {
+        throw common::EDamagedRecord();
+    }
+    common::DocumentHeader header;
+    header.name = name;
+    const std::string reminder = GetListColumn(list, row, kReminderColumn);
+    if (!Trimmed(reminder).empty()) header.reminder = DateCell(dateText_, reminder);
+    header.modified = DateCell(dateText_, GetListColumn(list, row, kModifiedColumn));
+    header.created = DateCell(dateText_, GetListColumn(list, row, kCreatedColumn));
+    QTreeWidgetItem* item = list.topLevelItem(row);
+    header.imageIndex = item != nullptr ? ListRowImageIndex(*item) : 0;
+    header.caretLine = ui->MemoPad->CaretDisplayLine();
+    header.caretColumn = ui->MemoPad->CaretColumn();
+    header.topLine = ui->MemoPad->TopDisplayLine();
+    header.bookmarks = ui->MemoPad->Bookmarks();
+    const std::string record =
+        common::EncodeDocumentRecord(common::BuildHeaderText(header), ui->MemoPad->Text());
+
+    std::unique_ptr<store::TQDB> db = NewDatabase();
+    try {
+        db->SetFileName(DataBasePath);
+        if (db->LocateKey(key)) {
+            db->ChangeItem(record);
+        } else {
+            db->AddItem(record, key);
+        }
+        // Written to disk before it is reported: a failed write leaves the mark set, so a
+        // later trigger saves again.
+        db->Close();
+        SetStatus("Document Saved.");
+        ui->MemoPad->SetModified(false);
+    } catch (...) {
+        db.reset();
+        RefreshEditorState();
+        throw;
+    }
+    RefreshEditorState();
+}
+
+void TForm1::MoveDocumentToDB() {
+    Add_UpdateToDB(GetCategoryPath(SelectedCategory()), CurrentListRow(*ui->PZListView));
+}
+
+void TForm1::CheckToSaveUpdatedDocument() {
+    CheckEnabled();
+    if (!ui->MemoPad->Modified() || SavingDocument || SelectedRowCount() != 1) return;
+    // The editor never held a damaged record's text: there is nothing of it to save.
+    if (CurrentDocumentDamaged()) return;
+    SavingDocument = true;
+    try {
+        SetListColumn(*ui->PZListView, CurrentListRow(*ui->PZListView), kModifiedColumn, NowText());
+        MoveDocumentToDB();
+    } catch (...) {
+        SavingDocument = false;
+        throw;
+    }
+    SavingDocument = false;
+}
+
+void TForm1::SaveBtnClick() {
+    CheckToSaveUpdatedDocument();
+}
+
+void TForm1::AppDeactivate() {
+    if (!shown_ || closed_) return;
+    CheckToSaveUpdatedDocument();
+}
+
+void TForm1::FillMemo(const std::string& text) {
+    ui->MemoPad->Clear();
+    ui->MemoPad->SetText(text);
+    ui->MemoPad->setEnabled(true);
+    ui->MemoPad->SetModified(false);
+    RefreshEditorState();
+}
+
+void TForm1::LoadCurrentDocument() {
+    DocumentDB->SetFileName(DataBasePath);
+    if (DocumentDB->Count() <= 0) return;
+    const std::string key = common::MakeDocumentKey(
+        GetCategoryPath(SelectedCategory()),
+        GetListColumn(*ui->PZListView, CurrentListRow(*ui->PZListView), kNameColumn));
+    if (!DocumentDB->LocateKey(key)) return;
+    SetStatus("Loading Document....");
+    DocumentStream->clear();
+    DocumentDB->ReadItem(*DocumentStream);
+    common::DocumentRecord record;
+    try {
+        record = common::DecodeDocumentRecord(*DocumentStream);
+    } catch (const common::EDamagedRecord&) {
+        damagedDocumentKey_ = key;
+        ui->MemoPad->setEnabled(false);
+        throw;
+    }
+    FillMemo(record.text);
+    const std::vector<std::string> lines = common::SplitHeaderLines(record.header);
+    SetStatus("Document Loaded....");
+    MemoEdit& memo = *ui->MemoPad;
+    const std::string caretLine = common::HeaderLineAt(lines, common::kHeaderCaretLine);
+    if (!caretLine.empty()) memo.SetCaretDisplayLine(HeaderNumber(caretLine));
+    const std::string caretColumn = common::HeaderLineAt(lines, common::kHeaderCaretColumn);
+    if (!caretColumn.empty()) memo.SetCaretColumn(HeaderNumber(caretColumn));
+    if (lines.size() > 7 && !lines[common::kHeaderTopLine].empty()) {
+        memo.SetTopDisplayLine(HeaderNumber(lines[common::kHeaderTopLine]));
+    }
+    if (lines.size() > 8 && !lines[common::kHeaderBookmarks].empty()) {
+        auto bookmarks = common::ParseBookmarks(lines[common::kHeaderBookmarks]);
+        if (!bookmarks) {
+            throw EConvertError("'" + lines[common::kHeaderBookmarks] +
+                                "' is not a valid bookmark list");
+        }
+        for (const common::BookmarkEntry& entry : *bookmarks) {
+            memo.ToggleBookmark(entry.line, entry.number);
+        }
+    }
+    memo.ensureCursorVisible();
+}
+
+void TForm1::LoadDocumentFromList() {
+    if (LoadingDocument) return;
+    CheckEnabled();
+    std::exception_ptr error;
+    if (SelectedRowCount() == 1 && DocumentDB != nullptr) {
+        ui->CategorySplitter->setUpdatesEnabled(false);
+        LoadingDocument = true;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ui->MemoPad->Clear();
+        damagedDocumentKey_.clear();
+        try {
+            LoadCurrentDocument();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        try {
+            DocumentDB->Close();
+        } catch (...) {
+            if (!error) error = std::current_exception();
+        }
+        QApplication::restoreOverrideCursor();
+    } else {
+        ui->MemoPad->Clear();
+        ui->MemoPad->setEnabled(false);
+    }
+    ui->SaveBtn->setEnabled(false);
+    ui->Save1->setEnabled(false);
+    LoadingDocument = false;
+    ui->CategorySplitter->setUpdatesEnabled(true);
+    ui->CategorySplitter->update();
+    SetStatus("");
+    if (error) std::rethrow_exception(error);
+}
+
+void TForm1::AddToList(const std::vector<std::string>& headerLines, const std::string& key,
+                       const std::string& prefix) {
+    const int fields = common::KeyFieldCount(key);
+    if (fields != common::KeyFieldCount(prefix) + 1) return;
+    std::vector<std::string> keyFields;
+    for (std::size_t from = 0;;) {
+        std::size_t sep = key.find('_', from);
+        keyFields.push_back(key.substr(from, sep == std::string::npos ? sep : sep - from));
+        if (sep == std::string::npos) break;
+        from = sep + 1;
+    }
+    const std::string name = keyFields[static_cast<std::size_t>(fields - 1)];
+
+    auto dateText = [&](int line) -> std::optional<std::string> {
+        auto value = common::ValueTextToDateTime(common::HeaderLineAt(headerLines, line));
+        if (!value) return std::nullopt;
+        return dateText_.Format(*value);
+    };
+    std::string reminder;
+    if (!Trimmed(common::HeaderLineAt(headerLines, common::kHeaderReminder)).empty()) {
+        reminder = dateText(common::kHeaderReminder).value_or("");
+    }
+    AddListRow(*ui->PZListView,
+               {name, reminder, dateText(common::kHeaderModified).value_or(" "),
+                dateText(common::kHeaderCreated).value_or(" ")},
+               0);
+}
+
+void TForm1::ListSelectedCategory() {
+    std::unique_ptr<store::TQDB> db = NewDatabase();
+    db->SetFileName(DataBasePath);
+    QTreeWidgetItem* category = SelectedCategory();
+    if (db->Count() > 0 && category != nullptr) {
+        const std::string prefix = common::CategoryKeyPrefix(GetCategoryPath(category));
+        std::string value;
+        db->Rewind();
+        while (db->LocateNextPrefix(prefix)) {
+            db->ReadItem(value);
+            std::vector<std::string> lines;
+            try {
+                lines = common::SplitHeaderLines(common::DecodeDocumentRecord(value).header);
+            } catch (const common::EDamagedRecord&) {
+                // Still listed, with blank dates: opening it reports the damage.
+            }
+            AddToList(lines, db->CurrentKey(), prefix);
+        }
+    }
+    db->Close();
+}
+
+void TForm1::TreeView1aClick() {
+    QTreeWidget& list = *ui->PZListView;
+    std::exception_ptr error;
+    {
+        WaitCursor wait;
+        list.setUpdatesEnabled(false);
+        list.clear();
+        ui->MemoPad->Clear();
+        ui->MemoPad->ClearBookmarks();
+        try {
+            ListSelectedCategory();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        try {
+            if (list.topLevelItemCount() == 0) {
+                ui->MemoPad->setEnabled(false);
+            } else {
+                PerformListViewSort();
+                list.setCurrentItem(list.topLevelItem(0));
+                LoadDocumentFromList();
+            }
+        } catch (...) {
+            if (!error) error = std::current_exception();
+        }
+        list.setUpdatesEnabled(true);
+    }
+    CheckEnabled();
+    ui->TreeView1->setFocus();
+    if (error) std::rethrow_exception(error);
+}
+
+void TForm1::PerformListViewSort() {
+    QTreeWidget& list = *ui->PZListView;
+    const int column = mainSettings_.SortColumn;
+    const bool ascending = mainSettings_.SortAscending;
+    list.setUpdatesEnabled(false);
+    QList<QTreeWidgetItem*> rows;
+    while (list.topLevelItemCount() > 0) rows.append(list.takeTopLevelItem(0));
+    auto compare = [&](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+        const std::string x = a->text(column).toStdString();
+        const std::string y = b->text(column).toStdString();
+        int result;
+        if (column == kNameColumn) {
+            result = UpperAscii(x).compare(UpperAscii(y));
+        } else {
+            common::DateTime vx = SortValue(dateText_, x);
+            common::DateTime vy = SortValue(dateText_, y);
+            result = vx < vy ? -1 : (vx > vy ? 1 : 0);
+        }
+        return ascending ? result < 0 : result > 0;
+    };
+    std::stable_sort(rows.begin(), rows.end(), compare);
+    list.addTopLevelItems(rows);
+    list.setUpdatesEnabled(true);
+}
+
+void TForm1::PZListViewClick() {
+    ui->MemoPad->ClearBookmarks();
+    LoadDocumentFromList();
+}

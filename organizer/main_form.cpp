@@ -1,0 +1,261 @@
+// The main window's life: creation, the first showing (where every file is read and the
+// database opened or made) and closing (where everything is written back).
+#include "organizer/main_form.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QShowEvent>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+#include "common/atomic_file.h"
+#include "organizer/category_tree_view.h"
+#include "organizer/document_list.h"
+#include "platform/application.h"
+#include "platform/bitmaps.h"
+#include "store/category_tree.h"
+#include "store/qdb.h"
+#include "ui_main_form.h"
+
+namespace {
+
+constexpr const char* kCaption = "Corrim Vesk Organizer";
+constexpr const char* kDefaultCategory = "Default Category";
+constexpr const char* kDefaultDocument = "Default Document.";
+
+std::string WithExtension(const std::string& path, const char* extension) {
+    std::size_t slash = path.rfind('/');
+    std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+        return path + extension;
+    }
+    return path.substr(0, dot) + extension;
+}
+
+}  // namespace
+
+TForm1::TForm1(OrganizerContext context, QWidget* parent)
+    : QMainWindow(parent),
+      context_(std::move(context)),
+      ui(std::make_unique<Ui::TForm1>()),
+      settingsFile_(context_.settingsFile),
+      dateText_(context_.locale) {
+    ui->setupUi(this);
+    // The tree pane and the upper pane keep their size when the window is resized, so the
+    // stored splitter positions mean the same at every window size.
+    ui->CategorySplitter->setStretchFactor(0, 0);
+    ui->CategorySplitter->setStretchFactor(1, 1);
+    ui->DocumentSplitter->setStretchFactor(0, 0);
+    ui->DocumentSplitter->setStretchFactor(1, 1);
+    // Every column keeps the width it is given, the last one included.
+    ui->PZListView->header()->setStretchLastSection(false);
+    ui->PZListView->header()->setMinimumSectionSize(16);
+    ui->PZListView->setSortingEnabled(false);
+    CreateStatusPanels();
+    CreatePopupMenus();
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setInterval(60000);
+    TrayIcon = new QSystemTrayIcon(platform::ApplicationIcon(), this);
+    TrayIcon->setObjectName("TrayIcon");
+    TrayIcon->setContextMenu(TrayPopup);
+    setWindowIcon(platform::ApplicationIcon());
+    ConnectHandlers();
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+std::string TForm1::TreeFilePath() const {
+    return WithExtension(DataBasePath, ".tre");
+}
+
+std::string TForm1::URLListFilePath() const {
+    return WithExtension(DataBasePath, ".key");
+}
+
+QString TForm1::StatusText() const {
+    return statusPanel1_->text();
+}
+
+void TForm1::SetStatus(const std::string& text) {
+    statusPanel1_->setText(QString::fromStdString(text));
+}
+
+std::unique_ptr<store::TQDB> TForm1::NewDatabase() const {
+    auto db = std::make_unique<store::TQDB>(*context_.fileEnv);
+    db->ProcessMessages = platform::Application::ProcessMessagesHook();
+    db->OnCloseError = [](const std::exception& error) {
+        std::string message = error.what();
+        if (platform::Application* app = platform::Application::Instance()) {
+            app->ShowException(std::make_exception_ptr(std::runtime_error(message)));
+        }
+    };
+    return db;
+}
+
+std::string TForm1::NowText() const {
+    return dateText_.Format(common::FromQDateTime(context_.clock->Now()));
+}
+
+void TForm1::FormCreate() {
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (state != Qt::ApplicationActive) platform::Guard([this] { AppDeactivate(); });
+            });
+    ReminderList.clear();
+    TrayIcon->setToolTip(kCaption);
+    setWindowTitle(kCaption);
+    ProgramDir = context_.programDir;
+    folderIcon_ = QIcon(platform::LoadBitmap(platform::kFolderBitmap));
+    DocumentImages.clear();
+    for (const QPixmap& picture : platform::LoadDocumentImages())
+        DocumentImages.emplace_back(picture);
+    // Hints start switched off; the first showing switches them on when the settings say so.
+    if (platform::Application* app = platform::Application::Instance()) app->SetShowHints(false);
+}
+
+void TForm1::FormShow() {
+    DocumentStream = std::make_unique<std::string>();
+    DocumentDB = NewDatabase();
+    LoadingDocument = false;
+    SavingDocument = false;
+    SetCaptionsAndHints();
+    for (int i = 0; i < ui->Notebook1->count(); ++i) {
+        if (ui->Notebook1->widget(i)->objectName().compare("memo", Qt::CaseInsensitive) == 0) {
+            ui->Notebook1->setCurrentIndex(i);
+        }
+    }
+    URLList.clear();
+    LoadSettings();
+    OpenDataBase(context_.dataFolder + "corrim.db");
+
+    std::string last = settingsFile_.ReadString("Defaults", "LastCategoryName", "");
+    QTreeWidgetItem* found = nullptr;
+    if (!last.empty()) {
+        found = FindCategory(last);
+    } else if (ui->TreeView1->topLevelItemCount() > 0) {
+        found = ui->TreeView1->topLevelItem(0);
+    }
+    if (found != nullptr) ui->TreeView1->setCurrentItem(found);
+    if (SelectedCategory() != nullptr) TreeView1aClick();
+
+    if (mainSettings_.ShowHints) ShowHints1Click();
+    if (mainSettings_.AlwaysOnTop) AlwaysOnTop1Click();
+    SetHotKeysForMemo();
+    SetUpHotKey(mainSettings_.ALT, mainSettings_.CTRL, mainSettings_.SHIFT, mainSettings_.KEY, 1);
+    SetUpHotKey(mainSettings_.NewDocALT, mainSettings_.NewDocCTRL, mainSettings_.NewDocSHIFT,
+                mainSettings_.NewDocKEY, 2);
+    // The editor's highlighting starts here once the editor has its highlighter.
+}
+
+void TForm1::OpenDataBase(const std::string& name) {
+    DataBasePath = name;
+    store::FileEnv& env = *context_.fileEnv;
+    const std::string treePath = TreeFilePath();
+    const store::FileStamp tree = env.Stat(treePath);
+    if (tree.exists && tree.size > 0) {
+        std::vector<store::CategoryNode> roots;
+        try {
+            store::LoadTreeFromFile(env, treePath, roots);
+        } catch (...) {
+            // The categories read before the damage stay in the tree, as the user may need
+            // them; the file itself stays as it is.
+            treeFileUnreadable_ = true;
+            FillCategoryTree(*ui->TreeView1, roots, folderIcon_);
+            throw;
+        }
+        FillCategoryTree(*ui->TreeView1, roots, folderIcon_);
+        LoadReminderList();
+    } else if (env.Exists(DataBasePath)) {
+        BuildTree();
+        LoadReminderList();
+    } else {
+        QTreeWidgetItem* category =
+            AddCategoryItem(*ui->TreeView1, nullptr, kDefaultCategory, folderIcon_);
+        ui->TreeView1->setCurrentItem(category);
+        store::SaveTreeToFile(env, treePath, CategoryNodes(*ui->TreeView1));
+        const std::string now = NowText();
+        QTreeWidgetItem* row = AddListRow(*ui->PZListView, {kDefaultDocument, " ", now, now}, 0);
+        ui->PZListView->setCurrentItem(row);
+        ui->MemoPad->Clear();
+        MoveDocumentToDB();
+    }
+    if (env.Exists(URLListFilePath())) {
+        FillURLList(1);
+        AddURLsToMenu();
+    }
+}
+
+void TForm1::Exit1Click() {
+    close();
+}
+
+void TForm1::RunCloseStep(int step) {
+    switch (step) {
+        case 0:
+            CheckToSaveUpdatedDocument();
+            break;
+        case 1:
+            if (!DataBasePath.empty() && !treeFileUnreadable_) {
+                store::SaveTreeToFile(*context_.fileEnv, TreeFilePath(),
+                                      CategoryNodes(*ui->TreeView1));
+            }
+            break;
+        case 2:
+            ReminderList.clear();
+            DocumentImages.clear();
+            break;
+        case 3:
+            if (!DataBasePath.empty()) {
+                std::string text;
+                for (const std::string& line : URLList) text += line + "\r\n";
+                common::WriteFileAtomically(URLListFilePath(), text);
+            }
+            URLList.clear();
+            break;
+        case 4:
+            UnregisterHotKey(1);
+            UnregisterHotKey(2);
+            break;
+        case 5:
+            DocumentDB.reset();
+            DocumentStream.reset();
+            break;
+    }
+}
+
+bool TForm1::FormClose() {
+    constexpr int kSteps = 6;
+    bool ok = platform::Guard([this] {
+        while (closeStepsDone_ < kSteps) {
+            RunCloseStep(closeStepsDone_);
+            ++closeStepsDone_;
+        }
+    });
+    platform::Guard([this] { SaveSettings(); });
+    return ok;
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shown_ || event->spontaneous()) return;
+    shown_ = true;
+    platform::Guard([this] { FormShow(); });
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (closed_) {
+        event->accept();
+        return;
+    }
+    if (!FormCloseQuery() || !FormClose()) {
+        event->ignore();
+        return;
+    }
+    closed_ = true;
+    TrayIcon->hide();
+    event->accept();
+    if (context_.onClosed) context_.onClosed();
+}

@@ -1,0 +1,167 @@
+// The organizer's main window: the category tree, the document list of the selected
+// category and the editor of the open document, with the files it reads when first shown
+// and writes back when closed.
+#pragma once
+
+#include <QIcon>
+#include <QMainWindow>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/date_time_text.h"
+#include "common/ini_file.h"
+#include "organizer/main_settings.h"
+#include "organizer/organizer_context.h"
+
+class QLabel;
+class QMenu;
+class QSystemTrayIcon;
+class QTimer;
+class QTreeWidgetItem;
+
+namespace Ui {
+class TForm1;
+}
+namespace store {
+class TQDB;
+}
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    explicit TForm1(OrganizerContext context, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    MainSettings& Settings() { return mainSettings_; }
+    const std::string& DataBaseFile() const { return DataBasePath; }
+    std::string TreeFilePath() const;
+    std::string URLListFilePath() const;
+    // The text of the status panel that carries the status texts.
+    QString StatusText() const;
+
+    // ---- Start-up and shut-down
+    void FormCreate();
+    // Runs once, when the window is first shown: reads every file and opens the database.
+    void FormShow();
+    bool FormCloseQuery() { return true; }
+    // Saves and writes everything back; false when a step failed (the window then stays
+    // open, and a later close goes on from the failed step). The settings are written
+    // last in every case.
+    bool FormClose();
+    void OpenDataBase(const std::string& name);
+    void Exit1Click();
+
+    // ---- Settings
+    void LoadSettings();
+    void SaveSettings();
+
+    // ---- Documents
+    bool RecordExists(const std::string& key);
+    void Add_UpdateToDB(const std::string& categoryPath, int row);
+    void MoveDocumentToDB();
+    void CheckToSaveUpdatedDocument();
+    void LoadDocumentFromList();
+    void FillMemo(const std::string& text);
+    void AppDeactivate();
+    void TreeView1aClick();
+    void AddToList(const std::vector<std::string>& headerLines, const std::string& key,
+                   const std::string& prefix);
+    void PerformListViewSort();
+    void PZListViewClick();
+    void SaveBtnClick();
+
+    // ---- Categories
+    // The "_"-joined path of a tree item.
+    std::string GetCategoryPath(const QTreeWidgetItem* item) const;
+    QTreeWidgetItem* SelectedCategory() const;
+    QTreeWidgetItem* FindCategory(const std::string& path);
+    void BuildTree();
+
+    // ---- Reminders
+    void LoadReminderList();
+    void ReminderAlarm1Click();
+    void Timer1Timer();
+
+    // ---- Links
+    void FillURLList(int kind);
+    void AddURLsToMenu();
+
+    // ---- Commands, hot keys and tray
+    void SetCaptionsAndHints();
+    void CheckEnabled();
+    void ShowHints1Click();
+    void AlwaysOnTop1Click();
+    void SetUpHotKey(bool alt, bool ctrl, bool shift, const std::string& key, int id);
+    void UnregisterHotKey(int id);
+    void TrayIconDblClick();
+
+    // ---- Editor
+    void GutterBtnClick();
+    void RefreshEditorState();
+    void SetHotKeysForMemo();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void CreatePopupMenus();
+    void CreateStatusPanels();
+    void ConnectHandlers();
+    std::unique_ptr<store::TQDB> NewDatabase() const;
+    std::string NowText() const;
+    int SelectedRowCount() const;
+    bool CurrentDocumentDamaged() const;
+    void SetStatus(const std::string& text);
+    void ListSelectedCategory();
+    void LoadCurrentDocument();
+    void ApplyWindowBounds(bool maximized, QRect bounds);
+    void RunCloseStep(int step);
+
+    OrganizerContext context_;
+    std::unique_ptr<Ui::TForm1> ui;
+    common::IniFile settingsFile_;
+    common::DateTimeTextFormat dateText_;
+    MainSettings mainSettings_;
+
+    // The files and lists of a run.
+    std::string ProgramDir;
+    std::string DataBasePath;
+    std::vector<std::string> ReminderList;
+    std::vector<QIcon> DocumentImages;
+    QIcon folderIcon_;
+    std::unique_ptr<store::TQDB> DocumentDB;
+    std::unique_ptr<std::string> DocumentStream;
+    std::vector<std::string> URLList;  // kept sorted
+    bool LoadingDocument = false;
+    bool SavingDocument = false;
+
+    // Made here rather than in the form description.
+    QMenu* DocumentPopup = nullptr;
+    QMenu* CategoryPopup = nullptr;
+    QMenu* MemoPopup = nullptr;
+    QMenu* NewCatPopup = nullptr;
+    QMenu* TrayPopup = nullptr;
+    QMenu* GutterPop = nullptr;
+    QMenu* URLListMenu = nullptr;
+    QSystemTrayIcon* TrayIcon = nullptr;
+    QTimer* Timer1 = nullptr;
+    QLabel* statusPanel0_ = nullptr;
+    QLabel* statusPanel1_ = nullptr;
+
+    // The dial-up component takes these once it exists.
+    bool rasForceService_ = false;
+    std::string rasService_;
+
+    bool shown_ = false;
+    // The tree file could not be read at start: the tree holds only part of it, which must
+    // not replace the file at close.
+    bool treeFileUnreadable_ = false;
+    // The key of an open document whose record is damaged: it is never written over.
+    std::string damagedDocumentKey_;
+    // Steps of closing done so far, so a failed close goes on where it stopped.
+    int closeStepsDone_ = 0;
+    bool closed_ = false;
+};

@@ -1,0 +1,21 @@
+// What the main window takes from outside: where its files are, the clock, the file system
+// that the databases go through, the locale of shown dates, and what ends the run.
+#pragma once
+
+#include <QLocale>
+#include <functional>
+#include <string>
+
+#include "platform/clock.h"
+#include "store/file_env.h"
+
+struct OrganizerContext {
+    std::string programDir;    // folder of the program, ending with "/"
+    std::string dataFolder;    // folder of corrim.db and its companions, ending with "/"
+    std::string settingsFile;  // CV.INI
+    platform::Clock* clock = nullptr;
+    store::FileEnv* fileEnv = nullptr;
+    QLocale locale;
+    // Called once the main window has closed for good.
+    std::function<void()> onClosed;
+};

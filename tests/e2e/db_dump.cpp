@@ -1,0 +1,42 @@
+// Prints the records of a document database for the end-to-end tests: one line per record,
+// its key, then its header lines, then the length of its text, all separated by TABs.
+// Reads a copy, since closing a database rewrites its file.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/document_header.h"
+#include "common/document_record.h"
+#include "store/qdb.h"
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: e2e_db_dump DATABASE SCRATCH_FOLDER\n");
+        return 2;
+    }
+    const std::filesystem::path copy = std::filesystem::path(argv[2]) / "dump-copy.db";
+    std::filesystem::copy_file(argv[1], copy, std::filesystem::copy_options::overwrite_existing);
+    try {
+        store::TQDB db;
+        db.SetFileName(copy.string());
+        std::vector<std::string> keys;
+        db.ListKeys(keys);
+        for (const std::string& key : keys) {
+            std::string value;
+            db.LocateKey(key);
+            db.ReadItem(value);
+            common::DocumentRecord record = common::DecodeDocumentRecord(value);
+            std::string line = key;
+            for (const std::string& h : common::SplitHeaderLines(record.header)) line += "\t" + h;
+            line += "\t" + std::to_string(record.text.size());
+            std::printf("%s\n", line.c_str());
+        }
+        db.Close();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    std::filesystem::remove(copy);
+    return 0;
+}

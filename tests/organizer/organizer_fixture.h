@@ -1,0 +1,137 @@
+// A main window on the offscreen platform over temporary data and settings folders, with a
+// clock that stands still and message boxes that the test scripts.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QTreeWidget>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../common/temp_dir.h"
+#include "../platform/scripted_messages.h"
+#include "common/date_time_text.h"
+#include "common/document_header.h"
+#include "common/document_record.h"
+#include "organizer/main_form.h"
+#include "platform/application.h"
+#include "platform/fake_clock.h"
+#include "store/qdb.h"
+
+namespace organizer_testing {
+
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// The start time of every test: 5 March 2024, 14:30:15.
+inline QDateTime StartTime() {
+    return QDateTime(QDate(2024, 3, 5), QTime(14, 30, 15));
+}
+
+class OrganizerTest : public ::testing::Test {
+  protected:
+    OrganizerTest() {
+        std::filesystem::create_directories(DataFolder());
+        std::filesystem::create_directories(dir_.File("config"));
+        platform::Application::Instance()->SetMessages(&messages_);
+    }
+    ~OrganizerTest() override {
+        if (form_ != nullptr && form_->isVisible()) form_->close();
+        form_.reset();
+        platform::Application::Instance()->SetMessages(nullptr);
+    }
+
+    std::string DataFolder() const { return dir_.File("data") + "/"; }
+    std::string DatabaseFile() const { return DataFolder() + "corrim.db"; }
+    std::string TreeFile() const { return DataFolder() + "corrim.tre"; }
+    std::string KeyFile() const { return DataFolder() + "corrim.key"; }
+    std::string SettingsFile() const { return dir_.File("config") + "/CV.INI"; }
+
+    TForm1& MakeForm() {
+        OrganizerContext context;
+        context.programDir = dir_.File("program") + "/";
+        context.dataFolder = DataFolder();
+        context.settingsFile = SettingsFile();
+        context.clock = &clock_;
+        context.fileEnv = &store::FileEnv::Default();
+        context.locale = QLocale(QLocale::English, QLocale::UnitedStates);
+        context.onClosed = [this] { ++closedCount_; };
+        form_ = std::make_unique<TForm1>(std::move(context));
+        return *form_;
+    }
+    // Makes the window and shows it, which reads every file.
+    TForm1& Start() {
+        MakeForm().show();
+        return *form_;
+    }
+
+    template <typename T>
+    T* Find(const char* name) const {
+        return form_->findChild<T*>(name);
+    }
+    QTreeWidget& Tree() const { return *Find<QTreeWidget>("TreeView1"); }
+    QTreeWidget& List() const { return *Find<QTreeWidget>("PZListView"); }
+
+    // Stores records under their keys, as the programs do.
+    void StoreRecords(const std::vector<std::pair<std::string, std::string>>& records) {
+        store::TQDB db;
+        db.SetFileName(DatabaseFile());
+        for (const auto& [key, value] : records) db.AddItem(value, key);
+        db.Close();
+    }
+    static std::string Record(const std::string& name, const std::string& text = "") {
+        common::DocumentHeader header;
+        header.name = name;
+        header.modified = header.created = common::FromQDateTime(StartTime().addDays(-1));
+        header.topLine = 0;
+        return common::EncodeDocumentRecord(common::BuildHeaderText(header), text);
+    }
+    std::vector<std::string> StoredKeys() {
+        store::TQDB db;
+        db.SetFileName(DatabaseFile());
+        std::vector<std::string> keys;
+        db.ListKeys(keys);
+        db.Close();
+        return keys;
+    }
+    std::string StoredValue(const std::string& key) {
+        store::TQDB db;
+        db.SetFileName(DatabaseFile());
+        std::string value;
+        if (db.LocateKey(key)) db.ReadItem(value);
+        db.Close();
+        return value;
+    }
+
+    TempDir dir_;
+    platform::FakeClock clock_{StartTime()};
+    platform::ScriptedMessages messages_;
+    std::unique_ptr<TForm1> form_;
+    int closedCount_ = 0;
+};
+
+// The names of a tree, one line per category, indented by level.
+inline std::string TreeOutline(const QTreeWidget& tree) {
+    std::string out;
+    auto walk = [&](auto&& self, QTreeWidgetItem* item, int level) -> void {
+        out +=
+            std::string(static_cast<std::size_t>(level), ' ') + item->text(0).toStdString() + "\n";
+        for (int i = 0; i < item->childCount(); ++i) self(self, item->child(i), level + 1);
+    };
+    for (int i = 0; i < tree.topLevelItemCount(); ++i) walk(walk, tree.topLevelItem(i), 0);
+    return out;
+}
+
+}  // namespace organizer_testing
