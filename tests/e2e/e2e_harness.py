@@ -1,0 +1,238 @@
+#!/usr/bin/python3
+"""The harness of the end-to-end scenarios: the real programs under Xvfb and icewm, driven
+with xdotool, each scenario run with a copy of the program in a temporary program folder and
+its own temporary data, settings and temporary folders. Every wait polls and is bounded.
+
+A scenario file lists its scenarios and calls `main(SCENARIOS, __file__)`; run without
+--inner it starts itself again under `xvfb-run -a`."""
+
+import argparse
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+MAIN_TITLE = "^Corrim Vesk Organizer$"
+BOX_TITLE = "^Corrim Vesk$"
+SECONDS_PER_DAY = 86400
+# Day count of 1 January 1970 in the stored date-time values.
+UNIX_EPOCH_DAYS = 25569
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def wait_for(what, probe, timeout=30.0, interval=0.1):
+    """Polls probe until it gives a true value; fails after timeout seconds."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure("timed out waiting for " + what)
+        time.sleep(interval)
+
+
+def run(*args, check_rc=True):
+    result = subprocess.run(args, capture_output=True, text=True, timeout=30)
+    if check_rc and result.returncode != 0:
+        raise Failure("%s failed: %s" % (" ".join(args), result.stderr.strip()))
+    return result.stdout
+
+
+def find_windows(title):
+    out = run("xdotool", "search", "--onlyvisible", "--name", title, check_rc=False)
+    return [w for w in out.split() if w]
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def ini_value(text, section, key):
+    current = None
+    for line in text.decode().splitlines():
+        if line.startswith("["):
+            current = line.strip("[]").lower()
+        elif current == section.lower() and "=" in line:
+            k, v = line.split("=", 1)
+            if k.strip().lower() == key.lower():
+                return v.strip()
+    return None
+
+
+class Organizer:
+    """One set of folders and the program started over them, as often as asked."""
+
+    def __init__(self, bin_dir, root):
+        self.root = root
+        self.program_dir = os.path.join(root, "program")
+        os.makedirs(self.program_dir)
+        shutil.copy2(os.path.join(bin_dir, "corrim"), self.program_dir)
+        self.dump_tool = os.path.join(bin_dir, "e2e_db_dump")
+        self.data = os.path.join(root, "data", "corrim")
+        self.config = os.path.join(root, "config", "corrim")
+        self.tmp = os.path.join(root, "tmp")
+        os.makedirs(self.tmp)
+        self.env = dict(os.environ)
+        self.env.update({
+            "XDG_DATA_HOME": os.path.join(root, "data"),
+            "XDG_CONFIG_HOME": os.path.join(root, "config"),
+            "XDG_RUNTIME_DIR": self.tmp,
+            "TMPDIR": self.tmp,
+            "HOME": root,
+            "TZ": "UTC",
+            "LANG": "C.UTF-8",
+            "LC_ALL": "C.UTF-8",
+            "QT_QPA_PLATFORM": "xcb",
+        })
+        self.process = None
+        self.runs = 0
+
+    def file(self, name):
+        return os.path.join(self.config if name == "CV.INI" else self.data, name)
+
+    def start(self):
+        self.runs += 1
+        self.stderr_path = os.path.join(self.root, "stderr-%d.txt" % self.runs)
+        self.started_at = time.time()
+        with open(self.stderr_path, "wb") as err:
+            self.process = subprocess.Popen([os.path.join(self.program_dir, "corrim")],
+                                            env=self.env, cwd=self.root,
+                                            stdout=subprocess.DEVNULL, stderr=err)
+
+    def stderr(self):
+        return read(self.stderr_path).decode(errors="replace")
+
+    def main_window(self, timeout=30.0):
+        def probe():
+            check(self.process.poll() is None, "the organizer ended early:\n" + self.stderr())
+            windows = find_windows(MAIN_TITLE)
+            return windows[0] if windows else None
+        return wait_for("the main window", probe, timeout)
+
+    def close_through_window_manager(self, window):
+        # Alt+F4 goes to icewm, which asks the window to close as its close button does.
+        run("xdotool", "windowactivate", "--sync", window, check_rc=False)
+        wait_for("the main window to take the focus",
+                 lambda: run("xdotool", "getactivewindow", check_rc=False).strip() == window, 10)
+        run("xdotool", "key", "--clearmodifiers", "alt+F4")
+        try:
+            self.process.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            raise Failure("the organizer did not end after its window was closed")
+        check(self.process.returncode == 0,
+              "exit code %d:\n%s" % (self.process.returncode, self.stderr()))
+        self.process = None
+
+    def cycle(self):
+        """Starts the program, waits for its window and closes it again."""
+        self.start()
+        self.close_through_window_manager(self.main_window())
+
+    def records(self):
+        out = run(self.dump_tool, self.file("corrim.db"), self.tmp)
+        return [line.split("\t") for line in out.splitlines()]
+
+    def stop(self):
+        if self.process is not None and self.process.poll() is None:
+            self.process.kill()
+            self.process.wait(timeout=10)
+
+
+def window_geometry(window):
+    out = run("xdotool", "getwindowgeometry", "--shell", window)
+    values = dict(line.split("=", 1) for line in out.split())
+    return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
+
+# ---- Desktop
+
+
+def start_window_manager(scratch):
+    config = os.path.join(scratch, "icewm")
+    os.makedirs(config)
+    shutil.copy(os.path.join(HERE, "icewm-preferences"), os.path.join(config, "preferences"))
+    env = dict(os.environ, ICEWM_PRIVCFG=config, HOME=scratch)
+    wm = subprocess.Popen(["icewm"], env=env, stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL)
+    wait_for("the window manager",
+             lambda: "window id" in run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK",
+                                        check_rc=False), 20)
+    return wm
+
+
+def inner(args, scenarios):
+    os.makedirs(args.artifacts, exist_ok=True)
+    scratch = tempfile.mkdtemp(prefix="corrim-e2e-")
+    wm = start_window_manager(scratch)
+    failures = 0
+    try:
+        for scenario in scenarios:
+            if args.only and scenario.__name__ != args.only:
+                continue
+            root = os.path.join(scratch, scenario.__name__)
+            os.makedirs(root)
+            org = Organizer(args.bin_dir, root)
+            started = time.monotonic()
+            try:
+                scenario(org)
+                print("PASS %s (%.1f s)" % (scenario.__name__, time.monotonic() - started))
+            except Exception as error:  # every failure is reported, then the next runs
+                failures += 1
+                shot = os.path.join(args.artifacts, scenario.__name__ + ".png")
+                subprocess.run(["import", "-window", "root", shot], timeout=30,
+                               capture_output=True)
+                print("FAIL %s: %s" % (scenario.__name__, error))
+                if not isinstance(error, Failure):
+                    traceback.print_exc()
+                print("  screenshot: %s" % shot)
+                if org.runs:
+                    print("  program's error output:\n" + org.stderr())
+            finally:
+                org.stop()
+    finally:
+        wm.send_signal(signal.SIGTERM)
+        try:
+            wm.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            wm.kill()
+        shutil.rmtree(scratch, ignore_errors=True)
+    return 1 if failures else 0
+
+
+def main(scenarios, script):
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--bin-dir", required=True)
+    parser.add_argument("--artifacts", required=True)
+    parser.add_argument("--only", help="run one scenario by name")
+    parser.add_argument("--inner", action="store_true", help=argparse.SUPPRESS)
+    args = parser.parse_args()
+    if args.inner:
+        return inner(args, scenarios)
+    command = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "/usr/bin/python3",
+               os.path.abspath(script), "--inner", "--bin-dir", args.bin_dir,
+               "--artifacts", args.artifacts]
+    if args.only:
+        command += ["--only", args.only]
+    return subprocess.run(command).returncode
+
