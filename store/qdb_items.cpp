@@ -1,9 +1,9 @@
 // TQDB: storing, replacing, reading, deleting, renaming and compacting items.
 #include <new>
 
+#include "store/compression.h"
 #include "store/qdb.h"
 #include "store/qdb_busy_scope.h"
-#include "store/qdb_codec_hooks.h"
 #include "store/qdb_file_error.h"
 #include "store/qdb_format.h"
 #include "store/qdb_section_copy.h"
@@ -64,15 +64,15 @@ void TQDB::ChangeStored(TIndex& index, const std::string& bytes, int32_t flags) 
 
 namespace {
 
-// The bytes to store for contents and their compressed flag.
+// The bytes to store for contents and their compressed flag. The one place where items are
+// compressed; EQDBNoCompress passes to the caller before anything is written.
 const std::string& StoredForm(bool compression, const std::string& contents,
                               std::string& compressed, int32_t& flags) {
     flags = 0;
-    if (compression && CompressItemContents(contents, compressed)) {
-        flags = kFlagCompressed;
-        return compressed;
-    }
-    return contents;
+    if (!compression) return contents;
+    compressed = CompressStream(contents);
+    flags = kFlagCompressed;
+    return compressed;
 }
 
 }  // namespace
@@ -134,11 +134,10 @@ void TQDB::ReadItem(std::string& target) {
     try {
         const TIndex& index = *items_.Index(currentIndex_);
         std::string stored = ReadStored(index);
-        if (index.Flags & kFlagCompressed) {
-            ExpandItemContents(stored, contents);
-        } else {
-            contents = std::move(stored);
-        }
+        // The flag decides, whatever Compression says now. Damaged stored bytes
+        // (CorruptDataError), missing memory (EQDBNoCompress) and short reads all reach the
+        // caller as a file that is not valid, naming the file.
+        contents = (index.Flags & kFlagCompressed) ? ExpandStream(stored) : std::move(stored);
     } catch (const std::exception&) {
         RaiseInvalidFile();
     }
