@@ -221,6 +221,8 @@ class TQDB {
     std::string indexName_;
     std::unique_ptr<File> dataFile_;
     std::string password_;
+    // Some entries of the open file share stored bytes (only a damaged file has them).
+    bool sharedStoredBytes_ = false;
 
     int32_t currentIndex_ = 0;
     std::string currentKey_;

@@ -75,6 +75,18 @@ ChunkTransform CipherTransform(const std::optional<PasswordKey>& key) {
     return [&key](unsigned char* chunk, std::size_t n) { EncipherBuffer(chunk, n, *key); };
 }
 
+// Whether two entries' stored bytes overlap. A file written by this engine never has such
+// entries; a damaged one may, and readers still get every item from it.
+bool StoredRangesOverlap(std::vector<std::pair<int32_t, int32_t>>& ranges) {
+    std::sort(ranges.begin(), ranges.end());
+    int64_t end = 0;
+    for (const auto& [offset, size] : ranges) {
+        if (offset < end) return true;
+        end = int64_t{offset} + size;
+    }
+    return false;
+}
+
 struct LoadedEntry {
     std::string key;
     TIndex index;
@@ -228,6 +240,7 @@ void TQDB::LoadIndex() {
         }
         StartProgress(count, TProgressOrigin::kIndexLoad);
         std::vector<LoadedEntry> items;
+        std::vector<std::pair<int32_t, int32_t>> ranges;  // offset and size of every entry
         for (int32_t i = 1; i <= count; ++i) {
             LoadedEntry e;
             if (!reader.ReadText(e.key) || !reader.ReadInt32(e.index.Offset) ||
@@ -239,6 +252,7 @@ void TQDB::LoadIndex() {
                 (x.Flags & ~fmt::kKnownFlags) != 0) {
                 RaiseInvalidFile();
             }
+            if (x.Size > 0) ranges.emplace_back(x.Offset, x.Size);
             if (x.Flags & kFlagSetting) {
                 settings_.AddIndex(e.key, new TIndex(x));
             } else {
@@ -246,6 +260,7 @@ void TQDB::LoadIndex() {
             }
             StepProgress(i);
         }
+        sharedStoredBytes_ = StoredRangesOverlap(ranges);
         ApplyCaseSensitiveSetting();
 
         // Item entries stand in descending key order. A file that breaks the order is
@@ -437,6 +452,7 @@ void TQDB::DiscardWorkingState() {
     currentIndex_ = 0;
     currentKey_.clear();
     settingIndex_ = 0;
+    sharedStoredBytes_ = false;
 }
 
 }  // namespace store

@@ -53,9 +53,12 @@ std::string TQDB::ReadStored(const TIndex& index) {
 
 // Contents that fit are written over the old ones; larger ones go to the end, leaving the
 // old bytes dead until a compaction. The entry changes only once the bytes are written.
+// While the file has entries that share stored bytes, every change goes to the end:
+// writing in place would change the contents of another item too.
 void TQDB::ChangeStored(TIndex& index, const std::string& bytes, int32_t flags) {
     const auto size = static_cast<int64_t>(bytes.size());
-    const int32_t offset = index.Size < size ? AppendOffset(size) : index.Offset;
+    const bool inPlace = index.Size >= size && !sharedStoredBytes_;
+    const int32_t offset = inPlace ? index.Offset : AppendOffset(size);
     WriteStored(offset, bytes);
     index.Offset = offset;
     index.Size = static_cast<int32_t>(size);
@@ -255,6 +258,7 @@ void TQDB::CompactData() {
             settings_.Index(i)->Offset = settingOffsets[i];
         }
         for (int32_t i = 0; i < Count(); ++i) items_.Index(i)->Offset = itemOffsets[i];
+        sharedStoredBytes_ = false;  // every entry has its own copy now
         EndProgress();
     }
     if (remembered > 0) SetCurrentIndex(remembered);
