@@ -51,7 +51,7 @@ class EQDBNoFile : public EQDBIndexError {
     using EQDBIndexError::EQDBIndexError;
 };
 
-// A wrong or missing password when a protected file is opened.
+// A wrong or missing password when a file with a password marker is opened.
 class EQDBInvalidPW : public EQDBError {
   public:
     using EQDBError::EQDBError;

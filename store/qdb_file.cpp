@@ -161,8 +161,8 @@ void TQDB::CreateEmptyFile() {
     env_.SyncDir(folder);
 }
 
-// Checks the header, asks for the password of a protected file, and copies both sections
-// into fresh working files. Returns the index section's length.
+// Checks the header, asks for the password of a file with a password marker, and copies both
+// sections into fresh working files. Returns the index section's length.
 int64_t TQDB::UnpackFile() {
     stamp_ = env_.Stat(fileName_);
     if (env_.IsReadOnly(fileName_)) readOnly_ = true;
@@ -446,7 +446,7 @@ void TQDB::DiscardWorkingState() {
     items_.EmptyAndClear();
     settings_.EmptyAndClear();
     cache_.ClearCache();
-    // Forgotten at every close and failed open, so the next protected file asks again.
+    // Forgotten at every close and failed open, so the next file with a password asks again.
     SecureWipe(password_);
     assigned_ = false;
     currentIndex_ = 0;
