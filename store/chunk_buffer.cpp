@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+#include "store/qdb_errors.h"
+
 namespace store {
 
 ChunkBuffer AllocChunkBuffer(int32_t n) {
@@ -20,6 +22,19 @@ ChunkBuffer AllocChunkBuffer(int32_t n) {
             size /= 2;
         }
     }
+}
+
+ChunkBuffer AllocFullChunkBuffer(int32_t n) {
+    ChunkBuffer buffer;
+    buffer.size = std::clamp(n, kMinChunk, kMaxChunk);
+    try {
+        buffer.data.reset(new unsigned char[static_cast<std::size_t>(buffer.size)]);
+    } catch (const std::bad_alloc&) {
+        // A smaller chunk would cut the section where the writer did not, and deciphering
+        // would silently give wrong bytes; failing is the only sound answer.
+        throw EQDBNoCompress(msg::kNoMemory);
+    }
+    return buffer;
 }
 
 }  // namespace store

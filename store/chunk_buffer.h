@@ -18,4 +18,9 @@ struct ChunkBuffer {
 // had.
 ChunkBuffer AllocChunkBuffer(int32_t n);
 
+// A buffer of exactly n bytes clamped to [1024, 524288], never smaller: for copies whose chunk
+// boundaries are part of the data (enciphered sections). Raises EQDBNoCompress "Insufficient
+// memory to compress or expand" when that much memory cannot be had.
+ChunkBuffer AllocFullChunkBuffer(int32_t n);
+
 }  // namespace store

@@ -5,6 +5,8 @@
 
 #include "store/qdb_busy_scope.h"
 #include "store/qdb_file_error.h"
+#include "store/qdb_format.h"
+#include "store/utf8.h"
 
 namespace store {
 
@@ -40,7 +42,12 @@ void TQDB::SetCacheSize(int32_t n) {
 }
 
 void TQDB::SetFilter(const std::string& filter) {
-    filter_ = filter;
+    filter_ = CutUtf8(filter, qdbformat::kMaxFilterBytes);
+}
+
+void TQDB::SetUseGrepMatch(bool v) {
+    useGrepMatch_ = v;
+    keyFilter_ = ChooseKeyFilter(v);
 }
 
 void TQDB::SetReadOnly(bool v) {

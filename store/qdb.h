@@ -13,6 +13,7 @@
 #include "store/cache_list.h"
 #include "store/file_env.h"
 #include "store/index_list.h"
+#include "store/key_filter.h"
 #include "store/qdb_errors.h"
 #include "store/qdb_section_copy.h"
 
@@ -68,8 +69,12 @@ class TQDB {
     void SetCacheFrequency(int32_t) { cache_.ResetCounters(); }
     int32_t CacheSize() const { return cache_.Limit(); }
     void SetCacheSize(int32_t n);
+    // Items written while it is on are stored compressed (flag bit 1); setting items never
+    // are. Reading follows each item's flag, whatever this says.
     bool Compression() const { return compression_; }
     void SetCompression(bool v) { compression_ = v; }
+    // A key filter text, cut to 255 bytes. While it is not empty, MoveFirst, MoveLast,
+    // MoveNext, MovePrior, ListKeys and the bound checks pass over the keys it rejects.
     const std::string& Filter() const { return filter_; }
     void SetFilter(const std::string& filter);
     bool ReadOnly() const { return readOnly_; }
@@ -79,7 +84,8 @@ class TQDB {
     bool ExpandedFileNames() const { return expandedFileNames_; }
     void SetExpandedFileNames(bool v) { expandedFileNames_ = v; }
     bool UseGrepMatch() const { return useGrepMatch_; }
-    void SetUseGrepMatch(bool v) { useGrepMatch_ = v; }
+    // Chooses the key filter: the grep-style matcher when true, the wildcard filter when false.
+    void SetUseGrepMatch(bool v);
 
     // ---- Position state
     int32_t Count() const { return items_.KeyCount(); }
@@ -131,6 +137,11 @@ class TQDB {
 
     // ---- Events (an unassigned event is skipped)
     TNotifyEvent OnFileAssigned;
+    // Asked while a file with a password marker is opened: the handler sets the password
+    // (at most 255 bytes are used), which is kept until the close so that the file is
+    // written back in its own format, then wiped. Unassigned, the password stays empty and
+    // the open fails with EQDBInvalidPW. The password marker exists for compatibility of the
+    // file format; its keystream keeps nothing confidential.
     std::function<void(std::string& password)> OnDemandPassword;
     std::function<void(bool& ok)> BeforeOverWrite;
     TNotifyEvent OnAdded;
@@ -210,6 +221,8 @@ class TQDB {
     std::string indexName_;
     std::unique_ptr<File> dataFile_;
     std::string password_;
+    // Some entries of the open file share stored bytes (only a damaged file has them).
+    bool sharedStoredBytes_ = false;
 
     int32_t currentIndex_ = 0;
     std::string currentKey_;
@@ -232,6 +245,7 @@ class TQDB {
     bool saveOnClose_ = true;
     bool expandedFileNames_ = true;
     bool useGrepMatch_ = false;
+    KeyFilterFunction keyFilter_ = ChooseKeyFilter(false);
 };
 
 }  // namespace store

@@ -51,7 +51,7 @@ class EQDBNoFile : public EQDBIndexError {
     using EQDBIndexError::EQDBIndexError;
 };
 
-// A wrong or missing password when a protected file is opened.
+// A wrong or missing password when a file with a password marker is opened.
 class EQDBInvalidPW : public EQDBError {
   public:
     using EQDBError::EQDBError;
@@ -81,6 +81,7 @@ inline constexpr const char* kNoTempFile = "Could not create a necessary tempora
 inline constexpr const char* kNoFile = "Illegal operation - no file assigned";
 inline constexpr const char* kFileEmpty = "File %s is empty";
 inline constexpr const char* kReadOnly = "%s is marked as read-only";
+inline constexpr const char* kInvalidPassword = "The password you have provided is invalid";
 }  // namespace msg
 
 // Replaces the first "%s" of a message with the argument (the way every message here is

@@ -3,18 +3,21 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
 #include "store/bf_stream.h"
 #include "store/qdb.h"
 #include "store/qdb_busy_scope.h"
-#include "store/qdb_codec_hooks.h"
 #include "store/qdb_file_error.h"
 #include "store/qdb_format.h"
 #include "store/qdb_index_writer.h"
+#include "store/qdb_password.h"
 #include "store/qdb_section_copy.h"
+#include "store/secure_wipe.h"
 #include "store/temp_files.h"
+#include "store/utf8.h"
 
 namespace store {
 
@@ -63,6 +66,25 @@ void WriteMarker(File& file, std::string_view letters) {
     char bytes[fmt::kMarkerSize] = {};
     std::memcpy(bytes, letters.data(), letters.size());
     file.Write(bytes, fmt::kMarkerSize);
+}
+
+// The per-chunk cipher of a file with a password; no transform for a plain file. The key
+// must outlive the transform.
+ChunkTransform CipherTransform(const std::optional<PasswordKey>& key) {
+    if (!key) return {};
+    return [&key](unsigned char* chunk, std::size_t n) { EncipherBuffer(chunk, n, *key); };
+}
+
+// Whether two entries' stored bytes overlap. A file written by this engine never has such
+// entries; a damaged one may, and readers still get every item from it.
+bool StoredRangesOverlap(std::vector<std::pair<int32_t, int32_t>>& ranges) {
+    std::sort(ranges.begin(), ranges.end());
+    int64_t end = 0;
+    for (const auto& [offset, size] : ranges) {
+        if (offset < end) return true;
+        end = int64_t{offset} + size;
+    }
+    return false;
 }
 
 struct LoadedEntry {
@@ -139,8 +161,8 @@ void TQDB::CreateEmptyFile() {
     env_.SyncDir(folder);
 }
 
-// Checks the header, asks for the password of a protected file, and copies both sections
-// into fresh working files. Returns the index section's length.
+// Checks the header, asks for the password of a file with a password marker, and copies both
+// sections into fresh working files. Returns the index section's length.
 int64_t TQDB::UnpackFile() {
     stamp_ = env_.Stat(fileName_);
     if (env_.IsReadOnly(fileName_)) readOnly_ = true;
@@ -155,20 +177,27 @@ int64_t TQDB::UnpackFile() {
     }
     int64_t header = fmt::kHeaderPlain;
     if (!ReadExact(*qdb, marker, sizeof marker)) invalid();
+    std::optional<PasswordKey> key;
     if (MarkerText(marker) == fmt::kPasswordMarker) {
-        unsigned char verifier[fmt::kVerifierSize];
-        if (!ReadExact(*qdb, verifier, sizeof verifier)) invalid();
-        if (password_.empty() && OnDemandPassword) OnDemandPassword(password_);
-        if (!PasswordMatchesVerifier(password_, verifier)) {
-            throw EQDBInvalidPW("The password you have provided is invalid");
+        Sha1Digest verifier;
+        if (!ReadExact(*qdb, verifier.data(), verifier.size())) invalid();
+        if (password_.empty() && OnDemandPassword) {
+            OnDemandPassword(password_);
+            if (password_.size() > fmt::kMaxPasswordBytes) {
+                std::string cut = CutUtf8(password_, fmt::kMaxPasswordBytes);
+                SecureWipe(password_);
+                password_ = std::move(cut);
+            }
         }
+        // Checked before any working file exists: a wrong password leaves nothing behind.
+        if (!MatchesVerifier(password_, verifier)) throw EQDBInvalidPW(msg::kInvalidPassword);
+        key.emplace(PasswordKey::OfPassword(password_));
         header = fmt::kHeaderWithPassword;
     } else {
         qdb->Seek(header);
     }
-    // With a password, sections would be deciphered chunk by chunk here; no protected file
-    // gets this far yet.
-    const ChunkTransform decipher;
+    // Both sections are deciphered chunk by chunk, cut exactly as the writer cut them.
+    const ChunkTransform decipher = CipherTransform(key);
 
     int32_t dataLength = 0;
     // The data section, the index marker and the index length must all lie inside the file.
@@ -211,6 +240,7 @@ void TQDB::LoadIndex() {
         }
         StartProgress(count, TProgressOrigin::kIndexLoad);
         std::vector<LoadedEntry> items;
+        std::vector<std::pair<int32_t, int32_t>> ranges;  // offset and size of every entry
         for (int32_t i = 1; i <= count; ++i) {
             LoadedEntry e;
             if (!reader.ReadText(e.key) || !reader.ReadInt32(e.index.Offset) ||
@@ -222,6 +252,7 @@ void TQDB::LoadIndex() {
                 (x.Flags & ~fmt::kKnownFlags) != 0) {
                 RaiseInvalidFile();
             }
+            if (x.Size > 0) ranges.emplace_back(x.Offset, x.Size);
             if (x.Flags & kFlagSetting) {
                 settings_.AddIndex(e.key, new TIndex(x));
             } else {
@@ -229,6 +260,7 @@ void TQDB::LoadIndex() {
             }
             StepProgress(i);
         }
+        sharedStoredBytes_ = StoredRangesOverlap(ranges);
         ApplyCaseSensitiveSetting();
 
         // Item entries stand in descending key order. A file that breaks the order is
@@ -362,9 +394,16 @@ void TQDB::PackFile() {
     try {
         auto out = env_.Open(temp, OpenMode::kReadWrite);  // made empty by the namer
         WriteMarker(*out, fmt::kFileMarker);
-        // A protected file would get its password marker and verifier here, and both
-        // sections would be enciphered chunk by chunk; no protected file can be open yet.
-        const ChunkTransform encipher;
+        // A file opened with a password is written back in the same format: its marker, the
+        // verifier (never the key itself), and both sections enciphered chunk by chunk.
+        std::optional<PasswordKey> key;
+        if (!password_.empty()) {
+            WriteMarker(*out, fmt::kPasswordMarker);
+            const Sha1Digest verifier = PasswordVerifier(password_);
+            out->Write(verifier.data(), verifier.size());
+            key.emplace(PasswordKey::OfPassword(password_));
+        }
+        const ChunkTransform encipher = CipherTransform(key);
 
         dataFile_->Seek(0);
         const int64_t dataLength = dataFile_->Size();
@@ -407,11 +446,13 @@ void TQDB::DiscardWorkingState() {
     items_.EmptyAndClear();
     settings_.EmptyAndClear();
     cache_.ClearCache();
-    password_.clear();
+    // Forgotten at every close and failed open, so the next file with a password asks again.
+    SecureWipe(password_);
     assigned_ = false;
     currentIndex_ = 0;
     currentKey_.clear();
     settingIndex_ = 0;
+    sharedStoredBytes_ = false;
 }
 
 }  // namespace store

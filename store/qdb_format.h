@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -21,6 +22,8 @@ inline constexpr int64_t kHeaderWithPassword = kMarkerSize + kMarkerSize + kVeri
 // Smallest index entry: an empty key (its NUL alone) and three 32-bit fields.
 inline constexpr int64_t kMinEntrySize = 1 + 3 * 4;
 inline constexpr int32_t kMaxKeyBytes = 255;
+inline constexpr std::size_t kMaxPasswordBytes = 255;
+inline constexpr std::size_t kMaxFilterBytes = 255;
 inline constexpr int32_t kKnownFlags = 3;  // bit 0 setting, bit 1 compressed
 
 // Sections are addressed with 32-bit signed offsets.

@@ -10,7 +10,7 @@ IndexSectionWriter::IndexSectionWriter(File& out, int64_t length, ChunkTransform
     : out_(out),
       length_(length),
       transform_(std::move(transform)),
-      buffer_(AllocChunkBuffer(static_cast<int32_t>(std::min<int64_t>(length, kMaxChunk)))) {}
+      buffer_(SectionBuffer(length, static_cast<bool>(transform_))) {}
 
 void IndexSectionWriter::WriteInt32(int32_t value) {
     const auto v = static_cast<uint32_t>(value);

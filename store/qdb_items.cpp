@@ -1,9 +1,9 @@
 // TQDB: storing, replacing, reading, deleting, renaming and compacting items.
 #include <new>
 
+#include "store/compression.h"
 #include "store/qdb.h"
 #include "store/qdb_busy_scope.h"
-#include "store/qdb_codec_hooks.h"
 #include "store/qdb_file_error.h"
 #include "store/qdb_format.h"
 #include "store/qdb_section_copy.h"
@@ -53,9 +53,12 @@ std::string TQDB::ReadStored(const TIndex& index) {
 
 // Contents that fit are written over the old ones; larger ones go to the end, leaving the
 // old bytes dead until a compaction. The entry changes only once the bytes are written.
+// While the file has entries that share stored bytes, every change goes to the end:
+// writing in place would change the contents of another item too.
 void TQDB::ChangeStored(TIndex& index, const std::string& bytes, int32_t flags) {
     const auto size = static_cast<int64_t>(bytes.size());
-    const int32_t offset = index.Size < size ? AppendOffset(size) : index.Offset;
+    const bool inPlace = index.Size >= size && !sharedStoredBytes_;
+    const int32_t offset = inPlace ? index.Offset : AppendOffset(size);
     WriteStored(offset, bytes);
     index.Offset = offset;
     index.Size = static_cast<int32_t>(size);
@@ -64,15 +67,15 @@ void TQDB::ChangeStored(TIndex& index, const std::string& bytes, int32_t flags) 
 
 namespace {
 
-// The bytes to store for contents and their compressed flag.
+// The bytes to store for contents and their compressed flag. The one place where items are
+// compressed; EQDBNoCompress passes to the caller before anything is written.
 const std::string& StoredForm(bool compression, const std::string& contents,
                               std::string& compressed, int32_t& flags) {
     flags = 0;
-    if (compression && CompressItemContents(contents, compressed)) {
-        flags = kFlagCompressed;
-        return compressed;
-    }
-    return contents;
+    if (!compression) return contents;
+    compressed = CompressStream(contents);
+    flags = kFlagCompressed;
+    return compressed;
 }
 
 }  // namespace
@@ -134,11 +137,10 @@ void TQDB::ReadItem(std::string& target) {
     try {
         const TIndex& index = *items_.Index(currentIndex_);
         std::string stored = ReadStored(index);
-        if (index.Flags & kFlagCompressed) {
-            ExpandItemContents(stored, contents);
-        } else {
-            contents = std::move(stored);
-        }
+        // The flag decides, whatever Compression says now. Damaged stored bytes
+        // (CorruptDataError), missing memory (EQDBNoCompress) and short reads all reach the
+        // caller as a file that is not valid, naming the file.
+        contents = (index.Flags & kFlagCompressed) ? ExpandStream(stored) : std::move(stored);
     } catch (const std::exception&) {
         RaiseInvalidFile();
     }
@@ -256,6 +258,7 @@ void TQDB::CompactData() {
             settings_.Index(i)->Offset = settingOffsets[i];
         }
         for (int32_t i = 0; i < Count(); ++i) items_.Index(i)->Offset = itemOffsets[i];
+        sharedStoredBytes_ = false;  // every entry has its own copy now
         EndProgress();
     }
     if (remembered > 0) SetCurrentIndex(remembered);

@@ -23,14 +23,12 @@ bool StartsWithFolded(const std::string& key, const std::string& foldedPrefix) {
 
 }  // namespace
 
-// The one place where the Filter is applied to a key. An empty Filter accepts every key.
-// The key filters (wildcard, or grep-style when UseGrepMatch) are not linked in yet, so for
-// now every key passes any Filter as well.
+// The one place where the Filter is applied to a key: the moves, the key listing and the
+// bound checks ask here; LocateKey, LocateNextPrefix, Rewind, SetCurrentIndex and KeyAt never
+// do. An empty Filter accepts every key. Keys are at most 255 bytes already.
 bool TQDB::FilterAccepts(const std::string& key) const {
     if (filter_.empty()) return true;
-    (void)key;
-    (void)useGrepMatch_;
-    return true;
+    return keyFilter_(key, filter_, items_.CaseSensitive());
 }
 
 bool TQDB::HasCurrentItem() const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "store/chunk_buffer.h"
+#include "store/qdb_password.h"
 
 namespace store {
 
@@ -33,10 +34,15 @@ void WriteInt32LE(File& file, int32_t value) {
     file.Write(b, 4);
 }
 
+ChunkBuffer SectionBuffer(int64_t sectionLength, bool transformed) {
+    // A transformed (enciphered) section must be cut exactly where its writer cut it.
+    if (transformed) return AllocFullChunkBuffer(SectionChunkSize(sectionLength));
+    return AllocChunkBuffer(static_cast<int32_t>(std::min<int64_t>(sectionLength, kMaxChunk)));
+}
+
 bool CopySection(File& from, File& to, int64_t length, const ChunkTransform& transform) {
     if (length <= 0) return length == 0;
-    ChunkBuffer buffer =
-        AllocChunkBuffer(static_cast<int32_t>(std::min<int64_t>(length, kMaxChunk)));
+    ChunkBuffer buffer = SectionBuffer(length, static_cast<bool>(transform));
     const int64_t chunk = buffer.size;
     const int64_t fullChunks = length / chunk;
     const std::size_t rest = static_cast<std::size_t>(length % chunk);

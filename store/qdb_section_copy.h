@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "store/chunk_buffer.h"
 #include "store/file_env.h"
 
 namespace store {
@@ -14,9 +15,15 @@ namespace store {
 // chunking is part of an enciphered section's format).
 using ChunkTransform = std::function<void(unsigned char* chunk, std::size_t n)>;
 
+// The chunk buffer of a section copy. A plain copy may get a smaller buffer when memory is
+// short; a transformed one gets exactly the section's chunk size or raises EQDBNoCompress,
+// because its chunk boundaries are part of the data.
+ChunkBuffer SectionBuffer(int64_t sectionLength, bool transformed);
+
 // Copies length bytes from the current position of `from` to the current position of `to`,
 // in chunks of the section's length clamped to 1024..524288 bytes: the full chunks first,
-// then the remainder. Returns false when `from` ends before length bytes were read.
+// then the remainder (see SectionBuffer for the chunk size). Returns false when `from` ends before
+// length bytes were read.
 bool CopySection(File& from, File& to, int64_t length, const ChunkTransform& transform = {});
 
 // Reads exactly n bytes; false when the file ends first.
