@@ -15,7 +15,7 @@
 #include "desktop/duplicate_error.h"
 #include "desktop/instance_slot.h"
 #include "platform/application.h"
-#include "temp_dir.h"
+#include "../common/temp_dir.h"
 #include "wait_until.h"
 
 namespace desktop {

@@ -7,7 +7,7 @@
 #include "desktop/hand_over_client.h"
 #include "desktop/hand_over_macro.h"
 #include "desktop/hand_over_server.h"
-#include "temp_dir.h"
+#include "../common/temp_dir.h"
 #include "wait_until.h"
 
 namespace desktop {

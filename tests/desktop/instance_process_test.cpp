@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "temp_dir.h"
+#include "../common/temp_dir.h"
 
 namespace {
 

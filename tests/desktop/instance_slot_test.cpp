@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "desktop/instance_gate.h"
-#include "temp_dir.h"
+#include "../common/temp_dir.h"
 
 namespace desktop {
 namespace {

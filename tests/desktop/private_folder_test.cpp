@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "desktop/peer_credentials.h"
-#include "temp_dir.h"
+#include "../common/temp_dir.h"
 
 namespace desktop {
 namespace {
