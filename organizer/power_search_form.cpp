@@ -273,7 +273,10 @@ void TESearchForm::LoadDocumentListBox() {
     for (const std::string& key : keys) {
         const std::string path = common::CategoryPathOfKey(key);
         if (path.empty()) continue;
-        categories.emplace_back(FoldedText(path), common::CategoryPathForDisplay(path));
+        // A subcategory sorts right after its parent, before a longer name of the parent.
+        std::string order = FoldedText(path);
+        std::replace(order.begin(), order.end(), '_', '\x01');
+        categories.emplace_back(std::move(order), common::CategoryPathForDisplay(path));
     }
     std::stable_sort(categories.begin(), categories.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
