@@ -1,12 +1,88 @@
-// Categories of the main window: the path of a category, finding one by its path and
-// rebuilding the tree from the keys of the document database.
+// Categories of the main window: adding, deleting and renaming them, rebuilding the tree
+// from the keys of the document database, finding one by its path, and moving documents by
+// dragging list rows onto a category.
+#include <QApplication>
+#include <QCursor>
+#include <QDrag>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QToolButton>
+#include <set>
+
 #include "common/category_path.h"
 #include "common/document_key.h"
+#include "organizer/alarm_form.h"
+#include "organizer/category_name.h"
 #include "organizer/category_tree_view.h"
 #include "organizer/document_list.h"
 #include "organizer/main_form.h"
+#include "organizer/reminder_form.h"
+#include "organizer/widget_event_hook.h"
+#include "platform/application.h"
+#include "platform/string_table.h"
+#include "store/category_tree.h"
 #include "store/qdb.h"
 #include "ui_main_form.h"
+
+namespace {
+
+constexpr const char* kDefaultCategory = "Default Category";
+constexpr const char* kDocumentExists = "Document already exists!";
+// What a drag of document rows carries; only the main window's own tree takes it.
+constexpr const char* kDocumentDragFormat = "application/x-corrim-document-rows";
+// The left edge of the rename edit: the tree's level width per level and the room of the
+// picture in front of the name.
+constexpr int kLevelWidth = 19;
+constexpr int kPictureWidth = 21;
+
+platform::Messages& Boxes() {
+    return platform::Application::Instance()->messages();
+}
+
+std::string FoldedKey(std::string key) {
+    for (char& c : key) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    }
+    return key;
+}
+
+// The keys of every record under a category and its subcategories, in key order.
+std::vector<std::string> KeysWithPrefix(store::TQDB& db, const std::string& prefix) {
+    std::vector<std::string> keys;
+    db.Rewind();
+    while (db.LocateNextPrefix(prefix)) keys.push_back(db.CurrentKey());
+    return keys;
+}
+
+// The name itself, or the name followed by a blank and the first number that frees the key.
+std::string FreeDocumentName(store::TQDB& db, const std::string& categoryPath,
+                             const std::string& name) {
+    std::string candidate = name;
+    for (int n = 1; db.LocateKey(common::MakeDocumentKey(categoryPath, candidate)); ++n) {
+        candidate = name + " " + std::to_string(n);
+    }
+    return candidate;
+}
+
+int ItemLevel(const QTreeWidgetItem* item) {
+    int level = 1;
+    for (const QTreeWidgetItem* p = item->parent(); p != nullptr; p = p->parent()) ++level;
+    return level;
+}
+
+// Shows the hourglass until the scope ends.
+class WaitCursor {
+  public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+}  // namespace
 
 std::string TForm1::GetCategoryPath(const QTreeWidgetItem* item) const {
     return common::CategoryPathFromItemPath(ItemPathOf(item));
@@ -20,6 +96,257 @@ QTreeWidgetItem* TForm1::FindCategory(const std::string& path) {
     return ::FindCategory(*ui->TreeView1, path, folderIcon_);
 }
 
+void TForm1::SaveCategoryTree() {
+    store::SaveTreeToFile(*context_.fileEnv, TreeFilePath(), CategoryNodes(*ui->TreeView1));
+}
+
+void TForm1::ConnectCategoryWidgets() {
+    ReminderForm = new TReminderForm(this);
+    AlarmForm = new TAlarmForm(this);
+
+    QTreeWidget& tree = *ui->TreeView1;
+    QTreeWidget& list = *ui->PZListView;
+    // Drags of rows are started by the list's own mouse handling below; neither view moves
+    // items about by itself.
+    tree.setDragEnabled(false);
+    list.setDragEnabled(false);
+
+    // The rename edit lies over the item it renames, not below the tree.
+    QLineEdit* edit = ui->CatRenameEdit;
+    ui->CategoryPaneLayout->removeWidget(edit);
+    edit->setParent(tree.viewport());
+    edit->hide();
+    WidgetEventHook::Install(edit, [this](QEvent* event) {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+                key->key() == Qt::Key_Escape) {
+                CatRenameEditKeyDown(key->key());
+                return true;
+            }
+            return CatRenameEditKeyPress(key->text());
+        }
+        if (event->type() == QEvent::FocusOut) CatRenameEditExit();
+        return false;
+    });
+
+    WidgetEventHook::Install(&tree, [this](QEvent* event) {
+        if (event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Delete && key != Qt::Key_Right && key != Qt::Key_Left) return false;
+        TreeView1aKeyDown(key);
+        return true;
+    });
+
+    WidgetEventHook::Install(tree.viewport(), [this, &tree](QEvent* event) {
+        const auto type = event->type();
+        if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) {
+            return false;
+        }
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (!drop->mimeData()->hasFormat(kDocumentDragFormat)) return false;
+        QTreeWidgetItem* target = tree.itemAt(drop->position().toPoint());
+        if (type == QEvent::Drop) {
+            TreeView1aDragDrop(target);
+            drop->acceptProposedAction();
+            return true;
+        }
+        // Entering is always taken, or the moves over the tree would not arrive at all.
+        if (TreeView1aDragOver(target) || type == QEvent::DragEnter) {
+            drop->acceptProposedAction();
+        } else {
+            drop->ignore();
+        }
+        return true;
+    });
+
+    auto pressedAt = std::make_shared<QPoint>();
+    WidgetEventHook::Install(list.viewport(), [this, &list, pressedAt](QEvent* event) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            *pressedAt = static_cast<QMouseEvent*>(event)->position().toPoint();
+            return false;
+        }
+        if (event->type() != QEvent::MouseMove) return false;
+        auto* move = static_cast<QMouseEvent*>(event);
+        const QPoint at = move->position().toPoint();
+        if (!(move->buttons() & Qt::LeftButton) || SelectedRowCount() == 0 ||
+            list.itemAt(at) == nullptr ||
+            (at - *pressedAt).manhattanLength() < QApplication::startDragDistance()) {
+            return false;
+        }
+        PZListViewMouseMove();
+        return true;
+    });
+}
+
+// ---- Adding
+
+void TForm1::NewBaseCategoryClick() {
+    AddACategory(true);
+}
+
+void TForm1::NewSubCategoryClick() {
+    AddACategory(false);
+}
+
+void TForm1::AddACategory(bool base) {
+    CheckEnabled();
+    QTreeWidgetItem* parent = base ? nullptr : SelectedCategory();
+    if (!base && parent == nullptr) return;
+    const std::string caption = platform::LoadStr(53);
+    std::optional<std::string> typed = Boxes().Prompt(caption, caption, "");
+    if (!typed) return;
+    const std::string name = CleanCategoryName(*typed);
+    if (name.empty()) return;
+    // Two siblings of one name would share one path, and so every document.
+    if (SiblingNamed(*ui->TreeView1, parent, name) != nullptr) {
+        Boxes().Show(kDocumentExists);
+        return;
+    }
+    QTreeWidgetItem* item = InsertCategoryInAlphaOrder(*ui->TreeView1, parent, name, folderIcon_);
+    SelectCategoryItem(*ui->TreeView1, item);
+    SaveCategoryTree();
+    TreeView1aClick();
+}
+
+// ---- Deleting
+
+void TForm1::DeleteCategoryClick() {
+    QTreeWidgetItem* item = SelectedCategory();
+    if (item == nullptr) return;
+    const std::string question = platform::LoadStr(1111) + " \"" + item->text(0).toStdString() +
+                                 "\" " + platform::LoadStr(1112);
+    if (Boxes().Ask(platform::BoxKind::kWarning, question) != platform::Answer::kYes) return;
+    if (Boxes().Ask(platform::BoxKind::kWarning, "ARE YOU SURE....\n" + question) !=
+        platform::Answer::kYes) {
+        return;
+    }
+    DeleteLimb();
+    delete SelectedCategory();
+    SaveCategoryTree();
+    TreeView1aClick();
+}
+
+void TForm1::DeleteLimb() {
+    std::unique_ptr<store::TQDB> db = NewDatabase();
+    db->SetFileName(DataBasePath);
+    if (db->Count() > 0) {
+        const std::string prefix = common::CategoryKeyPrefix(GetCategoryPath(SelectedCategory()));
+        // Collected first: a deletion moves the records after it, which a search going on
+        // from the current position would step over.
+        for (const std::string& key : KeysWithPrefix(*db, prefix)) {
+            if (!db->LocateKey(key)) continue;
+            db->DeleteItem();
+            ui->PZListView->clear();
+            ui->MemoPad->Clear();
+        }
+        db->CompactData();
+    }
+    db->Close();
+    db.reset();
+    CheckEnabled();
+}
+
+// ---- Renaming
+
+void TForm1::RenameCategoryClick() {
+    QTreeWidgetItem* item = SelectedCategory();
+    if (item == nullptr) return;
+    QTreeWidget& tree = *ui->TreeView1;
+    QLineEdit& edit = *ui->CatRenameEdit;
+    const QRect row = tree.visualItemRect(item);
+    const int left = ItemLevel(item) * kLevelWidth + kPictureWidth;
+    // The viewport already leaves out a vertical scroll bar.
+    edit.setGeometry(left, row.top(), std::max(tree.viewport()->width() - left, 20),
+                     row.height() + 4);
+    edit.setText(item->text(0));
+    edit.setFont(tree.font());
+    edit.show();
+    edit.raise();
+    edit.setFocus();
+    edit.selectAll();
+}
+
+bool TForm1::CatRenameEditKeyPress(const QString& typed) {
+    return typed.contains('_') || typed.contains('\\');
+}
+
+void TForm1::CatRenameEditKeyDown(int key) {
+    QLineEdit& edit = *ui->CatRenameEdit;
+    if (key == Qt::Key_Escape) {
+        SetStatus("Rename Abandoned.");
+        edit.hide();
+        ui->TreeView1->setFocus();
+        return;
+    }
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
+    edit.hide();
+    // A pasted name is cleaned as a typed one would have been.
+    const std::string name = CleanCategoryName(edit.text().toStdString());
+    edit.setText(QString::fromStdString(name));
+    if (!name.empty()) PerformRenameCategory(name);
+    SaveCategoryTree();
+    ui->TreeView1->setFocus();
+}
+
+void TForm1::CatRenameEditExit() {
+    ui->CatRenameEdit->hide();
+}
+
+void TForm1::PerformRenameCategory(const std::string& newName) {
+    QTreeWidgetItem* item = SelectedCategory();
+    if (newName.empty() || item == nullptr) return;
+    if (SiblingNamed(*ui->TreeView1, item->parent(), newName, item) != nullptr) {
+        Boxes().Show(kDocumentExists);
+        return;
+    }
+    const std::string oldPrefix = common::CategoryKeyPrefix(GetCategoryPath(item));
+    const std::string parentPath = GetCategoryPath(item->parent());
+    const std::string newPrefix =
+        common::CategoryKeyPrefix(parentPath.empty() ? newName : parentPath + "_" + newName);
+
+    std::unique_ptr<store::TQDB> db = NewDatabase();
+    db->SetFileName(DataBasePath);
+    std::vector<std::pair<std::string, std::string>> renames;
+    if (db->Count() > 0) {
+        std::set<std::string> oldKeys;
+        for (const std::string& key : KeysWithPrefix(*db, oldPrefix)) {
+            renames.emplace_back(key, common::CutKey(newPrefix + key.substr(oldPrefix.size())));
+            oldKeys.insert(FoldedKey(key));
+        }
+        // Every new key is checked before any record moves, so a rename is done whole or
+        // not at all. A key held by a record that is itself renamed is no obstacle.
+        std::set<std::string> newKeys;
+        for (const auto& [oldKey, newKey] : renames) {
+            const std::string folded = FoldedKey(newKey);
+            const bool taken = db->LocateKey(newKey) && !oldKeys.contains(folded);
+            if (taken || !newKeys.insert(folded).second) {
+                db->Close();
+                Boxes().Show(kDocumentExists);
+                return;
+            }
+        }
+    }
+    item->setText(0, QString::fromStdString(newName));
+    for (const auto& [oldKey, newKey] : renames) {
+        if (oldKey == newKey || !db->LocateKey(oldKey)) continue;
+        db->RenameItem(newKey);
+    }
+    db->Close();
+}
+
+// ---- Rebuilding from the keys
+
+void TForm1::RebuildCategories1Click() {
+    if (Boxes().Ask(platform::BoxKind::kInformation,
+                    "Would you like to rebuild the Category tree from the existing items in the "
+                    "database?") != platform::Answer::kYes) {
+        return;
+    }
+    CheckToSaveUpdatedDocument();
+    BuildTree();
+}
+
 void TForm1::BuildTree() {
     QTreeWidget& tree = *ui->TreeView1;
     std::unique_ptr<store::TQDB> db = NewDatabase();
@@ -27,8 +354,9 @@ void TForm1::BuildTree() {
     if (db->Count() == 0) {
         db->Close();
         db.reset();
-        QTreeWidgetItem* category = AddCategoryItem(tree, nullptr, "Default Category", folderIcon_);
-        tree.setCurrentItem(category);
+        // An existing category of that name is taken rather than given a twin.
+        QTreeWidgetItem* category = FindSibling(tree, nullptr, kDefaultCategory, folderIcon_);
+        SelectCategoryItem(tree, category);
         const std::string now = NowText();
         QTreeWidgetItem* row = AddListRow(*ui->PZListView, {"Default Document", " ", now, now}, 0);
         ui->PZListView->setCurrentItem(row);
@@ -48,4 +376,118 @@ void TForm1::BuildTree() {
         BuildLimb(tree, last == std::string::npos ? key : key.substr(0, last), folderIcon_);
     }
     tree.setUpdatesEnabled(true);
+}
+
+// ---- Keys and menus of the tree
+
+void TForm1::TreeView1aKeyDown(int key) {
+    QTreeWidgetItem* item = SelectedCategory();
+    if (key == Qt::Key_Delete) {
+        DeleteCategoryClick();
+    } else if (item != nullptr && key == Qt::Key_Right) {
+        item->setExpanded(true);
+    } else if (item != nullptr && key == Qt::Key_Left) {
+        item->setExpanded(false);
+    }
+}
+
+void TForm1::CategoryPopupPopup() {
+    CheckEnabled();
+    // The template submenu is filled here once templates exist.
+    QTreeWidget& tree = *ui->TreeView1;
+    QTreeWidgetItem* under = tree.itemAt(tree.viewport()->mapFromGlobal(QCursor::pos()));
+    if (under != nullptr && under != SelectedCategory()) {
+        tree.setCurrentItem(under);
+        TreeView1aClick();
+    }
+}
+
+void TForm1::NewCategoryDropBtnClick() {
+    CheckEnabled();
+    QWidget* button = ui->NewCategoryDropBtn;
+    NewCatPopup->popup(button->mapToGlobal(QPoint(0, button->height())));
+}
+
+// ---- Moving documents by dragging
+
+void TForm1::BeginDocumentDrag() {
+    // Saved now, while the selected category is still the document's own: the tree's
+    // selection follows the cursor during the drag.
+    CheckToSaveUpdatedDocument();
+    DragSourceCategory = SelectedCategory();
+    DocumentsDropped = false;
+}
+
+void TForm1::PZListViewMouseMove() {
+    BeginDocumentDrag();
+    auto* drag = new QDrag(ui->PZListView);
+    auto* data = new QMimeData();
+    data->setData(kDocumentDragFormat, QByteArray());
+    drag->setMimeData(data);
+    drag->exec(Qt::MoveAction);
+    PZListViewEndDrag();
+}
+
+bool TForm1::TreeView1aDragOver(QTreeWidgetItem* target) {
+    if (target != nullptr) ui->TreeView1->setCurrentItem(target);
+    // Empty space and the documents' own category take nothing.
+    return target != nullptr && DragSourceCategory != nullptr &&
+           GetCategoryPath(target) != GetCategoryPath(DragSourceCategory);
+}
+
+void TForm1::TreeView1aDragDrop(QTreeWidgetItem* target) {
+    if (TreeView1aDragOver(target)) DocumentsDropped = true;
+}
+
+void TForm1::PZListViewEndDrag() {
+    QTreeWidgetItem* source = DragSourceCategory;
+    const bool dropped = DocumentsDropped;
+    DragSourceCategory = nullptr;
+    DocumentsDropped = false;
+    if (source == nullptr) return;
+    QTreeWidgetItem* target = SelectedCategory();
+    if (!dropped || target == nullptr) {
+        SelectCategoryItem(*ui->TreeView1, source);
+        return;
+    }
+    std::vector<std::string> names;
+    QTreeWidget& list = *ui->PZListView;
+    for (int i = 0; i < list.topLevelItemCount(); ++i) {
+        if (list.topLevelItem(i)->isSelected()) {
+            names.push_back(GetListColumn(list, i, kNameColumn));
+        }
+    }
+    std::exception_ptr error;
+    {
+        WaitCursor wait;
+        try {
+            MoveDocuments(GetCategoryPath(source), GetCategoryPath(target), names);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        SelectCategoryItem(*ui->TreeView1, source);
+    }
+    TreeView1aClick();
+    if (error) std::rethrow_exception(error);
+}
+
+void TForm1::MoveDocument(const std::string& sourcePath, const std::string& targetPath,
+                          const std::string& name) {
+    MoveDocuments(sourcePath, targetPath, {name});
+}
+
+void TForm1::MoveDocuments(const std::string& sourcePath, const std::string& targetPath,
+                           const std::vector<std::string>& names) {
+    std::unique_ptr<store::TQDB> db = NewDatabase();
+    db->SetFileName(DataBasePath);
+    if (db->Count() > 0) {
+        for (const std::string& name : names) {
+            const std::string oldKey = common::MakeDocumentKey(sourcePath, name);
+            if (!db->LocateKey(oldKey)) continue;
+            const std::string newName = FreeDocumentName(*db, targetPath, name);
+            db->LocateKey(oldKey);
+            db->RenameItem(common::MakeDocumentKey(targetPath, newName));
+        }
+    }
+    db->Close();
 }

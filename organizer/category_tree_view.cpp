@@ -40,11 +40,14 @@ QTreeWidgetItem* Child(const QTreeWidget& tree, const QTreeWidgetItem* parent, i
 
 QTreeWidgetItem* MatchingChild(const QTreeWidget& tree, const QTreeWidgetItem* parent,
                                std::string_view name) {
-    for (int i = 0; i < ChildCount(tree, parent); ++i) {
-        QTreeWidgetItem* item = Child(tree, parent, i);
-        if (SameTextIgnoringAsciiCase(item->text(0).toStdString(), name)) return item;
+    return SiblingNamed(tree, parent, name);
+}
+
+std::string UpperAscii(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
     }
-    return nullptr;
+    return text;
 }
 
 }  // namespace
@@ -127,4 +130,56 @@ void BuildLimb(QTreeWidget& tree, std::string_view path, const QIcon& icon) {
         item = FindSibling(tree, item, fields[i], icon);
     }
     tree.viewport()->update();
+}
+
+QTreeWidgetItem* LookupCategory(const QTreeWidget& tree, std::string_view path) {
+    QTreeWidgetItem* item = nullptr;
+    for (const std::string& field : PathFields(path)) {
+        item = MatchingChild(tree, item, field);
+        if (item == nullptr) return nullptr;
+    }
+    return item;
+}
+
+QTreeWidgetItem* InsertCategoryInAlphaOrder(QTreeWidget& tree, QTreeWidgetItem* parent,
+                                            const std::string& name, const QIcon& icon) {
+    const std::string upper = UpperAscii(name);
+    const int count = ChildCount(tree, parent);
+    int at = count;
+    for (int i = 0; i < count; ++i) {
+        // Byte order, as an ordinal comparison of the upper-cased names gives.
+        if (UpperAscii(Child(tree, parent, i)->text(0).toStdString()) >= upper) {
+            at = i;
+            break;
+        }
+    }
+    auto* item = new QTreeWidgetItem();
+    item->setText(0, QString::fromStdString(name));
+    item->setIcon(0, icon);
+    if (parent == nullptr) {
+        tree.insertTopLevelItem(at, item);
+    } else {
+        parent->insertChild(at, item);
+    }
+    return item;
+}
+
+QTreeWidgetItem* SiblingNamed(const QTreeWidget& tree, const QTreeWidgetItem* parent,
+                              std::string_view name, const QTreeWidgetItem* except) {
+    for (int i = 0; i < ChildCount(tree, parent); ++i) {
+        QTreeWidgetItem* item = Child(tree, parent, i);
+        if (item != except && SameTextIgnoringAsciiCase(item->text(0).toStdString(), name)) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+void SelectCategoryItem(QTreeWidget& tree, QTreeWidgetItem* item) {
+    for (QTreeWidgetItem* p = item != nullptr ? item->parent() : nullptr; p != nullptr;
+         p = p->parent()) {
+        p->setExpanded(true);
+    }
+    tree.setCurrentItem(item);
+    if (item != nullptr) tree.scrollToItem(item);
 }

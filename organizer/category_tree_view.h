@@ -35,6 +35,21 @@ QTreeWidgetItem* FindSibling(QTreeWidget& tree, QTreeWidgetItem* parent, std::st
 QTreeWidgetItem* FindCategory(QTreeWidget& tree, std::string_view path, const QIcon& icon);
 // Makes every category of a "_"-joined path exist.
 void BuildLimb(QTreeWidget& tree, std::string_view path, const QIcon& icon);
+// The category whose every name matches the path's fields apart from the case of A to Z;
+// null when any is missing. Never adds a category.
+QTreeWidgetItem* LookupCategory(const QTreeWidget& tree, std::string_view path);
+
+// Inserts a category among the children of parent (top level when null) in front of the
+// first child whose upper-cased name (a to z only) is not less than the upper-cased name, so
+// a name that a child already has goes in front of that child.
+QTreeWidgetItem* InsertCategoryInAlphaOrder(QTreeWidget& tree, QTreeWidgetItem* parent,
+                                            const std::string& name, const QIcon& icon);
+// A child of parent (top level when null) other than except whose name equals name apart
+// from the case of A to Z; null when there is none.
+QTreeWidgetItem* SiblingNamed(const QTreeWidget& tree, const QTreeWidgetItem* parent,
+                              std::string_view name, const QTreeWidgetItem* except = nullptr);
+// Makes the item the selected one, its ancestors expanded so that it can be seen.
+void SelectCategoryItem(QTreeWidget& tree, QTreeWidgetItem* item);
 
 // Equal apart from the case of the letters A to Z.
 bool SameTextIgnoringAsciiCase(std::string_view a, std::string_view b);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "organizer/main_form.h"
+#include "organizer/power_search_form.h"
 #include "organizer/splash_form.h"
 #include "platform/app_paths.h"
 #include "platform/application.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     app.SetTitle("Corrim Vesk");
 
     platform::SystemClock clock;
+    platform::QtSoundPlayer sounds;
     auto splash = std::make_unique<TSplashForm>();
 
     OrganizerContext context;
@@ -25,7 +27,13 @@ int main(int argc, char** argv) {
     context.fileEnv = &store::FileEnv::Default();
     context.locale = QLocale::system();
     context.onClosed = [] { QCoreApplication::quit(); };
+    context.sounds = &sounds;
     TForm1 form(std::move(context));
+
+    // The power-search window lives beside the main window; it goes after the main window
+    // has closed, so its settings are written after the main window's.
+    TESearchForm searchForm(form);
+    form.SetSearchForm(&searchForm);
     app.SetCloseHandler([&form] { form.close(); });
 
     splash->show();

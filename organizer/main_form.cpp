@@ -62,6 +62,7 @@ TForm1::TForm1(OrganizerContext context, QWidget* parent)
     TrayIcon->setContextMenu(TrayPopup);
     setWindowIcon(platform::ApplicationIcon());
     ConnectHandlers();
+    ConnectCategoryWidgets();
     FormCreate();
 }
 

@@ -19,6 +19,9 @@ class QMenu;
 class QSystemTrayIcon;
 class QTimer;
 class QTreeWidgetItem;
+class TAlarmForm;
+class TESearchForm;
+class TReminderForm;
 
 namespace Ui {
 class TForm1;
@@ -102,6 +105,47 @@ class TForm1 : public QMainWindow {
     void RefreshEditorState();
     void SetHotKeysForMemo();
 
+    // ---- Categories, reminders and search
+    const OrganizerContext& Context() const { return context_; }
+    void NewBaseCategoryClick();
+    void NewSubCategoryClick();
+    void AddACategory(bool base);
+    void DeleteCategoryClick();
+    void DeleteLimb();
+    void RenameCategoryClick();
+    // Keys in the in-place rename edit: Enter renames, Esc gives up.
+    void CatRenameEditKeyDown(int key);
+    // True when a typed character is dropped: "_" and "\" would split the path.
+    bool CatRenameEditKeyPress(const QString& typed);
+    void CatRenameEditExit();
+    void PerformRenameCategory(const std::string& newName);
+    void RebuildCategories1Click();
+    void NewCategoryDropBtnClick();
+    void CategoryPopupPopup();
+    // Del deletes the selected category, Right and Left expand and collapse it.
+    void TreeView1aKeyDown(int key);
+    // A drag of the selected rows: PZListViewMouseMove starts it (BeginDocumentDrag sets its
+    // state), the tree takes it over a category, PZListViewEndDrag moves the rows.
+    void PZListViewMouseMove();
+    void BeginDocumentDrag();
+    bool TreeView1aDragOver(QTreeWidgetItem* target);
+    void TreeView1aDragDrop(QTreeWidgetItem* target);
+    void PZListViewEndDrag();
+    void MoveDocument(const std::string& sourcePath, const std::string& targetPath,
+                      const std::string& name);
+    void SetReminderClick();
+    void ClearReminderClick();
+    void ModifyReminderList();
+    int FindIndexOf(const std::string& key) const;
+    const std::vector<std::string>& Reminders() const { return ReminderList; }
+    TReminderForm& ReminderDialog() { return *ReminderForm; }
+    TAlarmForm& AlarmDialog() { return *AlarmForm; }
+    // The power-search window that s1Click shows; the program makes it beside this one.
+    void SetSearchForm(TESearchForm* form) { ESearchForm = form; }
+    void s1Click();
+    // Lists the category of a search hit and opens the hit.
+    void ShowSearchHit(const std::string& categoryPath, const std::string& name);
+
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -119,6 +163,14 @@ class TForm1 : public QMainWindow {
     void LoadCurrentDocument();
     void ApplyWindowBounds(bool maximized, QRect bounds);
     void RunCloseStep(int step);
+    // Categories, reminders and search
+    void ConnectCategoryWidgets();
+    void SaveCategoryTree();
+    void MoveDocuments(const std::string& sourcePath, const std::string& targetPath,
+                       const std::vector<std::string>& names);
+    bool SelectListRowNamed(const std::string& name);
+    void RaiseAlarm(const std::string& entry);
+    void OpenAlarmDocument(const std::string& entry);
 
     OrganizerContext context_;
     std::unique_ptr<Ui::TForm1> ui;
@@ -150,6 +202,13 @@ class TForm1 : public QMainWindow {
     QTimer* Timer1 = nullptr;
     QLabel* statusPanel0_ = nullptr;
     QLabel* statusPanel1_ = nullptr;
+
+    // Categories, reminders and search
+    QTreeWidgetItem* DragSourceCategory = nullptr;
+    bool DocumentsDropped = false;
+    TReminderForm* ReminderForm = nullptr;
+    TAlarmForm* AlarmForm = nullptr;
+    TESearchForm* ESearchForm = nullptr;
 
     // The dial-up component takes these once it exists.
     bool rasForceService_ = false;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/sounds.h"
 #include "store/file_env.h"
 
 struct OrganizerContext {
@@ -16,6 +17,8 @@ struct OrganizerContext {
     platform::Clock* clock = nullptr;
     store::FileEnv* fileEnv = nullptr;
     QLocale locale;
+    // Plays the alarm; none keeps the program silent.
+    platform::SoundPlayer* sounds = nullptr;
     // Called once the main window has closed for good.
     std::function<void()> onClosed;
 };

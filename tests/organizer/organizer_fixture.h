@@ -68,6 +68,7 @@ class OrganizerTest : public ::testing::Test {
         context.fileEnv = &store::FileEnv::Default();
         context.locale = QLocale(QLocale::English, QLocale::UnitedStates);
         context.onClosed = [this] { ++closedCount_; };
+        context.sounds = sounds_;
         form_ = std::make_unique<TForm1>(std::move(context));
         return *form_;
     }
@@ -120,6 +121,7 @@ class OrganizerTest : public ::testing::Test {
     platform::ScriptedMessages messages_;
     std::unique_ptr<TForm1> form_;
     int closedCount_ = 0;
+    platform::SoundPlayer* sounds_ = nullptr;  // none: silent
 };
 
 // The names of a tree, one line per category, indented by level.

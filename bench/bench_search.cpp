@@ -1,0 +1,143 @@
+// Speed of the power search over 10,000 documents of 5 KB: a search of two words in all
+// categories, through the window as the user runs it, against reading the same records
+// with the database component alone. Both open and close the database file the same way.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "common/date_time.h"
+#include "common/document_header.h"
+#include "common/document_record.h"
+#include "organizer/main_form.h"
+#include "organizer/power_search_form.h"
+#include "platform/application.h"
+#include "platform/clock.h"
+#include "store/qdb.h"
+
+namespace {
+
+constexpr int kDocuments = 10000;
+constexpr int kTextSize = 5 * 1024;
+constexpr int kCategories = 25;
+
+// Document-like text; one document in a hundred holds the rarer of the two words.
+std::string Text(int i) {
+    std::string text;
+    for (int line = 0; text.size() < kTextSize; ++line) {
+        text += "Entry " + std::to_string((i * 31 + line * 7919) % 100000) +
+                ": Remember to call about the order, line " + std::to_string(line) + "\r\n";
+    }
+    if (i % 100 == 0) text.replace(kTextSize / 2, 6, " Zebra");
+    text.resize(kTextSize);
+    return text;
+}
+
+std::string Key(int i) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "Category %02d_Sub %d_Document %05d", i % kCategories, i % 3, i);
+    return buf;
+}
+
+struct Setup {
+    std::string folder;
+    platform::SystemClock clock;
+    std::unique_ptr<TForm1> main;
+    std::unique_ptr<TESearchForm> search;
+
+    Setup() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "bench_search.XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) std::abort();
+        folder = pattern;
+        std::filesystem::create_directories(folder + "/data");
+        {
+            store::TQDB db;
+            db.SetFileName(folder + "/data/corrim.db");
+            for (int i = 0; i < kDocuments; ++i) {
+                common::DocumentHeader header;
+                header.name = "Document " + std::to_string(i);
+                header.modified = header.created = 45000 + i % 400;
+                header.topLine = 0;
+                db.AddItem(common::EncodeDocumentRecord(common::BuildHeaderText(header), Text(i)),
+                           Key(i));
+            }
+            db.Close();
+        }
+        OrganizerContext context;
+        context.programDir = folder + "/";
+        context.dataFolder = folder + "/data/";
+        context.settingsFile = folder + "/CV.INI";
+        context.clock = &clock;
+        context.fileEnv = &store::FileEnv::Default();
+        context.locale = QLocale(QLocale::English, QLocale::UnitedStates);
+        main = std::make_unique<TForm1>(std::move(context));
+        main->show();
+        search = std::make_unique<TESearchForm>(*main);
+        search->show();
+        search->findChild<QLineEdit*>("FindText")->setText("remember zebra");
+        search->findChild<QComboBox*>("SearchCategory")->setEditText("*ALL*");
+        // "And": both words in one document.
+        const auto modes = search->findChild<QWidget*>("SelectMode")->findChildren<QRadioButton*>();
+        modes[1]->setChecked(true);
+    }
+    ~Setup() {
+        search.reset();
+        main->close();
+        main.reset();
+        std::filesystem::remove_all(folder);
+    }
+};
+
+Setup& Shared() {
+    static Setup setup;
+    return setup;
+}
+
+void BM_PowerSearchTwoWordsAllCategories(benchmark::State& state) {
+    Setup& setup = Shared();
+    for (auto _ : state) {
+        setup.search->FindBtnClick();
+        auto* list = setup.search->findChild<QTreeWidget*>("PZListView1");
+        if (list->topLevelItemCount() != kDocuments / 100) state.SkipWithError("wrong hits");
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t{kDocuments} * kTextSize);
+}
+BENCHMARK(BM_PowerSearchTwoWordsAllCategories)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+void BM_StoreReadsTheSameRecords(benchmark::State& state) {
+    Setup& setup = Shared();
+    std::string value;
+    for (auto _ : state) {
+        store::TQDB db;
+        db.SetFileName(setup.main->DataBaseFile());
+        const int count = db.Count();
+        db.MoveFirst();
+        for (int i = 0; i < count; ++i, db.MoveNext()) {
+            db.ReadItem(value);
+            benchmark::DoNotOptimize(value.data());
+        }
+        db.Close();
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t{kDocuments} * kTextSize);
+}
+BENCHMARK(BM_StoreReadsTheSameRecords)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    platform::Application app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

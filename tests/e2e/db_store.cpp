@@ -1,0 +1,34 @@
+// Stores one document record for the end-to-end tests, as the organizer would have stored
+// it: e2e_db_store DATABASE KEY REMINDER TEXT, the reminder as stored value text (or empty),
+// the name the key's last field and both dates the reminder's day.
+#include <cstdio>
+#include <string>
+
+#include "common/date_time.h"
+#include "common/document_header.h"
+#include "common/document_key.h"
+#include "common/document_record.h"
+#include "store/qdb.h"
+
+int main(int argc, char** argv) {
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: e2e_db_store DATABASE KEY REMINDER TEXT\n");
+        return 2;
+    }
+    try {
+        const std::string key = argv[2];
+        common::DocumentHeader header;
+        header.name = common::DocumentNameOfKey(key);
+        header.reminder = common::ValueTextToDateTime(argv[3]);
+        header.modified = header.created = header.reminder.value_or(0);
+        header.topLine = 0;
+        store::TQDB db;
+        db.SetFileName(argv[1]);
+        db.AddItem(common::EncodeDocumentRecord(common::BuildHeaderText(header), argv[4]), key);
+        db.Close();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
