@@ -18,7 +18,9 @@ import traceback
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 MAIN_TITLE = "^Corrim Vesk Organizer$"
-BOX_TITLE = "^Corrim Vesk$"
+# Message boxes carry the application's title, which is the main window's title too; they are
+# told apart by their window type (see find_boxes).
+BOX_TITLE = "^Corrim Vesk Organizer$"
 SECONDS_PER_DAY = 86400
 # Day count of 1 January 1970 in the stored date-time values.
 UNIX_EPOCH_DAYS = 25569
@@ -57,6 +59,16 @@ def find_windows(title):
     return [w for w in out.split() if w]
 
 
+def is_dialog(window):
+    out = run("xprop", "-id", window, "_NET_WM_WINDOW_TYPE", check_rc=False)
+    return "_NET_WM_WINDOW_TYPE_DIALOG" in out
+
+
+def find_boxes():
+    """The program's message boxes and dialogs that are shown."""
+    return [w for w in find_windows(BOX_TITLE) if is_dialog(w)]
+
+
 def read(path):
     with open(path, "rb") as f:
         return f.read()
@@ -92,7 +104,8 @@ class Organizer:
         self.data = os.path.join(root, "data", "corrim")
         self.config = os.path.join(root, "config", "corrim")
         self.tmp = os.path.join(root, "tmp")
-        os.makedirs(self.tmp)
+        # Also the runtime folder, where only a private one is trusted for meeting instances.
+        os.makedirs(self.tmp, mode=0o700)
         self.env = dict(os.environ)
         self.env.update({
             "XDG_DATA_HOME": os.path.join(root, "data"),
@@ -126,7 +139,7 @@ class Organizer:
     def main_window(self, timeout=30.0):
         def probe():
             check(self.process.poll() is None, "the organizer ended early:\n" + self.stderr())
-            windows = find_windows(MAIN_TITLE)
+            windows = [w for w in find_windows(MAIN_TITLE) if not is_dialog(w)]
             return windows[0] if windows else None
         return wait_for("the main window", probe, timeout)
 
