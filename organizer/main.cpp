@@ -34,9 +34,9 @@ int main(int argc, char** argv) {
     applicata.SetIcon(platform::ApplicationIcon());
     applicata.SetProgramID(desktop::kOrganizerProgramID);
     applicata.OnParams = [](desktop::TApplicata&, const std::vector<std::string>& parameters) {
-        QStringList list;
-        for (const std::string& p : parameters) list << QString::fromStdString(p);
-        qCDebug(lcInstance) << "parameters handed over:" << list;
+        std::string list;
+        for (const std::string& p : parameters) list += "[" + p + "]";
+        qCDebug(lcInstance, "parameters handed over: %s", list.c_str());
     };
     // A later start has handed its parameters over and brought this one to the front: it ends
     // before it shows anything.
