@@ -100,6 +100,7 @@ class Organizer:
         self.program_dir = os.path.join(root, "program")
         os.makedirs(self.program_dir)
         shutil.copy2(os.path.join(bin_dir, "corrim"), self.program_dir)
+        self.bin_dir = bin_dir
         self.dump_tool = os.path.join(bin_dir, "e2e_db_dump")
         self.data = os.path.join(root, "data", "corrim")
         self.config = os.path.join(root, "config", "corrim")
@@ -181,10 +182,13 @@ def window_geometry(window):
 # ---- Desktop
 
 
-def start_window_manager(scratch):
+def start_window_manager(scratch, extra_preferences=""):
     config = os.path.join(scratch, "icewm")
     os.makedirs(config)
     shutil.copy(os.path.join(HERE, "icewm-preferences"), os.path.join(config, "preferences"))
+    if extra_preferences:
+        with open(os.path.join(config, "preferences"), "a") as f:
+            f.write(extra_preferences)
     env = dict(os.environ, ICEWM_PRIVCFG=config, HOME=scratch)
     wm = subprocess.Popen(["icewm"], env=env, stdout=subprocess.DEVNULL,
                           stderr=subprocess.DEVNULL)
@@ -194,10 +198,10 @@ def start_window_manager(scratch):
     return wm
 
 
-def inner(args, scenarios):
+def inner(args, scenarios, extra_preferences=""):
     os.makedirs(args.artifacts, exist_ok=True)
     scratch = tempfile.mkdtemp(prefix="corrim-e2e-")
-    wm = start_window_manager(scratch)
+    wm = start_window_manager(scratch, extra_preferences)
     failures = 0
     try:
         for scenario in scenarios:
@@ -233,7 +237,8 @@ def inner(args, scenarios):
     return 1 if failures else 0
 
 
-def main(scenarios, script):
+def main(scenarios, script, extra_preferences=""):
+    """extra_preferences: lines added to the window manager's preferences for this file."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--bin-dir", required=True)
     parser.add_argument("--artifacts", required=True)
@@ -241,7 +246,7 @@ def main(scenarios, script):
     parser.add_argument("--inner", action="store_true", help=argparse.SUPPRESS)
     args = parser.parse_args()
     if args.inner:
-        return inner(args, scenarios)
+        return inner(args, scenarios, extra_preferences)
     command = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "/usr/bin/python3",
                os.path.abspath(script), "--inner", "--bin-dir", args.bin_dir,
                "--artifacts", args.artifacts]
