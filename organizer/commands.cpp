@@ -1,15 +1,23 @@
-// Commands of the main window: the pop-up menus and status panels made in code, the
-// captions and hints, which commands are enabled, the switches, hot keys and the tray.
+// Commands of the main window: the status panels, the captions and hints, which commands are
+// enabled by what is selected, and the Show Hints and Always On Top switches.
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
 
 #include "common/ini_file.h"
+#include "organizer/about_form.h"
 #include "organizer/main_form.h"
 #include "platform/application.h"
 #include "platform/string_table.h"
@@ -17,22 +25,16 @@
 
 namespace {
 
-QMenu* NewMenu(QWidget* owner, const char* name) {
-    auto* menu = new QMenu(owner);
-    menu->setObjectName(name);
-    return menu;
+bool ClipboardHoldsText() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data != nullptr && data->hasText() && !data->text().isEmpty();
 }
 
-QAction* AddItem(QMenu* menu, const char* name, const char* text) {
-    QAction* action = menu->addAction(QString::fromUtf8(text));
-    action->setObjectName(name);
-    return action;
-}
-
-QMenu* AddSubmenu(QMenu* menu, const char* name, const char* text) {
-    QMenu* sub = menu->addMenu(QString::fromUtf8(text));
-    sub->setObjectName(name);
-    return sub;
+// Controls that take typed text, which the Edit menu's clipboard commands act on.
+bool IsEditor(const QWidget* widget) {
+    return qobject_cast<const QPlainTextEdit*>(widget) != nullptr ||
+           qobject_cast<const QTextEdit*>(widget) != nullptr ||
+           qobject_cast<const QLineEdit*>(widget) != nullptr;
 }
 
 }  // namespace
@@ -47,95 +49,11 @@ void TForm1::CreateStatusPanels() {
     ui->StatusBar->addWidget(statusPanel1_, 1);
 }
 
-void TForm1::CreatePopupMenus() {
-    DocumentPopup = NewMenu(this, "DocumentPopup");
-    AddItem(DocumentPopup, "NewDocumentPop", "&New Document...");
-    AddItem(DocumentPopup, "SaveDocumentPop", "Save Document As...");
-    AddItem(DocumentPopup, "ImportDocumentPop", "Import Document...");
-    AddItem(DocumentPopup, "RenameDocumentPop", "Rename Document...");
-    AddItem(DocumentPopup, "DeleteDocumentPop", "Delete Document...");
-    AddItem(DocumentPopup, "MergeSelectedPop", "Merge Selected...");
-    DocumentPopup->addSeparator();
-    QMenu* sendTo = AddSubmenu(DocumentPopup, "SendToPop", "Send to");
-    AddItem(sendTo, "MAPIEMailtoPop", "MAPI &E-mail to...");
-    AddItem(sendTo, "EmailDocPop", "Internal E-Mail to...");
-    AddItem(DocumentPopup, "SetReminderPop", "Set Reminder...");
-    AddItem(DocumentPopup, "ClearReminderPop", "Clear Reminder");
-    DocumentPopup->addSeparator();
-    AddItem(DocumentPopup, "ImportWhoisPop", "Import Whois...");
-
-    CategoryPopup = NewMenu(this, "CategoryPopup");
-    AddItem(CategoryPopup, "NewBaseCategoryPop", "New Base Category...");
-    AddItem(CategoryPopup, "NewSubCategoryPop", "New SubCategory...");
-    CategoryPopup->addSeparator();
-    AddItem(CategoryPopup, "NewDocumentCatPop", "New Document...");
-    AddItem(CategoryPopup, "ImportDocumentCatPop", "Import Document...");
-    AddSubmenu(CategoryPopup, "InsertTemplatePop", "Insert Template");
-    CategoryPopup->addSeparator();
-    AddItem(CategoryPopup, "DeleteCategoryPop", "Delete Category...");
-    AddItem(CategoryPopup, "RenameCategoryPop", "Rename Category...");
-
-    MemoPopup = NewMenu(this, "MemoPopup");
-    AddItem(MemoPopup, "AddToURLPop", "Add To URL List");
-    const char* clipboardItems[][2] = {{"CutPop", "Cut"},
-                                       {"CopyPop", "Copy"},
-                                       {"PastePop", "Paste"},
-                                       {"DeletePop", "Delete"},
-                                       {"SelectAllPop", "Select All"}};
-    int tag = 1;
-    for (const auto& item : clipboardItems) {
-        AddItem(MemoPopup, item[0], item[1])->setData(tag++);
-    }
-    MemoPopup->addSeparator();
-    AddItem(MemoPopup, "MakeTemplateFieldPop", "Make Template Field");
-    MemoPopup->addSeparator();
-    AddItem(MemoPopup, "SpellCheckPop", "Spell Check");
-    AddItem(MemoPopup, "FindPop", "Find...");
-    MemoPopup->addSeparator();
-    AddItem(MemoPopup, "InsertHotlinktoFilePop", "Insert Hot Link to File...");
-    AddItem(MemoPopup, "InsertDatePop", "Insert Date")->setData(1);
-    AddItem(MemoPopup, "InsertTimePop", "Insert Time")->setData(2);
-    AddItem(MemoPopup, "InsertDateTimePop", "Insert Date/Time")->setData(3);
-
-    NewCatPopup = NewMenu(this, "NewCatPopup");
-    AddItem(NewCatPopup, "NewBaseCategoryDrop", "New Base Category...");
-    AddItem(NewCatPopup, "NewSubCategoryDrop", "New SubCategory...");
-
-    TrayPopup = NewMenu(this, "TrayPopup");
-    URLListMenu = AddSubmenu(TrayPopup, "URLListPop", "URL List");
-    AddItem(TrayPopup, "RestorePop", "Restore");
-    AddItem(TrayPopup, "PasteNewDocumentPop", "Paste New Document...");
-    AddItem(TrayPopup, "ExitPop", "Exit");
-
-    GutterPop = NewMenu(this, "GutterPop");
-    AddItem(GutterPop, "ClearBookmarksPop", "Clear Bookmarks");
-}
-
 void TForm1::ConnectHandlers() {
     auto guarded = [this](void (TForm1::*handler)()) {
         return [this, handler] { platform::Guard([this, handler] { (this->*handler)(); }); };
     };
-    connect(ui->Exit1, &QAction::triggered, this, guarded(&TForm1::Exit1Click));
-    connect(TrayPopup->findChild<QAction*>("ExitPop"), &QAction::triggered, this,
-            guarded(&TForm1::Exit1Click));
-    connect(TrayPopup->findChild<QAction*>("RestorePop"), &QAction::triggered, this,
-            guarded(&TForm1::TrayIconDblClick));
-    connect(ui->Save1, &QAction::triggered, this, guarded(&TForm1::SaveBtnClick));
-    connect(ui->SaveBtn, &QToolButton::clicked, this, guarded(&TForm1::SaveBtnClick));
-    connect(ui->GutterBtn, &QToolButton::clicked, this, guarded(&TForm1::GutterBtnClick));
-    connect(ui->ShowHints1, &QAction::triggered, this, [this] {
-        // The action has already toggled its check; the handler toggles it itself.
-        ui->ShowHints1->setChecked(!ui->ShowHints1->isChecked());
-        platform::Guard([this] { ShowHints1Click(); });
-    });
-    connect(ui->AlwaysOnTop1, &QAction::triggered, this, [this] {
-        ui->AlwaysOnTop1->setChecked(!ui->AlwaysOnTop1->isChecked());
-        platform::Guard([this] { AlwaysOnTop1Click(); });
-    });
-    connect(ui->ReminderAlarm1, &QAction::triggered, this, [this] {
-        ui->ReminderAlarm1->setChecked(!ui->ReminderAlarm1->isChecked());
-        platform::Guard([this] { ReminderAlarm1Click(); });
-    });
+    ConnectMenuHandlers();
     connect(Timer1, &QTimer::timeout, this, guarded(&TForm1::Timer1Timer));
     connect(ui->TreeView1, &QTreeWidget::itemClicked, this, guarded(&TForm1::TreeView1aClick));
     connect(ui->PZListView, &QTreeWidget::itemClicked, this, guarded(&TForm1::PZListViewClick));
@@ -145,12 +63,6 @@ void TForm1::ConnectHandlers() {
         ui->SaveBtn->setEnabled(modified);
         ui->Save1->setEnabled(modified);
     });
-    connect(TrayIcon, &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::DoubleClick) {
-                    platform::Guard([this] { TrayIconDblClick(); });
-                }
-            });
     auto popupAt = [](QWidget* widget, QMenu* menu) {
         QObject::connect(
             widget, &QWidget::customContextMenuRequested, menu,
@@ -190,28 +102,53 @@ void TForm1::CheckEnabled() {
         ui->TreeView1->setFocus();
         ui->CatRenameEdit->hide();
     }
+    auto enable = [this](std::initializer_list<const char*> names, bool on) {
+        for (const char* name : names) {
+            if (auto* action = findChild<QAction*>(name)) action->setEnabled(on);
+        }
+    };
     const bool category = SelectedCategory() != nullptr;
     const int rows = SelectedRowCount();
     const bool editorEnabled = ui->MemoPad->isEnabled();
-    for (QAction* action :
-         {ui->DeleteCategory1, ui->NewSubCategory1, ui->NewDocument1, ui->ImportDocument1}) {
-        action->setEnabled(category);
-    }
+    const bool textSelected = ui->MemoPad->textCursor().hasSelection();
+    const bool editorActive = IsEditor(focusWidget());
+    const bool clipboardText = ClipboardHoldsText();
+
+    enable({"DeleteCategory1", "DeleteCategoryPop", "NewSubCategory1", "NewSubCategoryPop",
+            "NewSubCategoryDrop", "NewDocument1", "NewDocumentPop", "NewDocumentCatPop",
+            "ImportDocument1", "ImportDocumentPop", "ImportDocumentCatPop"},
+           category);
     ui->NewDocumentBtn->setEnabled(category);
-    for (QAction* action : {ui->DeleteDocument1, ui->RenameDocument1, ui->SaveDocumentAs1,
-                            ui->Print1, ui->SetReminder1, ui->ClearReminder1}) {
-        action->setEnabled(rows == 1);
-    }
+    enable({"DeleteDocument1", "DeleteDocumentPop", "RenameDocument1", "RenameDocumentPop",
+            "SaveDocumentAs1", "SaveDocumentPop", "Print1", "SetReminder1", "SetReminderPop",
+            "ClearReminder1", "ClearReminderPop"},
+           rows == 1);
     ui->SetReminderBtn->setEnabled(rows == 1);
-    ui->MergeSelected1->setEnabled(rows > 1);
-    ui->EmailDoc1->setEnabled(rows > 0);
+    enable({"MergeSelected1", "MergeSelectedPop"}, rows > 1);
+    enable({"MAPIEMailto1", "MAPIEMailtoPop"}, rows == 1 && IsMapiAvailable());
+    enable({"EmailDoc1", "EmailDocPop"}, rows > 0);
     ui->MemoPadToolBar->setEnabled(editorEnabled);
-    for (QAction* action : {ui->SpellCheck1, ui->Find1, ui->FindNext1, ui->InsertHotlinktoFile1}) {
-        action->setEnabled(editorEnabled);
-    }
+    enable({"SpellCheck1", "SpellCheckPop", "Find1", "FindNext1", "InsertHotlinktoFile1"},
+           editorEnabled);
+    enable({"Cut1", "Copy1", "Delete1"}, textSelected && editorActive);
+    enable({"CutPop", "CopyPop", "DeletePop"}, textSelected);
+    enable({"Paste1"}, clipboardText && editorActive);
+    enable({"PastePop"}, clipboardText && editorEnabled);
+    enable({"SelectAll1"}, editorEnabled && editorActive);
+    enable({"SelectAllPop"}, editorEnabled);
+    enable({"MakeTemplateField1", "MakeTemplateFieldPop"}, textSelected);
     ui->GutterBtn->setChecked(!ui->PlusGutter1->isHidden());
     // The editor of a damaged record stays off: it never held that record's text.
     ui->MemoPad->setEnabled(rows == 1 && !CurrentDocumentDamaged());
+}
+
+void TForm1::DocumentPopupPopup() {
+    CheckEnabled();
+}
+
+void TForm1::File1Click() {
+    ui->LaunchPontrel->setVisible(
+        QFileInfo::exists(QString::fromStdString(ProgramDir + "pontrel")));
 }
 
 void TForm1::ShowHints1Click() {
@@ -231,18 +168,8 @@ void TForm1::AlwaysOnTop1Click() {
     }
 }
 
-void TForm1::SetUpHotKey(bool /*alt*/, bool /*ctrl*/, bool /*shift*/, const std::string& /*key*/,
-                         int /*id*/) {
-    // Will grab the key combination on the desktop and report one that another program holds.
-}
-
-void TForm1::UnregisterHotKey(int /*id*/) {
-    // Will release the key combination grabbed for the id.
-}
-
-void TForm1::TrayIconDblClick() {
-    if (isMinimized()) showNormal();
-    if (!isVisible()) show();
-    raise();
-    activateWindow();
+void TForm1::About1Click() {
+    // Made for each showing and freed once closed.
+    TAboutBox box(this);
+    box.exec();
 }

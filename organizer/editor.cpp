@@ -13,3 +13,31 @@ void TForm1::RefreshEditorState() {
 void TForm1::SetHotKeysForMemo() {
     // Will give the link highlighter its prefixes and the hot-spot colours.
 }
+
+void TForm1::BoldBtnClick() {
+    // Will switch bold on or off for the selection.
+}
+
+void TForm1::ItalicBtnClick() {
+    // Will switch italics on or off for the selection.
+}
+
+void TForm1::UnderlineBtnClick() {
+    // Will switch underlining on or off for the selection.
+}
+
+void TForm1::HighlightBtnClick() {
+    // Will switch highlighting on or off for the selection.
+}
+
+void TForm1::AltFontBtnClick() {
+    // Will switch the alternate font on or off for the selection.
+}
+
+void TForm1::ClearBookmarks1Click() {
+    // Will remove every bookmark of the open document.
+}
+
+void TForm1::InsertHotlinktoFilePopClick() {
+    // Will insert links to the chosen files at the caret.
+}

@@ -8,3 +8,7 @@ void TForm1::FillURLList(int /*kind*/) {
 void TForm1::AddURLsToMenu() {
     // Will put the link list into the tray's "URL List" menu.
 }
+
+void TForm1::AddToURLClick() {
+    // Will store the editor's selected link in the link list.
+}

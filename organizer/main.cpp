@@ -1,19 +1,47 @@
-// The organizer's program block: the splash, the main window, the hold, the event loop.
+// The organizer's program block: one instance per user, the splash, the main window, the
+// hold, the event loop.
 #include <QLocale>
+#include <QLoggingCategory>
 #include <QWindow>
 #include <memory>
 
+#include "desktop/applicata.h"
+#include "desktop/program_ids.h"
 #include "organizer/main_form.h"
 #include "organizer/power_search_form.h"
 #include "organizer/splash_form.h"
 #include "platform/app_paths.h"
 #include "platform/application.h"
+#include "platform/bitmaps.h"
 #include "platform/clock.h"
 #include "store/file_env.h"
+
+namespace {
+
+// Off unless switched on (QT_LOGGING_RULES="corrim.instance.debug=true"): the parameters that
+// later starts hand over, which the organizer itself does not act on.
+Q_LOGGING_CATEGORY(lcInstance, "corrim.instance", QtInfoMsg)
+
+}  // namespace
 
 int main(int argc, char** argv) {
     platform::Application app(argc, argv);
     app.SetTitle("Corrim Vesk");
+
+    desktop::TApplicata applicata(app);
+    applicata.SetTitle("Corrim Vesk Organizer");
+    applicata.SetHint("Corrim Vesk Organizer");
+    applicata.SetHelpFile("corrim.html");
+    applicata.SetIcon(platform::ApplicationIcon());
+    applicata.SetProgramID(desktop::kOrganizerProgramID);
+    applicata.OnParams = [](desktop::TApplicata&, const std::vector<std::string>& parameters) {
+        std::string list;
+        for (const std::string& p : parameters) list += "[" + p + "]";
+        qCDebug(lcInstance, "parameters handed over: %s", list.c_str());
+    };
+    // A later start has handed its parameters over and brought this one to the front: it ends
+    // before it shows anything.
+    if (!applicata.Start()) return 0;
 
     platform::SystemClock clock;
     platform::QtSoundPlayer sounds;
@@ -47,6 +75,9 @@ int main(int argc, char** argv) {
     HoldSplash(clock, TSplashForm::kHold);
     splash.reset();
 
+    // From now on later starts bring the main window to the front; during the splash there
+    // is nothing of it to show yet.
+    applicata.SetMainWindow(&form);
     form.show();
     return app.exec();
 }

@@ -14,6 +14,7 @@
 #include "organizer/document_list.h"
 #include "platform/application.h"
 #include "platform/bitmaps.h"
+#include "platform/global_hotkeys.h"
 #include "store/category_tree.h"
 #include "store/qdb.h"
 #include "ui_main_form.h"
@@ -57,9 +58,7 @@ TForm1::TForm1(OrganizerContext context, QWidget* parent)
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
     Timer1->setInterval(60000);
-    TrayIcon = new QSystemTrayIcon(platform::ApplicationIcon(), this);
-    TrayIcon->setObjectName("TrayIcon");
-    TrayIcon->setContextMenu(TrayPopup);
+    CreateTrayIcon();
     setWindowIcon(platform::ApplicationIcon());
     ConnectHandlers();
     ConnectCategoryWidgets();

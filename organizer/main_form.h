@@ -29,6 +29,9 @@ class TForm1;
 namespace store {
 class TQDB;
 }
+namespace platform {
+class GlobalHotKeys;
+}
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -99,6 +102,54 @@ class TForm1 : public QMainWindow {
     void SetUpHotKey(bool alt, bool ctrl, bool shift, const std::string& key, int id);
     void UnregisterHotKey(int id);
     void TrayIconDblClick();
+    // Commands, hot keys and tray: the handlers behind the menus, pop-up menus, tool buttons,
+    // hot keys and the tray icon, and those of other areas that these run.
+    void DocumentPopupPopup();
+    void File1Click();
+    void LaunchFloater1Click();
+    void LaunchPontrelClick();
+    // Starts a program of the program folder; reports one that cannot be started.
+    void AppToExecute(const std::string& fileName);
+    void SendToTrayClick();
+    void TrayIconClick();
+    // A global hot key was pressed.
+    void WMHotKey(int id);
+    void Contents1Click();
+    void About1Click();
+    // Documents
+    void SaveDocumentClick();
+    void NewDocumentClick();
+    void RenameDocumentClick();
+    void DeleteDocumentClick();
+    // Links, importer, editor, templates, editing commands, options, whois, mail
+    void AddToURLClick();
+    void ImportDocumentClick();
+    void MergeSelectedClick();
+    void PasteNewDocumentPopClick();
+    void PerformLoadFromClipboard();
+    void BoldBtnClick();
+    void ItalicBtnClick();
+    void UnderlineBtnClick();
+    void HighlightBtnClick();
+    void AltFontBtnClick();
+    void ClearBookmarks1Click();
+    void MakeTemplateFieldClick();
+    void InsertHotlinktoFilePopClick();
+    void UndoClick();
+    void RedoClick();
+    void CutCopyPasteDelete(int tag);
+    void InsertDateClick(int tag);
+    void FindClick();
+    void FindNextClick();
+    void Replace1Click();
+    void SpellCheckClick();
+    void PrintBtnClick();
+    void Options1Click();
+    void ImportWhoisClick();
+    void MAPIEMailtoClick();
+    void EmailDocPopClick();
+    void SendMapiClick();
+    bool IsMapiAvailable();
 
     // ---- Editor
     void GutterBtnClick();
@@ -223,4 +274,10 @@ class TForm1 : public QMainWindow {
     // Steps of closing done so far, so a failed close goes on where it stopped.
     int closeStepsDone_ = 0;
     bool closed_ = false;
+
+    // Commands, hot keys and tray
+    void CreateTrayIcon();
+    void ConnectMenuHandlers();
+    std::unique_ptr<platform::GlobalHotKeys> hotKeys_;
+    bool hotKeysUnsupportedReported_ = false;
 };

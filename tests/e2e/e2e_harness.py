@@ -18,7 +18,9 @@ import traceback
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 MAIN_TITLE = "^Corrim Vesk Organizer$"
-BOX_TITLE = "^Corrim Vesk$"
+# Message boxes carry the application's title, which is the main window's title too; they are
+# told apart by their window type (see find_boxes).
+BOX_TITLE = "^Corrim Vesk Organizer$"
 SECONDS_PER_DAY = 86400
 # Day count of 1 January 1970 in the stored date-time values.
 UNIX_EPOCH_DAYS = 25569
@@ -57,6 +59,16 @@ def find_windows(title):
     return [w for w in out.split() if w]
 
 
+def is_dialog(window):
+    out = run("xprop", "-id", window, "_NET_WM_WINDOW_TYPE", check_rc=False)
+    return "_NET_WM_WINDOW_TYPE_DIALOG" in out
+
+
+def find_boxes():
+    """The program's message boxes and dialogs that are shown."""
+    return [w for w in find_windows(BOX_TITLE) if is_dialog(w)]
+
+
 def read(path):
     with open(path, "rb") as f:
         return f.read()
@@ -88,11 +100,13 @@ class Organizer:
         self.program_dir = os.path.join(root, "program")
         os.makedirs(self.program_dir)
         shutil.copy2(os.path.join(bin_dir, "corrim"), self.program_dir)
+        self.bin_dir = bin_dir
         self.dump_tool = os.path.join(bin_dir, "e2e_db_dump")
         self.data = os.path.join(root, "data", "corrim")
         self.config = os.path.join(root, "config", "corrim")
         self.tmp = os.path.join(root, "tmp")
-        os.makedirs(self.tmp)
+        # Also the runtime folder, where only a private one is trusted for meeting instances.
+        os.makedirs(self.tmp, mode=0o700)
         self.env = dict(os.environ)
         self.env.update({
             "XDG_DATA_HOME": os.path.join(root, "data"),
@@ -126,7 +140,7 @@ class Organizer:
     def main_window(self, timeout=30.0):
         def probe():
             check(self.process.poll() is None, "the organizer ended early:\n" + self.stderr())
-            windows = find_windows(MAIN_TITLE)
+            windows = [w for w in find_windows(MAIN_TITLE) if not is_dialog(w)]
             return windows[0] if windows else None
         return wait_for("the main window", probe, timeout)
 
@@ -168,10 +182,13 @@ def window_geometry(window):
 # ---- Desktop
 
 
-def start_window_manager(scratch):
+def start_window_manager(scratch, extra_preferences=""):
     config = os.path.join(scratch, "icewm")
     os.makedirs(config)
     shutil.copy(os.path.join(HERE, "icewm-preferences"), os.path.join(config, "preferences"))
+    if extra_preferences:
+        with open(os.path.join(config, "preferences"), "a") as f:
+            f.write(extra_preferences)
     env = dict(os.environ, ICEWM_PRIVCFG=config, HOME=scratch)
     wm = subprocess.Popen(["icewm"], env=env, stdout=subprocess.DEVNULL,
                           stderr=subprocess.DEVNULL)
@@ -181,10 +198,10 @@ def start_window_manager(scratch):
     return wm
 
 
-def inner(args, scenarios):
+def inner(args, scenarios, extra_preferences=""):
     os.makedirs(args.artifacts, exist_ok=True)
     scratch = tempfile.mkdtemp(prefix="corrim-e2e-")
-    wm = start_window_manager(scratch)
+    wm = start_window_manager(scratch, extra_preferences)
     failures = 0
     try:
         for scenario in scenarios:
@@ -220,7 +237,8 @@ def inner(args, scenarios):
     return 1 if failures else 0
 
 
-def main(scenarios, script):
+def main(scenarios, script, extra_preferences=""):
+    """extra_preferences: lines added to the window manager's preferences for this file."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--bin-dir", required=True)
     parser.add_argument("--artifacts", required=True)
@@ -228,7 +246,7 @@ def main(scenarios, script):
     parser.add_argument("--inner", action="store_true", help=argparse.SUPPRESS)
     args = parser.parse_args()
     if args.inner:
-        return inner(args, scenarios)
+        return inner(args, scenarios, extra_preferences)
     command = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "/usr/bin/python3",
                os.path.abspath(script), "--inner", "--bin-dir", args.bin_dir,
                "--artifacts", args.artifacts]

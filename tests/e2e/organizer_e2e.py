@@ -82,11 +82,11 @@ def damaged_tree_file_is_reported(org):
     damaged = b"Work\r\n Projects\r\n   TooDeep\r\nHome\r\n"
     write(org.file("corrim.tre"), damaged)
     org.start()
-    box = wait_for("the error box", lambda: (find_windows(BOX_TITLE) or [None])[0])
+    box = wait_for("the error box", lambda: (find_boxes() or [None])[0])
     check("Invalid tree view format" in org.stderr(), "no error reported:\n" + org.stderr())
     run("xdotool", "windowactivate", "--sync", box, check_rc=False)
     run("xdotool", "key", "--clearmodifiers", "Return")
-    wait_for("the error box to close", lambda: not find_windows(BOX_TITLE), 10)
+    wait_for("the error box to close", lambda: not find_boxes(), 10)
     window = org.main_window()
     org.close_through_window_manager(window)
     check(read(org.file("corrim.tre")) == damaged, "the damaged tree file was overwritten")

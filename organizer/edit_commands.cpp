@@ -1,0 +1,38 @@
+// Commands on the editor's text: find and replace, the clipboard, dates, undo, print, spelling.
+#include "organizer/main_form.h"
+
+void TForm1::UndoClick() {
+    // Will undo the editor's last change.
+}
+
+void TForm1::RedoClick() {
+    // Will redo the editor's last undone change.
+}
+
+void TForm1::CutCopyPasteDelete(int /*tag*/) {
+    // Will cut (1), copy (2), paste (3), delete (4) or select all (5) in the active editor.
+}
+
+void TForm1::InsertDateClick(int /*tag*/) {
+    // Will insert the date (1), the time (2) or both (3) at the caret.
+}
+
+void TForm1::FindClick() {
+    // Will show the find dialog.
+}
+
+void TForm1::FindNextClick() {
+    // Will find the next place of the find dialog's text.
+}
+
+void TForm1::Replace1Click() {
+    // Will show the replace dialog.
+}
+
+void TForm1::SpellCheckClick() {
+    // Will check the spelling of the open document.
+}
+
+void TForm1::PrintBtnClick() {
+    // Will print the open document.
+}
