@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include "common/ini_file.h"
+#include "desktop/ktop.h"
 #include "organizer/main_form.h"
 #include "platform/application.h"
 #include "platform/string_table.h"
@@ -138,7 +139,6 @@ void TForm1::ConnectHandlers() {
     });
     connect(Timer1, &QTimer::timeout, this, guarded(&TForm1::Timer1Timer));
     connect(ui->TreeView1, &QTreeWidget::itemClicked, this, guarded(&TForm1::TreeView1aClick));
-    connect(ui->PZListView, &QTreeWidget::itemClicked, this, guarded(&TForm1::PZListViewClick));
     connect(ui->MemoPad, &MemoEdit::exited, this, guarded(&TForm1::CheckToSaveUpdatedDocument));
     connect(ui->MemoPad, &QPlainTextEdit::modificationChanged, this, [this](bool modified) {
         if (LoadingDocument) return;
@@ -226,9 +226,8 @@ void TForm1::ShowHints1Click() {
 void TForm1::AlwaysOnTop1Click() {
     ui->AlwaysOnTop1->setChecked(!ui->AlwaysOnTop1->isChecked());
     mainSettings_.AlwaysOnTop = ui->AlwaysOnTop1->isChecked();
-    if (QWindow* window = windowHandle()) {
-        window->setFlag(Qt::WindowStaysOnTopHint, mainSettings_.AlwaysOnTop);
-    }
+    // Only the stacking changes: the window keeps its place, size and state.
+    KeepOnTop->SetKTop(mainSettings_.AlwaysOnTop);
 }
 
 void TForm1::SetUpHotKey(bool /*alt*/, bool /*ctrl*/, bool /*shift*/, const std::string& /*key*/,
