@@ -226,7 +226,30 @@ void TForm1::ShowHints1Click() {
 void TForm1::AlwaysOnTop1Click() {
     ui->AlwaysOnTop1->setChecked(!ui->AlwaysOnTop1->isChecked());
     mainSettings_.AlwaysOnTop = ui->AlwaysOnTop1->isChecked();
-    // Only the stacking changes: the window keeps its place, size and state.
+    ApplyKeepOnTop();
+}
+
+void TForm1::ApplyKeepOnTop() {
+    // A window that is being shown but not yet on the screen cannot be restacked; the
+    // switch is applied once it is there.
+    QWindow* window = windowHandle();
+    if (isVisible() && window != nullptr && !window->isExposed()) {
+        if (!keepOnTopQueued_) {
+            keepOnTopQueued_ = true;
+            QTimer::singleShot(20, this, [this] {
+                keepOnTopQueued_ = false;
+                platform::Guard([this] { ApplyKeepOnTop(); });
+            });
+        }
+        return;
+    }
+    // Only the stacking changes: the window keeps its place, size and state. The component
+    // is made when first switched on (it starts switched on): set up on the window before it
+    // was first shown, it would recreate the window under the widgets being laid out.
+    if (KeepOnTop == nullptr) {
+        if (!mainSettings_.AlwaysOnTop) return;
+        KeepOnTop = std::make_unique<desktop::TKTop>(this);
+    }
     KeepOnTop->SetKTop(mainSettings_.AlwaysOnTop);
 }
 

@@ -66,8 +66,6 @@ TDocNameForm::TDocNameForm(QWidget* parent)
     CancelBtn->setGeometry(96, 38, 75, 25);
     connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    KeepOnTop = std::make_unique<desktop::TKTop>(this);
-    KeepOnTop->SetKTop(false);
     FormCreate();
 }
 
@@ -83,7 +81,12 @@ void TDocNameForm::FormShow() {
         const QRect area = screen->geometry();
         move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
     }
-    KeepOnTop->SetKTop(true);
+    // Made at the first showing, when it is first needed: it starts switched on.
+    if (KeepOnTop == nullptr) {
+        KeepOnTop = std::make_unique<desktop::TKTop>(this);
+    } else {
+        KeepOnTop->SetKTop(true);
+    }
     Edit1->setFocus();
 }
 

@@ -60,6 +60,9 @@ void TForm1::ConnectDocumentList() {
     connect(list.header(), &QHeaderView::sectionClicked, this,
             [this](int column) { platform::Guard([&] { PZListViewHeaderClick(column); }); });
     connect(&list, &QTreeWidget::itemSelectionChanged, this, &TForm1::QueueListSync);
+    // Tab goes from the tree to the list and on to the open document, and Shift+Tab back.
+    QWidget::setTabOrder(ui->TreeView1, &list);
+    QWidget::setTabOrder(&list, ui->MemoPad);
 }
 
 void TForm1::QueueListSync() {

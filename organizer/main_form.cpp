@@ -65,9 +65,6 @@ TForm1::TForm1(OrganizerContext context, QWidget* parent)
     setWindowIcon(platform::ApplicationIcon());
     ConnectHandlers();
     ConnectDocumentList();
-    // Off until the settings or the user switch it on.
-    KeepOnTop = std::make_unique<desktop::TKTop>(this);
-    KeepOnTop->SetKTop(false);
     docNameForm_ = new TDocNameForm(this);
     FormCreate();
 }

@@ -144,6 +144,7 @@ class TForm1 : public QMainWindow {
     void RunCloseStep(int step);
     // Documents
     void ConnectDocumentList();
+    void ApplyKeepOnTop();
     void SyncListSelection();
     void QueueListSync();
 
@@ -195,6 +196,7 @@ class TForm1 : public QMainWindow {
     std::unique_ptr<desktop::TKTop> KeepOnTop;
     int loadedRowId_ = 0;
     bool listSyncQueued_ = false;
+    bool keepOnTopQueued_ = false;
     // Steps of closing done so far, so a failed close goes on where it stopped.
     int closeStepsDone_ = 0;
     bool closed_ = false;

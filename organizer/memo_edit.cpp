@@ -248,8 +248,46 @@ void MemoEdit::showEvent(QShowEvent* event) {
     ApplyPending();
 }
 
+namespace {
+
+// The bookmark number of a digit key, also as a shifted digit arrives on a US keyboard.
+std::optional<int> BookmarkDigit(int key) {
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return key - Qt::Key_0;
+    static constexpr int kShifted[] = {Qt::Key_ParenRight,  Qt::Key_Exclam,    Qt::Key_At,
+                                       Qt::Key_NumberSign,  Qt::Key_Dollar,    Qt::Key_Percent,
+                                       Qt::Key_AsciiCircum, Qt::Key_Ampersand, Qt::Key_Asterisk,
+                                       Qt::Key_ParenLeft};
+    for (int n = 0; n < 10; ++n) {
+        if (kShifted[n] == key) return n;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 void MemoEdit::keyPressEvent(QKeyEvent* event) {
     DropPending();
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    const std::optional<int> digit = BookmarkDigit(event->key());
+    if (digit && mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        // Ctrl+Shift+n toggles bookmark n on the caret's display line.
+        const common::Bookmarks before = bookmarks_;
+        ToggleBookmark(CaretDisplayLine(), *digit);
+        if (bookmarks_ != before) {
+            SetModified(true);
+            viewport()->update();
+        }
+        return;
+    }
+    if (digit && mods == Qt::ControlModifier) {
+        // Ctrl+n goes to bookmark n.
+        if (const auto& line = bookmarks_[static_cast<std::size_t>(*digit)]) {
+            SetCaretDisplayLine(*line);
+            ensureCursorVisible();
+        }
+        return;
+    }
     QPlainTextEdit::keyPressEvent(event);
 }
 

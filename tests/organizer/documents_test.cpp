@@ -214,7 +214,14 @@ TEST_F(DocumentsTest, HeaderClicksTurnTheSortColumnRoundAndKeepTheDirectionForAn
 
 // ---- Opening and saving
 
-enum class Trigger { kSaveButton, kOtherRowClicked, kAppDeactivated, kNewDocument, kClose };
+enum class Trigger {
+    kSaveButton,
+    kOtherRowClicked,
+    kAppDeactivated,
+    kNewDocument,
+    kRebuild,
+    kClose
+};
 
 class SaveTriggerTest : public DocumentsTest, public ::testing::WithParamInterface<Trigger> {};
 
@@ -244,6 +251,9 @@ TEST_P(SaveTriggerTest, TypedTextIsSavedUnderItsOwnKey) {
             form_->NewDocumentClick();
             EXPECT_EQ(nameDialogs_, 1);
             break;
+        case Trigger::kRebuild:
+            form_->BuildTree();
+            break;
         case Trigger::kClose:
             ASSERT_TRUE(form_->close());
             break;
@@ -254,7 +264,7 @@ TEST_P(SaveTriggerTest, TypedTextIsSavedUnderItsOwnKey) {
     EXPECT_EQ(header[common::kHeaderModified], ValueText(saveTime));
     EXPECT_EQ(header[common::kHeaderCreated], ValueText(StartTime().addDays(-1)));
     EXPECT_EQ(StoredValue("Work_Second"), secondBefore);
-    if (GetParam() != Trigger::kClose) {
+    if (GetParam() != Trigger::kClose && GetParam() != Trigger::kRebuild) {
         EXPECT_FALSE(Memo().Modified());
         EXPECT_EQ(Cell(RowOf("First"), kModifiedColumn),
                   common::DateTimeTextFormat(QLocale(QLocale::English, QLocale::UnitedStates))
@@ -265,7 +275,7 @@ TEST_P(SaveTriggerTest, TypedTextIsSavedUnderItsOwnKey) {
 INSTANTIATE_TEST_SUITE_P(Triggers, SaveTriggerTest,
                          ::testing::Values(Trigger::kSaveButton, Trigger::kOtherRowClicked,
                                            Trigger::kAppDeactivated, Trigger::kNewDocument,
-                                           Trigger::kClose));
+                                           Trigger::kRebuild, Trigger::kClose));
 
 TEST_F(DocumentsTest, UnchangedDocumentIsNotWrittenWhenLeft) {
     StartWith({{"Work_First", Record("First", "one")}, {"Work_Second", Record("Second", "two")}});
@@ -584,6 +594,13 @@ TEST_F(DocumentsTest, DeletingOneAsksByNameAndNoKeepsTheEdits) {
     EXPECT_EQ(StoredRecord("Work_a").text, "typed text");
 }
 
+TEST_F(DocumentsTest, SaveDocumentAsWritesTheEditorsText) {
+    StartWith({{"Work_a", Record("a", "line one\r\nline two")}});
+    const std::string file = dir_.File("a.txt");
+    form_->SaveDocumentAs(file);
+    EXPECT_EQ(ReadFile(file), "line one\r\nline two");
+}
+
 // ---- The name dialog
 
 TEST(DocNameFormTest, SeparatorsTabsAndLineEndsNeverReachTheName) {
@@ -619,8 +636,11 @@ TEST_F(DocumentsTest, AlwaysOnTopRestacksTheWindowWithoutHidingOrMovingIt) {
     // The next start switches it on from the settings.
     form_.reset();
     Start();
-    EXPECT_TRUE(form_->KeptOnTop());
     EXPECT_TRUE(Find<QAction>("AlwaysOnTop1")->isChecked());
+    // Applied once the window is on the screen.
+    for (int i = 0; i < 100 && !form_->KeptOnTop(); ++i) QTest::qWait(20);
+    EXPECT_TRUE(form_->KeptOnTop());
+    EXPECT_TRUE(form_->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     Find<QAction>("AlwaysOnTop1")->trigger();
     EXPECT_FALSE(form_->KeptOnTop());
     EXPECT_FALSE(form_->windowFlags().testFlag(Qt::WindowStaysOnTopHint));

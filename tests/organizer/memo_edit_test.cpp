@@ -142,4 +142,21 @@ TEST_F(MemoEditLayoutTest, RestoredPositionsFollowTheFinalSize) {
     EXPECT_EQ(memo.TopDisplayLine(), 35);
 }
 
+TEST(MemoEditTest, BookmarkKeysToggleAndGoToBookmarks) {
+    MemoEdit memo;
+    memo.resize(300, 200);
+    memo.SetText("one\r\ntwo\r\nthree");
+    memo.SetModified(false);
+    memo.SetCaretDisplayLine(1);
+    QTest::keyClick(&memo, Qt::Key_NumberSign, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(memo.Bookmarks()[3], 1);
+    EXPECT_TRUE(memo.Modified());
+    QTest::keyClick(&memo, Qt::Key_5, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(memo.Bookmarks()[5]);  // the line carries bookmark 3 already
+    memo.SetCaretDisplayLine(2);
+    QTest::keyClick(&memo, Qt::Key_3, Qt::ControlModifier);
+    EXPECT_EQ(memo.CaretDisplayLine(), 1);
+    EXPECT_EQ(memo.Text(), "one\r\ntwo\r\nthree");
+}
+
 }  // namespace
