@@ -172,15 +172,24 @@ void TForm1::FillMemo(const std::string& text) {
 }
 
 void TForm1::LoadCurrentDocument() {
-    DocumentDB->SetFileName(DataBasePath);
-    if (DocumentDB->Count() <= 0) return;
+    const int row = CurrentListRow(*ui->PZListView);
     const std::string key = common::MakeDocumentKey(
-        GetCategoryPath(SelectedCategory()),
-        GetListColumn(*ui->PZListView, CurrentListRow(*ui->PZListView), kNameColumn));
-    if (!DocumentDB->LocateKey(key)) return;
-    SetStatus("Loading Document....");
-    DocumentStream->clear();
-    DocumentDB->ReadItem(*DocumentStream);
+        GetCategoryPath(SelectedCategory()), GetListColumn(*ui->PZListView, row, kNameColumn));
+    QTreeWidgetItem* item = ui->PZListView->topLevelItem(row);
+    if (listedRecord_ && item != nullptr && listedRecord_->first == ListRowId(*item)) {
+        // The listing that made the row has just read this record: no second pass over the
+        // database file for it.
+        SetStatus("Loading Document....");
+        *DocumentStream = std::move(listedRecord_->second);
+        listedRecord_.reset();
+    } else {
+        DocumentDB->SetFileName(DataBasePath);
+        if (DocumentDB->Count() <= 0) return;
+        if (!DocumentDB->LocateKey(key)) return;
+        SetStatus("Loading Document....");
+        DocumentStream->clear();
+        DocumentDB->ReadItem(*DocumentStream);
+    }
     common::DocumentRecord record;
     try {
         record = common::DecodeDocumentRecord(*DocumentStream);
@@ -288,7 +297,15 @@ void TForm1::AddToList(const std::vector<std::string>& headerLines, const std::s
                0);
 }
 
+bool TForm1::SortsBefore(const QTreeWidgetItem& a, const QTreeWidgetItem& b) const {
+    const int result =
+        PZListViewCompareItems(a, b, qBound(0, mainSettings_.SortColumn, kListColumns - 1));
+    return mainSettings_.SortAscending ? result < 0 : result > 0;
+}
+
 void TForm1::ListSelectedCategory() {
+    QTreeWidget& list = *ui->PZListView;
+    QTreeWidgetItem* first = nullptr;
     std::unique_ptr<store::TQDB> db = NewDatabase();
     db->SetFileName(DataBasePath);
     QTreeWidgetItem* category = SelectedCategory();
@@ -304,7 +321,15 @@ void TForm1::ListSelectedCategory() {
             } catch (const common::EDamagedRecord&) {
                 // Still listed, with blank dates: opening it reports the damage.
             }
+            const int before = list.topLevelItemCount();
             AddToList(lines, db->CurrentKey(), prefix);
+            if (list.topLevelItemCount() == before) continue;
+            // The record of the row that sorts first is kept: that document is opened next.
+            QTreeWidgetItem* row = list.topLevelItem(before);
+            if (first == nullptr || SortsBefore(*row, *first)) {
+                first = row;
+                listedRecord_.emplace(ListRowId(*row), value);
+            }
         }
     }
     db->Close();
@@ -318,6 +343,7 @@ void TForm1::TreeView1aClick() {
         list.setUpdatesEnabled(false);
         list.clear();
         loadedRowId_ = 0;
+        listedRecord_.reset();
         ui->MemoPad->Clear();
         ui->MemoPad->ClearBookmarks();
         try {
@@ -339,6 +365,7 @@ void TForm1::TreeView1aClick() {
             if (!error) error = std::current_exception();
         }
         list.setUpdatesEnabled(true);
+        listedRecord_.reset();
     }
     CheckEnabled();
     ui->TreeView1->setFocus();
@@ -370,10 +397,8 @@ void TForm1::PerformListViewSort() {
     const QSignalBlocker blocker(&list);
     QList<QTreeWidgetItem*> rows;
     while (list.topLevelItemCount() > 0) rows.append(list.takeTopLevelItem(0));
-    std::stable_sort(rows.begin(), rows.end(), [&](QTreeWidgetItem* a, QTreeWidgetItem* b) {
-        const int result = PZListViewCompareItems(*a, *b, column);
-        return ascending ? result < 0 : result > 0;
-    });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [&](QTreeWidgetItem* a, QTreeWidgetItem* b) { return SortsBefore(*a, *b); });
     list.addTopLevelItems(rows);
     if (current != nullptr) {
         list.setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);

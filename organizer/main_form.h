@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QMainWindow>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,8 @@ class TForm1 : public QMainWindow {
     void RunCloseStep(int step);
     // Documents
     void ConnectDocumentList();
+    // Whether row a comes before row b in the list's sort order.
+    bool SortsBefore(const QTreeWidgetItem& a, const QTreeWidgetItem& b) const;
     void ApplyKeepOnTop();
     void SyncListSelection();
     void QueueListSync();
@@ -196,6 +199,8 @@ class TForm1 : public QMainWindow {
     std::unique_ptr<desktop::TKTop> KeepOnTop;
     int loadedRowId_ = 0;
     bool listSyncQueued_ = false;
+    // While a category is listed: the record of the row that sorts first, by its row id.
+    std::optional<std::pair<int, std::string>> listedRecord_;
     bool keepOnTopQueued_ = false;
     // Steps of closing done so far, so a failed close goes on where it stopped.
     int closeStepsDone_ = 0;
