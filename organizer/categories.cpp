@@ -348,6 +348,8 @@ void TForm1::RebuildCategories1Click() {
 }
 
 void TForm1::BuildTree() {
+    // The rebuild empties the list and the editor: the open document is saved first.
+    CheckToSaveUpdatedDocument();
     QTreeWidget& tree = *ui->TreeView1;
     std::unique_ptr<store::TQDB> db = NewDatabase();
     db->SetFileName(DataBasePath);

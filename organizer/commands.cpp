@@ -18,6 +18,7 @@
 
 #include "common/ini_file.h"
 #include "organizer/about_form.h"
+#include "desktop/ktop.h"
 #include "organizer/main_form.h"
 #include "platform/application.h"
 #include "platform/string_table.h"
@@ -56,7 +57,6 @@ void TForm1::ConnectHandlers() {
     ConnectMenuHandlers();
     connect(Timer1, &QTimer::timeout, this, guarded(&TForm1::Timer1Timer));
     connect(ui->TreeView1, &QTreeWidget::itemClicked, this, guarded(&TForm1::TreeView1aClick));
-    connect(ui->PZListView, &QTreeWidget::itemClicked, this, guarded(&TForm1::PZListViewClick));
     connect(ui->MemoPad, &MemoEdit::exited, this, guarded(&TForm1::CheckToSaveUpdatedDocument));
     connect(ui->MemoPad, &QPlainTextEdit::modificationChanged, this, [this](bool modified) {
         if (LoadingDocument) return;
@@ -163,9 +163,31 @@ void TForm1::ShowHints1Click() {
 void TForm1::AlwaysOnTop1Click() {
     ui->AlwaysOnTop1->setChecked(!ui->AlwaysOnTop1->isChecked());
     mainSettings_.AlwaysOnTop = ui->AlwaysOnTop1->isChecked();
-    if (QWindow* window = windowHandle()) {
-        window->setFlag(Qt::WindowStaysOnTopHint, mainSettings_.AlwaysOnTop);
+    ApplyKeepOnTop();
+}
+
+void TForm1::ApplyKeepOnTop() {
+    // A window that is being shown but not yet on the screen cannot be restacked; the
+    // switch is applied once it is there.
+    QWindow* window = windowHandle();
+    if (isVisible() && window != nullptr && !window->isExposed()) {
+        if (!keepOnTopQueued_) {
+            keepOnTopQueued_ = true;
+            QTimer::singleShot(20, this, [this] {
+                keepOnTopQueued_ = false;
+                platform::Guard([this] { ApplyKeepOnTop(); });
+            });
+        }
+        return;
     }
+    // Only the stacking changes: the window keeps its place, size and state. The component
+    // is made when first switched on (it starts switched on): set up on the window before it
+    // was first shown, it would recreate the window under the widgets being laid out.
+    if (KeepOnTop == nullptr) {
+        if (!mainSettings_.AlwaysOnTop) return;
+        KeepOnTop = std::make_unique<desktop::TKTop>(this);
+    }
+    KeepOnTop->SetKTop(mainSettings_.AlwaysOnTop);
 }
 
 void TForm1::About1Click() {

@@ -21,5 +21,10 @@ void SetListColumn(QTreeWidget& view, int row, int column, const std::string& te
 QTreeWidgetItem* AddListRow(QTreeWidget& view, const std::vector<std::string>& cells,
                             int imageIndex);
 int ListRowImageIndex(const QTreeWidgetItem& row);
-// The index of the current row, -1 when there is none.
+// A number that tells rows apart for the run: never 0, never given to two rows.
+int ListRowId(const QTreeWidgetItem& row);
+// The row as one text: its five cells joined by TAB.
+std::string ListRowText(const QTreeWidget& view, int row);
+// The index of the current row, -1 when there is none: the selected row when exactly one is
+// selected, else the view's current item.
 int CurrentListRow(const QTreeWidget& view);

@@ -8,6 +8,7 @@
 #include "common/document_key.h"
 #include "common/document_record.h"
 #include "common/record_exists.h"
+#include "organizer/discard_database.h"
 #include "organizer/document_list.h"
 #include "organizer/main_form.h"
 #include "store/qdb.h"
@@ -126,7 +127,7 @@ void TForm1::Add_UpdateToDB(const std::string& categoryPath, int row) {
         SetStatus("Document Saved.");
         ui->MemoPad->SetModified(false);
     } catch (...) {
-        db.reset();
+        DiscardAfterFailure(db);
         RefreshEditorState();
         throw;
     }
@@ -171,15 +172,24 @@ void TForm1::FillMemo(const std::string& text) {
 }
 
 void TForm1::LoadCurrentDocument() {
-    DocumentDB->SetFileName(DataBasePath);
-    if (DocumentDB->Count() <= 0) return;
+    const int row = CurrentListRow(*ui->PZListView);
     const std::string key = common::MakeDocumentKey(
-        GetCategoryPath(SelectedCategory()),
-        GetListColumn(*ui->PZListView, CurrentListRow(*ui->PZListView), kNameColumn));
-    if (!DocumentDB->LocateKey(key)) return;
-    SetStatus("Loading Document....");
-    DocumentStream->clear();
-    DocumentDB->ReadItem(*DocumentStream);
+        GetCategoryPath(SelectedCategory()), GetListColumn(*ui->PZListView, row, kNameColumn));
+    QTreeWidgetItem* item = ui->PZListView->topLevelItem(row);
+    if (listedRecord_ && item != nullptr && listedRecord_->first == ListRowId(*item)) {
+        // The listing that made the row has just read this record: no second pass over the
+        // database file for it.
+        SetStatus("Loading Document....");
+        *DocumentStream = std::move(listedRecord_->second);
+        listedRecord_.reset();
+    } else {
+        DocumentDB->SetFileName(DataBasePath);
+        if (DocumentDB->Count() <= 0) return;
+        if (!DocumentDB->LocateKey(key)) return;
+        SetStatus("Loading Document....");
+        DocumentStream->clear();
+        DocumentDB->ReadItem(*DocumentStream);
+    }
     common::DocumentRecord record;
     try {
         record = common::DecodeDocumentRecord(*DocumentStream);
@@ -192,16 +202,24 @@ void TForm1::LoadCurrentDocument() {
     const std::vector<std::string> lines = common::SplitHeaderLines(record.header);
     SetStatus("Document Loaded....");
     MemoEdit& memo = *ui->MemoPad;
-    const std::string caretLine = common::HeaderLineAt(lines, common::kHeaderCaretLine);
-    if (!caretLine.empty()) memo.SetCaretDisplayLine(HeaderNumber(caretLine));
-    const std::string caretColumn = common::HeaderLineAt(lines, common::kHeaderCaretColumn);
-    if (!caretColumn.empty()) memo.SetCaretColumn(HeaderNumber(caretColumn));
-    if (lines.size() > 7 && !lines[common::kHeaderTopLine].empty()) {
-        memo.SetTopDisplayLine(HeaderNumber(lines[common::kHeaderTopLine]));
+    // The numbers are read in header order; those read before a bad one are still applied.
+    MemoEdit::Positions positions;
+    try {
+        const std::string caretLine = common::HeaderLineAt(lines, common::kHeaderCaretLine);
+        if (!caretLine.empty()) positions.caretLine = HeaderNumber(caretLine);
+        const std::string caretColumn = common::HeaderLineAt(lines, common::kHeaderCaretColumn);
+        if (!caretColumn.empty()) positions.caretColumn = HeaderNumber(caretColumn);
+        if (lines.size() > 7 && !lines[common::kHeaderTopLine].empty()) {
+            positions.topLine = HeaderNumber(lines[common::kHeaderTopLine]);
+        }
+    } catch (...) {
+        memo.RestorePositions(positions);
+        throw;
     }
     if (lines.size() > 8 && !lines[common::kHeaderBookmarks].empty()) {
         auto bookmarks = common::ParseBookmarks(lines[common::kHeaderBookmarks]);
         if (!bookmarks) {
+            memo.RestorePositions(positions);
             throw EConvertError("'" + lines[common::kHeaderBookmarks] +
                                 "' is not a valid bookmark list");
         }
@@ -209,7 +227,9 @@ void TForm1::LoadCurrentDocument() {
             memo.ToggleBookmark(entry.line, entry.number);
         }
     }
-    memo.ensureCursorVisible();
+    // Applied now and again once the editor has its final size, as display lines follow
+    // the width the text wraps at; the caret is scrolled into view each time.
+    memo.RestorePositions(positions);
 }
 
 void TForm1::LoadDocumentFromList() {
@@ -222,6 +242,8 @@ void TForm1::LoadDocumentFromList() {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         ui->MemoPad->Clear();
         damagedDocumentKey_.clear();
+        QTreeWidgetItem* row = ui->PZListView->topLevelItem(CurrentListRow(*ui->PZListView));
+        loadedRowId_ = row != nullptr ? ListRowId(*row) : 0;
         try {
             LoadCurrentDocument();
         } catch (...) {
@@ -234,6 +256,7 @@ void TForm1::LoadDocumentFromList() {
         }
         QApplication::restoreOverrideCursor();
     } else {
+        loadedRowId_ = 0;
         ui->MemoPad->Clear();
         ui->MemoPad->setEnabled(false);
     }
@@ -274,7 +297,15 @@ void TForm1::AddToList(const std::vector<std::string>& headerLines, const std::s
                0);
 }
 
+bool TForm1::SortsBefore(const QTreeWidgetItem& a, const QTreeWidgetItem& b) const {
+    const int result =
+        PZListViewCompareItems(a, b, qBound(0, mainSettings_.SortColumn, kListColumns - 1));
+    return mainSettings_.SortAscending ? result < 0 : result > 0;
+}
+
 void TForm1::ListSelectedCategory() {
+    QTreeWidget& list = *ui->PZListView;
+    QTreeWidgetItem* first = nullptr;
     std::unique_ptr<store::TQDB> db = NewDatabase();
     db->SetFileName(DataBasePath);
     QTreeWidgetItem* category = SelectedCategory();
@@ -290,7 +321,15 @@ void TForm1::ListSelectedCategory() {
             } catch (const common::EDamagedRecord&) {
                 // Still listed, with blank dates: opening it reports the damage.
             }
+            const int before = list.topLevelItemCount();
             AddToList(lines, db->CurrentKey(), prefix);
+            if (list.topLevelItemCount() == before) continue;
+            // The record of the row that sorts first is kept: that document is opened next.
+            QTreeWidgetItem* row = list.topLevelItem(before);
+            if (first == nullptr || SortsBefore(*row, *first)) {
+                first = row;
+                listedRecord_.emplace(ListRowId(*row), value);
+            }
         }
     }
     db->Close();
@@ -303,6 +342,8 @@ void TForm1::TreeView1aClick() {
         WaitCursor wait;
         list.setUpdatesEnabled(false);
         list.clear();
+        loadedRowId_ = 0;
+        listedRecord_.reset();
         ui->MemoPad->Clear();
         ui->MemoPad->ClearBookmarks();
         try {
@@ -315,42 +356,66 @@ void TForm1::TreeView1aClick() {
                 ui->MemoPad->setEnabled(false);
             } else {
                 PerformListViewSort();
-                list.setCurrentItem(list.topLevelItem(0));
+                list.setCurrentItem(
+                    list.topLevelItem(0), 0,
+                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
                 LoadDocumentFromList();
             }
         } catch (...) {
             if (!error) error = std::current_exception();
         }
         list.setUpdatesEnabled(true);
+        listedRecord_.reset();
     }
     CheckEnabled();
     ui->TreeView1->setFocus();
     if (error) std::rethrow_exception(error);
 }
 
+int TForm1::PZListViewCompareItems(const QTreeWidgetItem& a, const QTreeWidgetItem& b,
+                                   int column) const {
+    const std::string x = a.text(column).toStdString();
+    const std::string y = b.text(column).toStdString();
+    if (column == kNameColumn) {
+        const int result = UpperAscii(x).compare(UpperAscii(y));
+        return result < 0 ? -1 : (result > 0 ? 1 : 0);
+    }
+    const common::DateTime vx = SortValue(dateText_, x);
+    const common::DateTime vy = SortValue(dateText_, y);
+    return vx < vy ? -1 : (vx > vy ? 1 : 0);
+}
+
 void TForm1::PerformListViewSort() {
     QTreeWidget& list = *ui->PZListView;
-    const int column = mainSettings_.SortColumn;
+    const int column = qBound(0, mainSettings_.SortColumn, kListColumns - 1);
     const bool ascending = mainSettings_.SortAscending;
     list.setUpdatesEnabled(false);
+    // The rows are taken out and put back in order; the current row and the selection go
+    // with them.
+    QTreeWidgetItem* current = list.currentItem();
+    const QList<QTreeWidgetItem*> selected = list.selectedItems();
+    const QSignalBlocker blocker(&list);
     QList<QTreeWidgetItem*> rows;
     while (list.topLevelItemCount() > 0) rows.append(list.takeTopLevelItem(0));
-    auto compare = [&](QTreeWidgetItem* a, QTreeWidgetItem* b) {
-        const std::string x = a->text(column).toStdString();
-        const std::string y = b->text(column).toStdString();
-        int result;
-        if (column == kNameColumn) {
-            result = UpperAscii(x).compare(UpperAscii(y));
-        } else {
-            common::DateTime vx = SortValue(dateText_, x);
-            common::DateTime vy = SortValue(dateText_, y);
-            result = vx < vy ? -1 : (vx > vy ? 1 : 0);
-        }
-        return ascending ? result < 0 : result > 0;
-    };
-    std::stable_sort(rows.begin(), rows.end(), compare);
+    std::stable_sort(rows.begin(), rows.end(),
+                     [&](QTreeWidgetItem* a, QTreeWidgetItem* b) { return SortsBefore(*a, *b); });
     list.addTopLevelItems(rows);
+    if (current != nullptr) {
+        list.setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+    }
+    for (QTreeWidgetItem* item : selected) item->setSelected(true);
+    list.header()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
     list.setUpdatesEnabled(true);
+}
+
+void TForm1::PZListViewHeaderClick(int column) {
+    if (column < 0 || column >= kListColumns) return;
+    // The sort column's header turns the direction round; another column keeps it.
+    if (column == mainSettings_.SortColumn) {
+        mainSettings_.SortAscending = !mainSettings_.SortAscending;
+    }
+    mainSettings_.SortColumn = column;
+    PerformListViewSort();
 }
 
 void TForm1::PZListViewClick() {

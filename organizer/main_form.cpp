@@ -10,7 +10,9 @@
 #include <QTimer>
 
 #include "common/atomic_file.h"
+#include "desktop/ktop.h"
 #include "organizer/category_tree_view.h"
+#include "organizer/doc_name_form.h"
 #include "organizer/document_list.h"
 #include "platform/application.h"
 #include "platform/bitmaps.h"
@@ -62,6 +64,8 @@ TForm1::TForm1(OrganizerContext context, QWidget* parent)
     setWindowIcon(platform::ApplicationIcon());
     ConnectHandlers();
     ConnectCategoryWidgets();
+    ConnectDocumentList();
+    docNameForm_ = new TDocNameForm(this);
     FormCreate();
 }
 

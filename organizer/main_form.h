@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QMainWindow>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "organizer/organizer_context.h"
 
 class QLabel;
+class TDocNameForm;
 class QMenu;
 class QSystemTrayIcon;
 class QTimer;
@@ -31,6 +33,9 @@ class TQDB;
 }
 namespace platform {
 class GlobalHotKeys;
+}
+namespace desktop {
+class TKTop;
 }
 
 class TForm1 : public QMainWindow {
@@ -77,6 +82,25 @@ class TForm1 : public QMainWindow {
     void PerformListViewSort();
     void PZListViewClick();
     void SaveBtnClick();
+    // Documents: sorting, the document commands and the list's keys.
+    int PZListViewCompareItems(const QTreeWidgetItem& a, const QTreeWidgetItem& b,
+                               int column) const;
+    void PZListViewHeaderClick(int column);
+    // The free name for a new document in the selected category: the name itself, else the
+    // name followed by " 1", " 2", ... Names are shortened so that the key keeps its number;
+    // throws EDocumentNameNoRoom when the category path leaves no room for a name.
+    void ReturnValidDocumentName(const std::string& name, std::string& result);
+    void NewDocumentClick();
+    void RenameDocumentClick();
+    void DeleteDocumentClick();
+    void DeleteActualDocument(const std::string& key, bool quiet);
+    // A key pressed in the document list; true when it ran a command.
+    bool PZListViewKeyDown(int key);
+    void SaveDocumentClick();
+    // Writes the editor's text to a file, as Save Document As does.
+    void SaveDocumentAs(const std::string& fileName);
+    TDocNameForm& DocNameForm() { return *docNameForm_; }
+    bool KeptOnTop() const;
 
     // ---- Categories
     // The "_"-joined path of a tree item.
@@ -116,11 +140,6 @@ class TForm1 : public QMainWindow {
     void WMHotKey(int id);
     void Contents1Click();
     void About1Click();
-    // Documents
-    void SaveDocumentClick();
-    void NewDocumentClick();
-    void RenameDocumentClick();
-    void DeleteDocumentClick();
     // Links, importer, editor, templates, editing commands, options, whois, mail
     void AddToURLClick();
     void ImportDocumentClick();
@@ -222,6 +241,13 @@ class TForm1 : public QMainWindow {
     bool SelectListRowNamed(const std::string& name);
     void RaiseAlarm(const std::string& entry);
     void OpenAlarmDocument(const std::string& entry);
+    // Documents
+    void ConnectDocumentList();
+    // Whether row a comes before row b in the list's sort order.
+    bool SortsBefore(const QTreeWidgetItem& a, const QTreeWidgetItem& b) const;
+    void ApplyKeepOnTop();
+    void SyncListSelection();
+    void QueueListSync();
 
     OrganizerContext context_;
     std::unique_ptr<Ui::TForm1> ui;
@@ -271,6 +297,16 @@ class TForm1 : public QMainWindow {
     bool treeFileUnreadable_ = false;
     // The key of an open document whose record is damaged: it is never written over.
     std::string damagedDocumentKey_;
+    // Documents: the name dialog, the keep-on-top switch of the window, and the row whose
+    // document the editor holds (its row id; 0 when the editor holds none), so that any
+    // change of the selection, by mouse or keyboard, opens the document it leads to.
+    TDocNameForm* docNameForm_ = nullptr;
+    std::unique_ptr<desktop::TKTop> KeepOnTop;
+    int loadedRowId_ = 0;
+    bool listSyncQueued_ = false;
+    // While a category is listed: the record of the row that sorts first, by its row id.
+    std::optional<std::pair<int, std::string>> listedRecord_;
+    bool keepOnTopQueued_ = false;
     // Steps of closing done so far, so a failed close goes on where it stopped.
     int closeStepsDone_ = 0;
     bool closed_ = false;

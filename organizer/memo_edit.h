@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPlainTextEdit>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,20 +28,36 @@ class MemoEdit : public QPlainTextEdit {
     bool Modified() const;
     void SetModified(bool modified);
 
-    // Positions by display line: wrapped lines count separately, counted from 0.
+    // Positions by display line: wrapped lines count separately, counted from 0. Columns and
+    // offsets count characters, the inline style codes among them; an offset counts each
+    // paragraph end as two characters, as the stored text holds CR LF there.
     int CaretDisplayLine() const;
     int CaretColumn() const;
     int TopDisplayLine() const;
+    int CaretOffset() const;
     // Out-of-range values are taken to the nearest position that exists.
     void SetCaretDisplayLine(int line);
     void SetCaretColumn(int column);
     void SetTopDisplayLine(int line);
+    void SetCaretOffset(int offset);
+
+    // The stored positions of a document just opened. Display lines depend on the width the
+    // text wraps at, so they are applied now and again each time the editor gets a new size,
+    // until the user moves the caret, scrolls or edits; until then the position getters give
+    // these values back, so that saving an untouched document keeps what it had.
+    struct Positions {
+        std::optional<int> caretLine;
+        std::optional<int> caretColumn;
+        std::optional<int> topLine;
+    };
+    void RestorePositions(const Positions& positions);
+    bool PositionsPending() const { return pending_.has_value(); }
 
     // Bookmark n (0 to 9) and the display line it marks.
     const common::Bookmarks& Bookmarks() const { return bookmarks_; }
     void ClearBookmarks() { bookmarks_ = {}; }
-    // A line holds at most one bookmark: setting n on a line takes any other one off it,
-    // and toggling n where it already is takes it off.
+    // A line holds at most one bookmark: toggling n where it is takes it off; on a line that
+    // carries another bookmark nothing happens; else n is set there, leaving its old line.
     void ToggleBookmark(int line, int number);
 
     // Colours and fonts that the settings carry. The alternate font takes the text colour
@@ -61,13 +78,24 @@ class MemoEdit : public QPlainTextEdit {
 
   protected:
     void focusOutEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
   private:
-    int DisplayLinesBefore(const QTextBlock& block) const;
+    // The editor lays out only what it shows; display lines are known once every paragraph
+    // is laid out at the present width.
+    void LayOutAll() const;
     // The block holding a display line and the line's number inside it.
     std::pair<QTextBlock, int> BlockOfDisplayLine(int line) const;
+    void ApplyPending();
+    void DropPending();
 
     common::Bookmarks bookmarks_{};
+    std::optional<Positions> pending_;
+    bool applying_ = false;
     QColor highlightText_;
     QColor highlightBack_;
     QFont altFont_;

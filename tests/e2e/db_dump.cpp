@@ -1,5 +1,7 @@
 // Prints the records of a document database for the end-to-end tests: one line per record,
-// its key, then its header lines, then the length of its text, all separated by TABs.
+// its key, then its header lines, then the length of its text, all separated by TABs. With
+// the option --text the last field is the text itself, with backslash, TAB, CR and LF
+// written as \\, \t, \r and \n.
 // Reads a copy, since closing a database rewrites its file.
 #include <cstdio>
 #include <filesystem>
@@ -11,8 +13,9 @@
 #include "store/qdb.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: e2e_db_dump DATABASE SCRATCH_FOLDER\n");
+    const bool withText = argc == 4 && std::string(argv[3]) == "--text";
+    if (argc != 3 && !withText) {
+        std::fprintf(stderr, "usage: e2e_db_dump DATABASE SCRATCH_FOLDER [--text]\n");
         return 2;
     }
     const std::filesystem::path copy = std::filesystem::path(argv[2]) / "dump-copy.db";
@@ -29,7 +32,29 @@ int main(int argc, char** argv) {
             common::DocumentRecord record = common::DecodeDocumentRecord(value);
             std::string line = key;
             for (const std::string& h : common::SplitHeaderLines(record.header)) line += "\t" + h;
-            line += "\t" + std::to_string(record.text.size());
+            if (withText) {
+                line += '\t';
+                for (char c : record.text) {
+                    switch (c) {
+                        case '\\':
+                            line += "\\\\";
+                            break;
+                        case '\t':
+                            line += "\\t";
+                            break;
+                        case '\r':
+                            line += "\\r";
+                            break;
+                        case '\n':
+                            line += "\\n";
+                            break;
+                        default:
+                            line += c;
+                    }
+                }
+            } else {
+                line += "\t" + std::to_string(record.text.size());
+            }
             std::printf("%s\n", line.c_str());
         }
         db.Close();

@@ -65,7 +65,7 @@ class OrganizerTest : public ::testing::Test {
         context.dataFolder = DataFolder();
         context.settingsFile = SettingsFile();
         context.clock = &clock_;
-        context.fileEnv = &store::FileEnv::Default();
+        context.fileEnv = fileEnv_;
         context.locale = QLocale(QLocale::English, QLocale::UnitedStates);
         context.onClosed = [this] { ++closedCount_; };
         context.sounds = sounds_;
@@ -117,6 +117,8 @@ class OrganizerTest : public ::testing::Test {
     }
 
     TempDir dir_;
+    // The file system the window's databases go through; a test may put in a failing one.
+    store::FileEnv* fileEnv_ = &store::FileEnv::Default();
     platform::FakeClock clock_{StartTime()};
     platform::ScriptedMessages messages_;
     std::unique_ptr<TForm1> form_;
