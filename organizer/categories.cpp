@@ -23,6 +23,7 @@
 #include "organizer/widget_event_hook.h"
 #include "platform/application.h"
 #include "platform/string_table.h"
+#include "platform/wait_cursor.h"
 #include "store/category_tree.h"
 #include "store/qdb.h"
 #include "ui_main_form.h"
@@ -73,14 +74,7 @@ int ItemLevel(const QTreeWidgetItem* item) {
     return level;
 }
 
-// Shows the hourglass until the scope ends.
-class WaitCursor {
-  public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
+using platform::WaitCursor;
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "organizer/discard_database.h"
 #include "organizer/document_list.h"
 #include "organizer/main_form.h"
+#include "platform/wait_cursor.h"
 #include "store/qdb.h"
 #include "ui_main_form.h"
 
@@ -39,14 +40,7 @@ std::string Trimmed(const std::string& text) {
     return text.substr(begin, end - begin + 1);
 }
 
-// Shows the hourglass until the scope ends.
-class WaitCursor {
-  public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
+using platform::WaitCursor;
 
 // Date cells compare by their values; a cell that is blank or not a date counts as 0.
 common::DateTime SortValue(const common::DateTimeTextFormat& format, const std::string& cell) {

@@ -30,6 +30,7 @@
 #include "organizer/power_search.h"
 #include "platform/application.h"
 #include "platform/string_table.h"
+#include "platform/wait_cursor.h"
 #include "store/qdb.h"
 
 namespace {
@@ -57,14 +58,7 @@ std::string FoldedText(std::string text) {
     return text;
 }
 
-// Shows the hourglass until the scope ends.
-class WaitCursor {
-  public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
+using platform::WaitCursor;
 
 std::unique_ptr<store::TQDB> OpenDatabase(const TForm1& main) {
     auto db = std::make_unique<store::TQDB>(*main.Context().fileEnv);
