@@ -17,6 +17,7 @@
 #include "organizer/alarm_form.h"
 #include "organizer/category_name.h"
 #include "organizer/category_tree_view.h"
+#include "organizer/doc_name_form.h"
 #include "organizer/document_list.h"
 #include "organizer/main_form.h"
 #include "organizer/reminder_form.h"
@@ -187,11 +188,12 @@ void TForm1::AddACategory(bool base) {
     CheckEnabled();
     QTreeWidgetItem* parent = base ? nullptr : SelectedCategory();
     if (!base && parent == nullptr) return;
-    const std::string caption = platform::LoadStr(53);
-    std::optional<std::string> typed = Boxes().Prompt(caption, caption, "");
-    if (!typed) return;
-    const std::string name = CleanCategoryName(*typed);
-    if (name.empty()) return;
+    TDocNameForm& dialog = DocNameForm();
+    dialog.SetNameKind(TDocNameForm::NameKind::kCategory);
+    dialog.SetText("");
+    const std::optional<std::string> typed = dialog.Ask(platform::LoadQStr(53));
+    if (!typed || typed->empty()) return;
+    const std::string& name = *typed;
     // Two siblings of one name would share one path, and so every document.
     if (SiblingNamed(*ui->TreeView1, parent, name) != nullptr) {
         Boxes().Show(kDocumentExists);

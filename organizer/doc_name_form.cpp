@@ -7,34 +7,56 @@
 #include <QScreen>
 #include <QValidator>
 
+#include "organizer/category_name.h"
 #include "platform/string_table.h"
 
 namespace {
 
-bool Refused(QChar c) {
-    return c == u'_' || c == u'\\' || c == u'|' || c == u'\t' || c == u'\r' || c == u'\n';
+using NameKind = TDocNameForm::NameKind;
+
+// One character as a name of that kind takes it; a null character when it is dropped. A "_"
+// in a category name is the user's word separator, so it stays one as a blank.
+QChar Filtered(QChar c, NameKind kind) {
+    if (kind == NameKind::kCategory) {
+        if (c == u'_') return u' ';
+        if (c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7F) return QChar();
+        return c;
+    }
+    if (c == u'_' || c == u'\\' || c == u'|' || c == u'\t' || c == u'\r' || c == u'\n') {
+        return QChar();
+    }
+    return c;
 }
 
-// Drops refused characters from whatever reaches the edit, typed or pasted, keeping the
-// caret where the user left it.
+// The text with every character filtered, moving the caret back over the dropped ones before
+// it, so that it stays where the user left it.
+QString FilteredText(const QString& input, NameKind kind, int* pos = nullptr) {
+    QString kept;
+    kept.reserve(input.size());
+    int newPos = pos != nullptr ? *pos : 0;
+    for (int i = 0; i < input.size(); ++i) {
+        const QChar c = Filtered(input.at(i), kind);
+        if (c.isNull()) {
+            if (pos != nullptr && i < *pos) --newPos;
+        } else {
+            kept += c;
+        }
+    }
+    if (pos != nullptr) *pos = qBound(0, newPos, static_cast<int>(kept.size()));
+    return kept;
+}
+
+// Cleans whatever reaches the edit, typed or pasted, by the dialog's current kind of name.
 class NameValidator : public QValidator {
   public:
-    using QValidator::QValidator;
+    NameValidator(const NameKind& kind, QObject* parent) : QValidator(parent), kind_(kind) {}
     State validate(QString& input, int& pos) const override {
-        QString kept;
-        kept.reserve(input.size());
-        int newPos = pos;
-        for (int i = 0; i < input.size(); ++i) {
-            if (Refused(input.at(i))) {
-                if (i < pos) --newPos;
-            } else {
-                kept += input.at(i);
-            }
-        }
-        input = kept;
-        pos = qBound(0, newPos, static_cast<int>(kept.size()));
+        input = FilteredText(input, kind_, &pos);
         return Acceptable;
     }
+
+  private:
+    const NameKind& kind_;
 };
 
 }  // namespace
@@ -56,7 +78,7 @@ TDocNameForm::TDocNameForm(QWidget* parent)
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName("Edit1");
     Edit1->setGeometry(8, 8, 170, 21);
-    Edit1->setValidator(new NameValidator(Edit1));
+    Edit1->setValidator(new NameValidator(kind_, Edit1));
     Edit1->installEventFilter(this);
     OkBtn = new QPushButton(this);
     OkBtn->setObjectName("OkBtn");
@@ -90,12 +112,17 @@ void TDocNameForm::FormShow() {
     Edit1->setFocus();
 }
 
+void TDocNameForm::SetNameKind(NameKind kind) {
+    kind_ = kind;
+}
+
 std::string TDocNameForm::Text() const {
-    return CleanDocumentName(Edit1->text().toStdString());
+    const std::string text = Edit1->text().toStdString();
+    return kind_ == NameKind::kCategory ? CleanCategoryName(text) : CleanDocumentName(text);
 }
 
 void TDocNameForm::SetText(const std::string& text) {
-    Edit1->setText(QString::fromStdString(CleanDocumentName(text)));
+    Edit1->setText(FilteredText(QString::fromStdString(text), kind_));
 }
 
 std::optional<std::string> TDocNameForm::Ask(const QString& caption) {
@@ -103,8 +130,11 @@ std::optional<std::string> TDocNameForm::Ask(const QString& caption) {
     // Switched on while the dialog is hidden, so that it maps on top rather than being
     // restacked after it appeared.
     FormShow();
-    if (exec() != QDialog::Accepted) return std::nullopt;
-    return Text();
+    const bool confirmed = exec() == QDialog::Accepted;
+    std::optional<std::string> text;
+    if (confirmed) text = Text();
+    kind_ = NameKind::kDocument;
+    return text;
 }
 
 bool TDocNameForm::eventFilter(QObject* watched, QEvent* event) {

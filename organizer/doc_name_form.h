@@ -1,6 +1,6 @@
 // The small modal dialog in which the user types a name: of a new or renamed document, of a
-// category, or a whois query. One instance serves every caller, which sets the caption and
-// the text before showing it.
+// category, or a whois query. One instance serves every caller, which sets the kind of name,
+// the caption and the text before showing it.
 #pragma once
 
 #include <QDialog>
@@ -17,6 +17,10 @@ class TDocNameForm : public QDialog {
     Q_OBJECT
 
   public:
+    // Which characters a name may hold depends on where it goes: a document name is one field
+    // of a key and of a link record, a category name one field of a path and a tree line.
+    enum class NameKind { kDocument, kCategory };
+
     explicit TDocNameForm(QWidget* parent = nullptr);
     ~TDocNameForm() override;
 
@@ -24,7 +28,14 @@ class TDocNameForm : public QDialog {
     // Readies the dialog to be shown: centred, above all other windows, the edit focused.
     void FormShow();
 
-    // The typed text, already cleaned of the characters a name may not hold.
+    // Selects the cleaning of what is typed, pasted or set for the next Ask; set it before
+    // SetText. Every use is a document name unless its caller selects otherwise, since Ask
+    // goes back to documents once answered.
+    void SetNameKind(NameKind kind);
+    NameKind Kind() const { return kind_; }
+
+    // The typed text, already cleaned of the characters a name of the current kind may not
+    // hold (a category name also loses its blanks at both ends).
     std::string Text() const;
     void SetText(const std::string& text);
 
@@ -41,6 +52,7 @@ class TDocNameForm : public QDialog {
 
   private:
     std::unique_ptr<desktop::TKTop> KeepOnTop;
+    NameKind kind_ = NameKind::kDocument;
 };
 
 // Takes out of a name what would split a key or a path ("_", "\"), what the link records use

@@ -1,10 +1,14 @@
 // The category tree's operations: adding in order, renaming with the documents' keys,
 // deleting with the documents, rebuilding from the keys, finding by path, and moving
 // documents by dropping list rows on a category.
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
 
+#include "modal_script.h"
 #include "organizer/category_tree_view.h"
+#include "organizer/doc_name_form.h"
 #include "organizer_fixture.h"
 
 namespace organizer_testing {
@@ -29,6 +33,39 @@ class CategoriesTest : public OrganizerTest {
         RenameEdit().setText(QString::fromStdString(typed));
         form_->CatRenameEditKeyDown(Qt::Key_Return);
     }
+
+    // Text left in the shared name dialog by an earlier use, which asking for a category
+    // must clear.
+    void LeaveTextInNameDialog() { form_->DocNameForm().Edit1->setText("left over"); }
+    // The name dialog as a category name is asked for: its caption and empty edit checked,
+    // then `enter` puts the name in and Enter confirms it.
+    static ModalScript::Step NameDialog(std::function<void(QLineEdit&)> enter) {
+        return [enter](QWidget& shown) {
+            auto* dialog = qobject_cast<TDocNameForm*>(&shown);
+            ASSERT_NE(dialog, nullptr) << shown.objectName().toStdString();
+            EXPECT_EQ(dialog->windowTitle(), "Category Name");
+            EXPECT_EQ(dialog->Edit1->text(), "");
+            enter(*dialog->Edit1);
+            QTest::keyClick(dialog->Edit1, Qt::Key_Return);
+        };
+    }
+    static ModalScript::Step TypeName(const std::string& typed) {
+        return NameDialog(
+            [typed](QLineEdit& edit) { QTest::keyClicks(&edit, QString::fromStdString(typed)); });
+    }
+    // Pasting lets through what cannot be typed, tabs and line ends among them.
+    static ModalScript::Step PasteName(const std::string& pasted) {
+        return NameDialog([pasted](QLineEdit& edit) {
+            QApplication::clipboard()->setText(QString::fromStdString(pasted));
+            edit.paste();
+        });
+    }
+    static ModalScript::Step CancelNameDialog() {
+        return [](QWidget& shown) {
+            EXPECT_EQ(shown.windowTitle(), "Category Name");
+            ModalScript::Press(shown, "CancelBtn");
+        };
+    }
 };
 
 // ---- Adding
@@ -45,8 +82,11 @@ class AddCategoryTest : public CategoriesTest, public ::testing::WithParamInterf
 TEST_P(AddCategoryTest, BaseCategoryGoesInByUpperCasedNameAndIsWrittenAtOnce) {
     WriteFile(TreeFile(), "Archive\r\nbanana\r\nWork\r\n");
     Start();
-    messages_.ExpectPrompt("Category Name", GetParam().typed);
-    form_->NewBaseCategoryClick();
+    LeaveTextInNameDialog();
+    {
+        ModalScript dialogs({PasteName(GetParam().typed)});
+        form_->NewBaseCategoryClick();
+    }
     EXPECT_EQ(TreeOutline(Tree()), GetParam().outline);
     std::string written = GetParam().outline;
     for (std::size_t at = 0; (at = written.find('\n', at)) != std::string::npos; at += 2) {
@@ -66,20 +106,52 @@ INSTANTIATE_TEST_SUITE_P(Names, AddCategoryTest,
 TEST_F(CategoriesTest, SiblingNameInAnyCaseIsRefusedAndSubCategoryIsSelectedExpanded) {
     WriteFile(TreeFile(), "Archive\r\nWork\r\n Sub\r\n");
     Start();
-    messages_.ExpectPrompt("Category Name", "work").ExpectShow("Document already exists!");
-    form_->NewBaseCategoryClick();
+    messages_.ExpectShow("Document already exists!");
+    {
+        ModalScript dialogs({TypeName("work")});
+        form_->NewBaseCategoryClick();
+    }
     EXPECT_EQ(TreeOutline(Tree()), "Archive\nWork\n Sub\n");
 
     Select("Work_Sub");
-    messages_.ExpectPrompt("Category Name", "Deep");
-    form_->NewSubCategoryClick();
+    {
+        ModalScript dialogs({TypeName("Deep")});
+        form_->NewSubCategoryClick();
+    }
     EXPECT_EQ(TreeOutline(Tree()), "Archive\nWork\n Sub\n  Deep\n");
     EXPECT_EQ(form_->GetCategoryPath(form_->SelectedCategory()), "Work_Sub_Deep");
     EXPECT_TRUE(form_->SelectedCategory()->parent()->isExpanded());
 
-    messages_.ExpectPrompt("Category Name", std::nullopt);  // cancelled
-    form_->NewSubCategoryClick();
+    {
+        ModalScript dialogs({CancelNameDialog()});
+        form_->NewSubCategoryClick();
+    }
     EXPECT_EQ(TreeOutline(Tree()), "Archive\nWork\n Sub\n  Deep\n");
+}
+
+// A typed "_" separates words of a category name, where a document name drops it; the next
+// document name is cleaned the document way again.
+TEST_F(CategoriesTest, TypedUnderscoreBecomesABlankAndPastedBackslashIsDropped) {
+    WriteFile(TreeFile(), "Work\r\n");
+    Start();
+    LeaveTextInNameDialog();
+    {
+        ModalScript dialogs({NameDialog([](QLineEdit& edit) {
+            QTest::keyClicks(&edit, "a_");
+            QApplication::clipboard()->setText("\\");
+            edit.paste();
+            QTest::keyClicks(&edit, "b");
+            EXPECT_EQ(edit.text(), "a b");
+        })});
+        form_->NewBaseCategoryClick();
+    }
+    EXPECT_EQ(TreeOutline(Tree()), "a b\nWork\n");
+    EXPECT_EQ(form_->GetCategoryPath(form_->SelectedCategory()), "a b");
+
+    QLineEdit& edit = *form_->DocNameForm().Edit1;
+    edit.clear();
+    QTest::keyClicks(&edit, "x_y");
+    EXPECT_EQ(edit.text(), "xy");
 }
 
 // ---- Renaming
