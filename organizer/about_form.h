@@ -3,16 +3,22 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
 class QFrame;
 class QLabel;
 class QPushButton;
+
+namespace Ui {
+class TAboutBox;
+}
 
 class TAboutBox : public QDialog {
     Q_OBJECT
 
   public:
     explicit TAboutBox(QWidget* owner);
+    ~TAboutBox() override;
 
     void FormCreate();
     void FormShow();
@@ -21,6 +27,7 @@ class TAboutBox : public QDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
+    std::unique_ptr<Ui::TAboutBox> ui_;
     QFrame* panel_ = nullptr;
     QLabel* programIcon_ = nullptr;
     QLabel* productName_ = nullptr;

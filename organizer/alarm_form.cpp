@@ -1,12 +1,12 @@
 #include "organizer/alarm_form.h"
 
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 
 #include "platform/string_table.h"
+#include "ui_alarm_form.h"
 
 namespace {
 
@@ -15,44 +15,29 @@ constexpr int kSnoozeLimit = 9999999;
 
 }  // namespace
 
-TAlarmForm::TAlarmForm(QWidget* parent) : QDialog(parent) {
+TAlarmForm::TAlarmForm(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TAlarmForm>()) {
     using platform::LoadQStr;
-    setObjectName("AlarmForm");
+    ui_->setupUi(this);
     setWindowTitle(LoadQStr(57));
-    setModal(true);
-    auto* label = new QLabel(LoadQStr(2550), this);
-    DocumentName = new QLineEdit(this);
-    DocumentName->setObjectName("DocumentName");
-    DocumentName->setReadOnly(true);
+    ui_->DocumentLabel->setText(LoadQStr(2550));
+    DocumentName = ui_->DocumentName;
     DocumentName->setToolTip(LoadQStr(2551));
-    auto* ok = new QPushButton(LoadQStr(1), this);
-    ok->setObjectName("OKBtn");
-    ok->setDefault(true);
-    auto* ignore = new QPushButton(LoadQStr(3), this);
-    ignore->setObjectName("IgnoreBtn");
-    auto* snooze = new QPushButton(LoadQStr(2552), this);
-    snooze->setObjectName("SnoozeBtn");
-    snooze->setToolTip(LoadQStr(2553));
-    SnoozeTime = new QSpinBox(this);
-    SnoozeTime->setObjectName("SnoozeTime");
+    ui_->OKBtn->setText(LoadQStr(1));
+    ui_->IgnoreBtn->setText(LoadQStr(3));
+    ui_->SnoozeBtn->setText(LoadQStr(2552));
+    ui_->SnoozeBtn->setToolTip(LoadQStr(2553));
+    SnoozeTime = ui_->SnoozeTime;
     SnoozeTime->setRange(-kSnoozeLimit, kSnoozeLimit);
     SnoozeTime->setValue(10);
     SnoozeTime->setToolTip(LoadQStr(2553));
-    auto* minutes = new QLabel(LoadQStr(2554), this);
+    ui_->MinutesLabel->setText(LoadQStr(2554));
 
-    connect(ok, &QPushButton::clicked, this, [this] { done(kOpen); });
-    connect(ignore, &QPushButton::clicked, this, [this] { done(kIgnore); });
-    connect(snooze, &QPushButton::clicked, this, [this] { done(kSnooze); });
-
-    auto* layout = new QGridLayout(this);
-    layout->addWidget(label, 0, 0, 1, 3);
-    layout->addWidget(DocumentName, 1, 0, 1, 3);
-    layout->addWidget(ok, 2, 0);
-    layout->addWidget(ignore, 2, 1);
-    layout->addWidget(snooze, 2, 2);
-    layout->addWidget(SnoozeTime, 3, 1);
-    layout->addWidget(minutes, 3, 2);
+    connect(ui_->OKBtn, &QPushButton::clicked, this, [this] { done(kOpen); });
+    connect(ui_->IgnoreBtn, &QPushButton::clicked, this, [this] { done(kIgnore); });
+    connect(ui_->SnoozeBtn, &QPushButton::clicked, this, [this] { done(kSnooze); });
 }
+
+TAlarmForm::~TAlarmForm() = default;
 
 void TAlarmForm::FormShow(const std::string& documentName, int tag) {
     DocumentName->setText(QString::fromStdString(documentName));

@@ -3,10 +3,15 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 #include <string>
 
 class QLineEdit;
 class QSpinBox;
+
+namespace Ui {
+class TAlarmForm;
+}
 
 class TAlarmForm : public QDialog {
     Q_OBJECT
@@ -16,6 +21,7 @@ class TAlarmForm : public QDialog {
     enum Result { kIgnore = QDialog::Rejected, kOpen = QDialog::Accepted, kSnooze = 2 };
 
     explicit TAlarmForm(QWidget* parent = nullptr);
+    ~TAlarmForm() override;
 
     // Shows the document's name; tag is the position of the alarm entry it is shown for.
     void FormShow(const std::string& documentName, int tag);
@@ -23,6 +29,7 @@ class TAlarmForm : public QDialog {
     int SnoozeMinutes() const;
 
   private:
+    std::unique_ptr<Ui::TAlarmForm> ui_;
     QLineEdit* DocumentName = nullptr;
     QSpinBox* SnoozeTime = nullptr;
     int tag_ = -1;

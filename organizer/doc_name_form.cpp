@@ -9,6 +9,7 @@
 
 #include "organizer/category_name.h"
 #include "platform/string_table.h"
+#include "ui_doc_name_form.h"
 
 namespace {
 
@@ -71,23 +72,14 @@ std::string CleanDocumentName(std::string name) {
 }
 
 TDocNameForm::TDocNameForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
-    setObjectName("DocNameForm");
-    setModal(true);
-    setFixedSize(186, 69);
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName("Edit1");
-    Edit1->setGeometry(8, 8, 170, 21);
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
+      ui_(std::make_unique<Ui::TDocNameForm>()) {
+    ui_->setupUi(this);
+    Edit1 = ui_->Edit1;
+    OkBtn = ui_->OkBtn;
+    CancelBtn = ui_->CancelBtn;
     Edit1->setValidator(new NameValidator(kind_, Edit1));
     Edit1->installEventFilter(this);
-    OkBtn = new QPushButton(this);
-    OkBtn->setObjectName("OkBtn");
-    OkBtn->setGeometry(16, 38, 75, 25);
-    CancelBtn = new QPushButton(this);
-    CancelBtn->setObjectName("CancelBtn");
-    CancelBtn->setGeometry(96, 38, 75, 25);
-    connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     FormCreate();
 }
 

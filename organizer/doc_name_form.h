@@ -13,6 +13,10 @@
 class QLineEdit;
 class QPushButton;
 
+namespace Ui {
+class TDocNameForm;
+}
+
 class TDocNameForm : public QDialog {
     Q_OBJECT
 
@@ -51,6 +55,7 @@ class TDocNameForm : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    std::unique_ptr<Ui::TDocNameForm> ui_;
     std::unique_ptr<desktop::TKTop> KeepOnTop;
     NameKind kind_ = NameKind::kDocument;
 };

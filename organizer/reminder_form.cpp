@@ -2,50 +2,32 @@
 
 #include <QCalendarWidget>
 #include <QDialogButtonBox>
-#include <QGridLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 
 #include "platform/string_table.h"
+#include "ui_reminder_form.h"
 
-TReminderForm::TReminderForm(QWidget* parent) : QDialog(parent) {
-    setObjectName("ReminderForm");
+TReminderForm::TReminderForm(QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::TReminderForm>()) {
+    ui_->setupUi(this);
     setWindowTitle(platform::LoadQStr(50));
-    setModal(true);
-    Calendar = new QCalendarWidget(this);
-    Calendar->setObjectName("Calendar");
-    HourSpin = new QSpinBox(this);
-    HourSpin->setObjectName("HourSpin");
-    HourSpin->setRange(1, 12);
-    MinuteSpin = new QSpinBox(this);
-    MinuteSpin->setObjectName("MinuteSpin");
-    MinuteSpin->setRange(0, 59);
-    MinuteSpin->setWrapping(true);
-    AMRadio = new QRadioButton("AM", this);
-    AMRadio->setObjectName("AMRadio");
-    PMRadio = new QRadioButton("PM", this);
-    PMRadio->setObjectName("PMRadio");
-    AMRadio->setChecked(true);
-
-    auto* buttons = new QDialogButtonBox(this);
+    Calendar = ui_->Calendar;
+    HourSpin = ui_->HourSpin;
+    MinuteSpin = ui_->MinuteSpin;
+    AMRadio = ui_->AMRadio;
+    PMRadio = ui_->PMRadio;
+    // Added here, as the captions come from the string table.
+    QDialogButtonBox* buttons = ui_->Buttons;
     QPushButton* ok = buttons->addButton(platform::LoadQStr(1), QDialogButtonBox::AcceptRole);
     ok->setObjectName("OKBtn");
     ok->setDefault(true);
     buttons->addButton(platform::LoadQStr(2), QDialogButtonBox::RejectRole)
         ->setObjectName("CancelBtn");
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-    auto* layout = new QGridLayout(this);
-    layout->addWidget(Calendar, 0, 0, 1, 4);
-    layout->addWidget(HourSpin, 1, 0);
-    layout->addWidget(MinuteSpin, 1, 1);
-    layout->addWidget(AMRadio, 1, 2);
-    layout->addWidget(PMRadio, 1, 3);
-    layout->addWidget(buttons, 2, 0, 1, 4);
 }
+
+TReminderForm::~TReminderForm() = default;
 
 void TReminderForm::FormShow(const QDateTime& now) {
     Calendar->setSelectedDate(now.date());

@@ -4,16 +4,22 @@
 
 #include <QDateTime>
 #include <QDialog>
+#include <memory>
 
 class QCalendarWidget;
 class QRadioButton;
 class QSpinBox;
+
+namespace Ui {
+class TReminderForm;
+}
 
 class TReminderForm : public QDialog {
     Q_OBJECT
 
   public:
     explicit TReminderForm(QWidget* parent = nullptr);
+    ~TReminderForm() override;
 
     // Presets today's date and the time of now; a reminder the document has already is not
     // shown.
@@ -22,6 +28,7 @@ class TReminderForm : public QDialog {
     QDateTime Reminder() const;
 
   private:
+    std::unique_ptr<Ui::TReminderForm> ui_;
     QCalendarWidget* Calendar = nullptr;
     QSpinBox* HourSpin = nullptr;
     QSpinBox* MinuteSpin = nullptr;
