@@ -4,10 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,7 +13,6 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <stdexcept>
 
@@ -32,6 +28,7 @@
 #include "platform/string_table.h"
 #include "platform/wait_cursor.h"
 #include "store/qdb.h"
+#include "ui_power_search_form.h"
 
 namespace {
 
@@ -67,117 +64,45 @@ std::unique_ptr<store::TQDB> OpenDatabase(const TForm1& main) {
     return db;
 }
 
-template <typename T>
-T* Named(T* widget, const char* name) {
-    widget->setObjectName(name);
-    return widget;
-}
-
 }  // namespace
 
 TESearchForm::TESearchForm(TForm1& mainForm, QWidget* parent)
-    : QWidget(parent, Qt::Window), main_(mainForm), dateText_(mainForm.Context().locale) {
-    setObjectName("ESearchForm");
-    PageControl1 = Named(new QTabWidget(this), "PageControl1");
-
-    auto* find = Named(new QWidget(), "TabSheet1");
-    Wordslbl = Named(new QLabel(find), "Wordslbl");
-    FindText = Named(new QLineEdit(find), "FindText");
-    Categorylbl = Named(new QLabel(find), "Categorylbl");
-    SearchCategory = Named(new QComboBox(find), "SearchCategory");
-    SearchCategory->setEditable(true);
-    SearchCategory->setInsertPolicy(QComboBox::NoInsert);
-    IncludeSubs = Named(new QCheckBox(find), "IncludeSubs");
-    auto* findLayout = new QGridLayout(find);
-    findLayout->addWidget(Wordslbl, 0, 0);
-    findLayout->addWidget(FindText, 0, 1);
-    findLayout->addWidget(Categorylbl, 1, 0);
-    findLayout->addWidget(SearchCategory, 1, 1);
-    findLayout->addWidget(IncludeSubs, 2, 1);
-
-    auto* text = Named(new QWidget(), "TabSheet2");
-    MatchCase = Named(new QCheckBox(text), "MatchCase");
-    SelectModeBox = Named(new QGroupBox(text), "SelectMode");
-    auto* modeLayout = new QVBoxLayout(SelectModeBox);
-    for (int i = 0; i < 4; ++i) {
-        SelectModeItems[i] = new QRadioButton(SelectModeBox);
-        modeLayout->addWidget(SelectModeItems[i]);
-    }
-    SelectModeItems[0]->setChecked(true);
-    auto* textLayout = new QVBoxLayout(text);
-    textLayout->addWidget(MatchCase);
-    textLayout->addWidget(SelectModeBox);
-
-    auto* dates = Named(new QWidget(), "TabSheet3");
-    auto* fileGroup = new QWidget(dates);
-    AllFilesRadio = Named(new QRadioButton(fileGroup), "AllFilesRadio");
-    CreateModifiedRadio = Named(new QRadioButton(fileGroup), "CreateModifiedRadio");
-    AllFilesRadio->setChecked(true);
-    auto* fileLayout = new QVBoxLayout(fileGroup);
-    fileLayout->setContentsMargins(0, 0, 0, 0);
-    fileLayout->addWidget(AllFilesRadio);
-    fileLayout->addWidget(CreateModifiedRadio);
-    auto* rangeGroup = new QWidget(dates);
-    BetweenRadio = Named(new QRadioButton(rangeGroup), "BetweenRadio");
-    FromDate = Named(new QDateEdit(rangeGroup), "FromDate");
-    Andlbl = Named(new QLabel(rangeGroup), "Andlbl");
-    ToDate = Named(new QDateEdit(rangeGroup), "ToDate");
-    MonthRadio = Named(new QRadioButton(rangeGroup), "MonthRadio");
-    PrevMonth = Named(new QSpinBox(rangeGroup), "PrevMonth");
-    monthlbl = Named(new QLabel(rangeGroup), "monthlbl");
-    DayRadio = Named(new QRadioButton(rangeGroup), "DayRadio");
-    PrevDay = Named(new QSpinBox(rangeGroup), "PrevDay");
-    daylbl = Named(new QLabel(rangeGroup), "daylbl");
-    BetweenRadio->setChecked(true);
+    : QWidget(parent, Qt::Window),
+      ui_(std::make_unique<Ui::TESearchForm>()),
+      main_(mainForm),
+      dateText_(mainForm.Context().locale) {
+    ui_->setupUi(this);
+    PageControl1 = ui_->PageControl1;
+    Wordslbl = ui_->Wordslbl;
+    FindText = ui_->FindText;
+    Categorylbl = ui_->Categorylbl;
+    SearchCategory = ui_->SearchCategory;
+    IncludeSubs = ui_->IncludeSubs;
+    MatchCase = ui_->MatchCase;
+    SelectModeBox = ui_->SelectMode;
+    SelectModeItems[0] = ui_->SelectModeItem0;
+    SelectModeItems[1] = ui_->SelectModeItem1;
+    SelectModeItems[2] = ui_->SelectModeItem2;
+    SelectModeItems[3] = ui_->SelectModeItem3;
+    AllFilesRadio = ui_->AllFilesRadio;
+    CreateModifiedRadio = ui_->CreateModifiedRadio;
+    BetweenRadio = ui_->BetweenRadio;
+    FromDate = ui_->FromDate;
+    Andlbl = ui_->Andlbl;
+    ToDate = ui_->ToDate;
+    MonthRadio = ui_->MonthRadio;
+    PrevMonth = ui_->PrevMonth;
+    monthlbl = ui_->monthlbl;
+    DayRadio = ui_->DayRadio;
+    PrevDay = ui_->PrevDay;
+    daylbl = ui_->daylbl;
+    FindBtn = ui_->FindBtn;
+    PZListView1 = ui_->PZListView1;
+    StatusBar1 = ui_->StatusBar1;
+    // The short date of the user's locale is known only when the window is made.
     for (QDateEdit* date : {FromDate, ToDate}) {
         date->setDisplayFormat(mainForm.Context().locale.dateFormat(QLocale::ShortFormat));
-        date->setCalendarPopup(true);
     }
-    for (QSpinBox* spin : {PrevMonth, PrevDay}) {
-        spin->setRange(1, 999);
-        spin->setValue(1);
-    }
-    auto* rangeLayout = new QGridLayout(rangeGroup);
-    rangeLayout->setContentsMargins(20, 0, 0, 0);
-    rangeLayout->addWidget(BetweenRadio, 0, 0);
-    rangeLayout->addWidget(FromDate, 0, 1);
-    rangeLayout->addWidget(Andlbl, 0, 2);
-    rangeLayout->addWidget(ToDate, 0, 3);
-    rangeLayout->addWidget(MonthRadio, 1, 0);
-    rangeLayout->addWidget(PrevMonth, 1, 1);
-    rangeLayout->addWidget(monthlbl, 1, 2);
-    rangeLayout->addWidget(DayRadio, 2, 0);
-    rangeLayout->addWidget(PrevDay, 2, 1);
-    rangeLayout->addWidget(daylbl, 2, 2);
-    auto* datesLayout = new QVBoxLayout(dates);
-    datesLayout->addWidget(fileGroup);
-    datesLayout->addWidget(rangeGroup);
-
-    PageControl1->addTab(find, QString());
-    PageControl1->addTab(text, QString());
-    PageControl1->addTab(dates, QString());
-
-    FindBtn = Named(new QPushButton(this), "FindBtn");
-    FindBtn->setDefault(true);
-    PZListView1 = Named(new QTreeWidget(this), "PZListView1");
-    PZListView1->setColumnCount(5);
-    PZListView1->setRootIsDecorated(false);
-    PZListView1->setSortingEnabled(false);
-    PZListView1->setSelectionMode(QAbstractItemView::SingleSelection);
-    PZListView1->setUniformRowHeights(true);
-    PZListView1->header()->setStretchLastSection(false);
-    StatusBar1 = Named(new QLabel(this), "StatusBar1");
-
-    auto* top = new QHBoxLayout();
-    top->addWidget(PageControl1, 1);
-    auto* buttons = new QVBoxLayout();
-    buttons->addWidget(FindBtn);
-    buttons->addStretch(1);
-    top->addLayout(buttons);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(PZListView1, 1);
-    layout->addWidget(StatusBar1);
 
     auto guarded = [this](void (TESearchForm::*handler)()) {
         return [this, handler] { platform::Guard([this, handler] { (this->*handler)(); }); };
@@ -194,7 +119,6 @@ TESearchForm::TESearchForm(TForm1& mainForm, QWidget* parent)
             guarded(&TESearchForm::PZListView1DblClick));
     FormCreate();
     AllFilesRadioClick();
-    resize(560, 400);
 }
 
 TESearchForm::~TESearchForm() {

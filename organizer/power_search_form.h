@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 #include <string>
 
 #include "common/date_time_text.h"
@@ -20,6 +21,10 @@ class QSpinBox;
 class QTabWidget;
 class QTreeWidget;
 class TForm1;
+
+namespace Ui {
+class TESearchForm;
+}
 
 class TESearchForm : public QWidget {
     Q_OBJECT
@@ -48,6 +53,7 @@ class TESearchForm : public QWidget {
     void FormCreate();
     void Search();
 
+    std::unique_ptr<Ui::TESearchForm> ui_;
     TForm1& main_;
     common::DateTimeTextFormat dateText_;
     // The criteria are written back only once they were read: a window never shown would
