@@ -170,7 +170,9 @@ void GlobalHotKeys::Release(const Grab& grab) {
             for (unsigned char k : grab.keycodes) xcb_ungrab_key(connection, k, root, modifiers);
         }
     }
-    xcb_flush(connection);
+    // A round trip: once it is answered the server has released the keys, so another program
+    // (or this one) can take the combination at once.
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
 bool GlobalHotKeys::TakeKeyEvent(unsigned char keycode, unsigned short state, bool press) {

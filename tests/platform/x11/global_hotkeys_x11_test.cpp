@@ -21,7 +21,14 @@ constexpr xcb_keysym_t kF11 = 0xffc8;
 class OtherClient {
   public:
     OtherClient() : connection_(xcb_connect(nullptr, nullptr)) {}
-    ~OtherClient() { xcb_disconnect(connection_); }
+    // The server drops a closed connection's grabs in its own time, so a grab is released
+    // explicitly and waited for: the next client's request must find the combination free.
+    ~OtherClient() {
+        xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        std::free(xcb_request_check(connection_, xcb_ungrab_key_checked(connection_, XCB_GRAB_ANY,
+                                                                        root, XCB_MOD_MASK_ANY)));
+        xcb_disconnect(connection_);
+    }
 
     bool GrabCtrlShiftF11() {
         xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
