@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build configure deps bench fuzz clean
+.PHONY: run test build configure deps bench fuzz clean check-format sanitize
 
 deps:
 	@scripts/install-deps
@@ -17,8 +17,15 @@ run: build
 	@if [ -x $(BUILD)/bin/corrim ]; then exec $(BUILD)/bin/corrim; \
 	 else echo "The organizer is not built yet: only the document store exists so far." >&2; exit 1; fi
 
-test: build
+# The format check and the sanitizer pass come first so that ctest's summary is the last word.
+test: build check-format sanitize
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+check-format: deps
+	@scripts/check-format
+
+sanitize: deps
+	@JOBS=$(JOBS) scripts/sanitize-tests $(BUILD)-asan
 
 bench: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
@@ -34,4 +41,4 @@ fuzz: deps
 	  echo "== $$n"; $$f -max_total_time=$(FUZZ_SECONDS) fuzz-build/corpus/$$n tests/fuzz/corpus/$$n || exit 1; done
 
 clean:
-	rm -rf $(BUILD) fuzz-build
+	rm -rf $(BUILD) $(BUILD)-asan fuzz-build

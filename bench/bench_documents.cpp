@@ -89,7 +89,7 @@ struct Setup {
         context.dataFolder = data;
         context.settingsFile = folder + "/config/CV.INI";
         context.clock = &clock;
-        context.fileEnv = &store::FileEnv::Default();
+        context.fileEnv = &fileio::FileEnv::Default();
         form = std::make_unique<TForm1>(std::move(context));
         form->show();  // lists the category and opens its first document
     }

@@ -77,7 +77,7 @@ struct Setup {
         context.dataFolder = folder + "/data/";
         context.settingsFile = folder + "/CV.INI";
         context.clock = &clock;
-        context.fileEnv = &store::FileEnv::Default();
+        context.fileEnv = &fileio::FileEnv::Default();
         context.locale = QLocale(QLocale::English, QLocale::UnitedStates);
         main = std::make_unique<TForm1>(std::move(context));
         main->show();

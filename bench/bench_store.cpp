@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "fileio/file_env.h"
 #include "store/chunk_buffer.h"
-#include "store/file_env.h"
 #include "store/qdb.h"
 #include "store/temp_files.h"
 
@@ -67,10 +67,10 @@ void OpenClose(benchmark::State& state) {
 }
 BENCHMARK(OpenClose)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void CopyChunked(store::FileEnv& env, const std::string& from, const std::string& to,
+void CopyChunked(fileio::FileEnv& env, const std::string& from, const std::string& to,
                  bool durable) {
-    auto in = env.Open(from, store::OpenMode::kRead);
-    auto out = env.Open(to, store::OpenMode::kCreate);
+    auto in = env.Open(from, fileio::OpenMode::kRead);
+    auto out = env.Open(to, fileio::OpenMode::kCreate);
     const int64_t size = in->Size();
     store::ChunkBuffer buffer =
         store::AllocChunkBuffer(static_cast<int32_t>(std::min<int64_t>(size, store::kMaxChunk)));
@@ -87,7 +87,7 @@ void CopyChunked(store::FileEnv& env, const std::string& from, const std::string
 // copy it back beside the original, sync it and rename it over the original.
 void TwoChunkedCopies(benchmark::State& state) {
     StoreFiles& f = GetFixture();
-    store::FileEnv& env = store::FileEnv::Default();
+    fileio::FileEnv& env = fileio::FileEnv::Default();
     const std::string working = store::PrivateTempFolder(env) + "/bench_working";
     const std::string packed = f.folder + "/bench_packed";
     const std::string target = f.folder + "/copy.db";

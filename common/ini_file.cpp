@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "common/atomic_file.h"
+#include "fileio/replace_file.h"
 #include "store/qdb_errors.h"
 
 namespace common {
@@ -12,8 +12,9 @@ constexpr const char* kUnableToWrite = "Unable to write to %s";
 
 IniDocument IniFile::Load() const {
     try {
-        if (auto text = ReadWholeFile(path_)) return IniDocument(*text);
-    } catch (const AtomicFileError&) {
+        if (auto text = fileio::ReadWholeFile(*env_, path_, kMaxFileBytes))
+            return IniDocument(*text);
+    } catch (const fileio::FileSystemError&) {
         // An unreadable file reads as an empty one: every value takes its default.
     }
     return IniDocument();
@@ -23,9 +24,10 @@ IniDocument IniFile::LoadForWrite() const {
     // Unlike a read, a write must not go on from an empty copy of a file it could not read:
     // that would replace the file and lose every other value in it.
     try {
-        if (auto text = ReadWholeFile(path_)) return IniDocument(*text);
+        if (auto text = fileio::ReadWholeFile(*env_, path_, kMaxFileBytes))
+            return IniDocument(*text);
         return IniDocument();
-    } catch (const AtomicFileError&) {
+    } catch (const fileio::FileSystemError&) {
         throw EIniFileError(store::FormatMessage(kUnableToWrite, path_));
     }
 }
@@ -34,8 +36,8 @@ void IniFile::Store(const IniDocument& before, const IniDocument& after) {
     std::string text = after.Text();
     if (text == before.Text()) return;
     try {
-        WriteFileAtomically(path_, text);
-    } catch (const AtomicFileError&) {
+        fileio::ReplaceFile(*env_, path_, text);
+    } catch (const fileio::FileSystemError&) {
         throw EIniFileError(store::FormatMessage(kUnableToWrite, path_));
     }
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/ini_document.h"
+#include "fileio/file_env.h"
 
 namespace common {
 
@@ -23,7 +24,12 @@ class EIniFileError : public std::runtime_error {
 
 class IniFile {
   public:
-    explicit IniFile(std::string path) : path_(std::move(path)) {}
+    // A file longer than this is not a settings file (a link to a device, say): it reads as
+    // unreadable and is never written over.
+    static constexpr std::size_t kMaxFileBytes = 4u << 20;
+
+    explicit IniFile(std::string path, fileio::FileEnv& env = fileio::FileEnv::Default())
+        : path_(std::move(path)), env_(&env) {}
 
     const std::string& FileName() const { return path_; }
 
@@ -54,6 +60,7 @@ class IniFile {
     void Store(const IniDocument& before, const IniDocument& after);
 
     std::string path_;
+    fileio::FileEnv* env_;
 };
 
 }  // namespace common

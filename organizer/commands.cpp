@@ -17,8 +17,8 @@
 #include <QWindow>
 
 #include "common/ini_file.h"
-#include "organizer/about_form.h"
 #include "desktop/ktop.h"
+#include "organizer/about_form.h"
 #include "organizer/main_form.h"
 #include "platform/application.h"
 #include "platform/string_table.h"

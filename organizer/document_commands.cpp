@@ -5,12 +5,12 @@
 #include <QKeyEvent>
 #include <QTimer>
 
-#include "common/atomic_file.h"
 #include "common/document_key.h"
 #include "common/free_document_name.h"
 #include "desktop/ktop.h"
-#include "organizer/doc_name_form.h"
+#include "fileio/replace_file.h"
 #include "organizer/discard_database.h"
+#include "organizer/doc_name_form.h"
 #include "organizer/document_list.h"
 #include "organizer/main_form.h"
 #include "platform/application.h"
@@ -280,7 +280,7 @@ void TForm1::DeleteDocumentClick() {
 }
 
 void TForm1::SaveDocumentAs(const std::string& fileName) {
-    common::WriteFileAtomically(fileName, ui->MemoPad->Text());
+    fileio::ReplaceFile(*context_.fileEnv, fileName, ui->MemoPad->Text());
 }
 
 void TForm1::SaveDocumentClick() {

@@ -7,6 +7,7 @@
 
 #include "desktop/applicata.h"
 #include "desktop/program_ids.h"
+#include "fileio/file_env.h"
 #include "organizer/main_form.h"
 #include "organizer/power_search_form.h"
 #include "organizer/splash_form.h"
@@ -14,7 +15,6 @@
 #include "platform/application.h"
 #include "platform/bitmaps.h"
 #include "platform/clock.h"
-#include "store/file_env.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     context.dataFolder = platform::DataFolder();
     context.settingsFile = platform::SettingsFilePath();
     context.clock = &clock;
-    context.fileEnv = &store::FileEnv::Default();
+    context.fileEnv = &fileio::FileEnv::Default();
     context.locale = QLocale::system();
     context.onClosed = [] { QCoreApplication::quit(); };
     context.sounds = &sounds;

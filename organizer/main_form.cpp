@@ -9,8 +9,8 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
-#include "common/atomic_file.h"
 #include "desktop/ktop.h"
+#include "fileio/replace_file.h"
 #include "organizer/category_tree_view.h"
 #include "organizer/doc_name_form.h"
 #include "organizer/document_list.h"
@@ -156,9 +156,9 @@ void TForm1::FormShow() {
 
 void TForm1::OpenDataBase(const std::string& name) {
     DataBasePath = name;
-    store::FileEnv& env = *context_.fileEnv;
+    fileio::FileEnv& env = *context_.fileEnv;
     const std::string treePath = TreeFilePath();
-    const store::FileStamp tree = env.Stat(treePath);
+    const fileio::FileStamp tree = env.Stat(treePath);
     if (tree.exists && tree.size > 0) {
         std::vector<store::CategoryNode> roots;
         try {
@@ -215,7 +215,7 @@ void TForm1::RunCloseStep(int step) {
             if (!DataBasePath.empty()) {
                 std::string text;
                 for (const std::string& line : URLList) text += line + "\r\n";
-                common::WriteFileAtomically(URLListFilePath(), text);
+                fileio::ReplaceFile(*context_.fileEnv, URLListFilePath(), text);
             }
             URLList.clear();
             break;

@@ -6,16 +6,16 @@
 #include <functional>
 #include <string>
 
+#include "fileio/file_env.h"
 #include "platform/clock.h"
 #include "platform/sounds.h"
-#include "store/file_env.h"
 
 struct OrganizerContext {
     std::string programDir;    // folder of the program, ending with "/"
     std::string dataFolder;    // folder of corrim.db and its companions, ending with "/"
     std::string settingsFile;  // CV.INI
     platform::Clock* clock = nullptr;
-    store::FileEnv* fileEnv = nullptr;
+    fileio::FileEnv* fileEnv = nullptr;
     QLocale locale;
     // Plays the alarm; none keeps the program silent.
     platform::SoundPlayer* sounds = nullptr;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "store/chunk_buffer.h"
-#include "store/file_env.h"
+#include "store/file_access.h"
 
 namespace store {
 

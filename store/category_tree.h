@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "store/file_env.h"
+#include "store/file_access.h"
 
 namespace store {
 

@@ -20,7 +20,7 @@ struct TIndex {
 
 // A key list that owns a TIndex per key.
 class TIndexList : public TQDBStringList {
-public:
+  public:
     TIndexList() = default;
     ~TIndexList();
     // Takes ownership of index (also when AddKey raises: it is then freed).

@@ -35,8 +35,8 @@ std::unique_ptr<icu::Collator> MakeCollator(const icu::Locale& locale,
 const Collators& GetCollators() {
     static const Collators collators = [] {
         const std::string name = CollationLocaleFromEnvironment();
-        const icu::Locale locale = name.empty() ? icu::Locale::getRoot()
-                                                : icu::Locale::createCanonical(name.c_str());
+        const icu::Locale locale =
+            name.empty() ? icu::Locale::getRoot() : icu::Locale::createCanonical(name.c_str());
         return Collators{MakeCollator(locale, icu::Collator::SECONDARY),
                          MakeCollator(locale, icu::Collator::TERTIARY)};
     }();
@@ -52,7 +52,9 @@ std::string FoldCase(std::string_view s) {
     return out;
 }
 
-int Sign(int v) { return (v > 0) - (v < 0); }
+int Sign(int v) {
+    return (v > 0) - (v < 0);
+}
 
 }  // namespace
 

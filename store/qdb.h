@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "store/cache_list.h"
-#include "store/file_env.h"
+#include "store/file_access.h"
 #include "store/index_list.h"
 #include "store/key_filter.h"
 #include "store/qdb_errors.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "store/chunk_buffer.h"
-#include "store/file_env.h"
+#include "store/file_access.h"
 #include "store/qdb_section_copy.h"
 
 namespace store {

@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "fileio/replace_file.h"
 #include "store/chunk_buffer.h"
 
 namespace store {
@@ -109,13 +110,6 @@ std::string CopyBeside(FileEnv& env, const std::string& source, const std::strin
 
 }  // namespace
 
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
 std::string PrivateTempFolder(FileEnv& env) {
     PrivateFolderState& state = FolderState();
     std::lock_guard<std::mutex> lock(state.mutex);
@@ -145,8 +139,11 @@ std::string MakeTempFileName(FileEnv& env, std::string_view prefix, const std::s
 }
 
 void MoveFileReplacing(FileEnv& env, const std::string& source, const std::string& target) {
-    // The data must be on disk before the name points at it, or a crash right after the
-    // rename could leave an empty target.
+    if (FolderOf(source) == FolderOf(target)) {
+        fileio::PutInPlace(env, source, target);
+        return;
+    }
+    if (env.Exists(target)) env.SetMode(source, env.Mode(target));
     SyncFile(env, source);
     try {
         env.Rename(source, target);
@@ -156,7 +153,7 @@ void MoveFileReplacing(FileEnv& env, const std::string& source, const std::strin
         // replaced in one rename as well.
         const std::string copy = CopyBeside(env, source, target);
         try {
-            env.Rename(copy, target);
+            fileio::PutInPlace(env, copy, target);
         } catch (...) {
             try {
                 env.Remove(copy);
@@ -164,12 +161,11 @@ void MoveFileReplacing(FileEnv& env, const std::string& source, const std::strin
             }
             throw;
         }
-        env.SyncDir(FolderOf(target));
         env.Remove(source);
         return;
     }
     env.SyncDir(FolderOf(target));
-    if (FolderOf(source) != FolderOf(target)) env.SyncDir(FolderOf(source));
+    env.SyncDir(FolderOf(source));
 }
 
 }  // namespace store

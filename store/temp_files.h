@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "store/file_env.h"
+#include "store/file_access.h"
 
 namespace store {
 
@@ -21,11 +21,8 @@ std::string MakeTempFileName(FileEnv& env, std::string_view prefix, const std::s
 // Puts source in place of target: when both are in one file system, the source is synced and
 // renamed over the target and the folder synced, so the target is never missing or half
 // written; otherwise the source is copied to a temporary file beside the target, which is then
-// renamed over it, and the source removed. Throws FileSystemError; on failure the target is as
-// it was.
+// renamed over it, and the source removed. The target keeps its permission bits. Throws
+// FileSystemError; on failure the target is as it was.
 void MoveFileReplacing(FileEnv& env, const std::string& source, const std::string& target);
-
-// The folder part of a path ("." when it has none).
-std::string FolderOf(const std::string& path);
 
 }  // namespace store

@@ -9,7 +9,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "common/atomic_file.h"
 #include "temp_dir.h"
 
 namespace common {

@@ -10,12 +10,12 @@
 #include <QToolTip>
 #include <QWidget>
 
+#include "../common/temp_dir.h"
 #include "../platform/scripted_messages.h"
 #include "bytes_literal.h"
 #include "desktop/duplicate_error.h"
 #include "desktop/instance_slot.h"
 #include "platform/application.h"
-#include "../common/temp_dir.h"
 #include "wait_until.h"
 
 namespace desktop {

@@ -3,11 +3,11 @@
 
 #include <QLocalSocket>
 
+#include "../common/temp_dir.h"
 #include "bytes_literal.h"
 #include "desktop/hand_over_client.h"
 #include "desktop/hand_over_macro.h"
 #include "desktop/hand_over_server.h"
-#include "../common/temp_dir.h"
 #include "wait_until.h"
 
 namespace desktop {

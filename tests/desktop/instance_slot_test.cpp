@@ -4,8 +4,8 @@
 
 #include <chrono>
 
-#include "desktop/instance_gate.h"
 #include "../common/temp_dir.h"
+#include "desktop/instance_gate.h"
 
 namespace desktop {
 namespace {

@@ -8,8 +8,8 @@
 
 #include <fstream>
 
-#include "desktop/peer_credentials.h"
 #include "../common/temp_dir.h"
+#include "desktop/peer_credentials.h"
 
 namespace desktop {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "fileio/file_env.h"
 #include "store/category_tree.h"
-#include "store/file_env.h"
 #include "store/file_stream_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (written) {
         try {
             const std::vector<store::CategoryNode> tree =
-                store::LoadTreeFromFile(store::FileEnv::Default(), path);
+                store::LoadTreeFromFile(fileio::FileEnv::Default(), path);
             std::vector<store::CategoryNode> again;
             store::TextToTree(store::TreeToText(tree), again);
             if (again != tree) {

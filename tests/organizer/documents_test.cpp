@@ -11,7 +11,7 @@
 #include <QToolButton>
 #include <functional>
 
-#include "../store/fault_injection_env.h"
+#include "../fileio/fault_injection_env.h"
 #include "common/document_key.h"
 #include "organizer/doc_name_form.h"
 #include "organizer/document_list.h"
@@ -539,7 +539,7 @@ TEST_F(DocumentsTest, RenameMovesTheRecordWithTheEditorsState) {
 }
 
 TEST_F(DocumentsTest, RenameThatCannotBeWrittenLosesNothing) {
-    store::FaultInjectionEnv env;
+    fileio::FaultInjectionEnv env;
     fileEnv_ = &env;
     StartWith({{"Work_Note", Record("Note", "note text")}});
     const std::string before = ReadFile(DatabaseFile());

@@ -118,7 +118,7 @@ class OrganizerTest : public ::testing::Test {
 
     TempDir dir_;
     // The file system the window's databases go through; a test may put in a failing one.
-    store::FileEnv* fileEnv_ = &store::FileEnv::Default();
+    fileio::FileEnv* fileEnv_ = &fileio::FileEnv::Default();
     platform::FakeClock clock_{StartTime()};
     platform::ScriptedMessages messages_;
     std::unique_ptr<TForm1> form_;

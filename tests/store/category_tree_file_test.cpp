@@ -3,14 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "fileio/file_env.h"
 #include "store/category_tree.h"
-#include "store/file_env.h"
 #include "store/file_stream_error.h"
-#include "tests/store/fault_injection_env.h"
+#include "tests/fileio/fault_injection_env.h"
 #include "tests/store/temp_dir.h"
 
 namespace store {
 namespace {
+
+using fileio::FaultInjectionEnv;
 
 using Tree = std::vector<CategoryNode>;
 

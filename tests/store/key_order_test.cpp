@@ -1,9 +1,10 @@
 #include "store/key_order.h"
-#include "store/utf8.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "store/utf8.h"
 
 namespace store {
 namespace {
@@ -27,16 +28,15 @@ TEST_P(KeyOrderTest, ComparesLikeTheLocale) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, KeyOrderTest,
-    ::testing::Values(OrderCase{"Cat_a", "CAT_A", false, 0},        // same text apart from case
-                      OrderCase{"Cat_a", "CAT_A", true, -1},        // lower case first in en_US
-                      OrderCase{"x2", "x\xC2\xB2", false, -1},      // never one key
+    ::testing::Values(OrderCase{"Cat_a", "CAT_A", false, 0},    // same text apart from case
+                      OrderCase{"Cat_a", "CAT_A", true, -1},    // lower case first in en_US
+                      OrderCase{"x2", "x\xC2\xB2", false, -1},  // never one key
                       OrderCase{"x2", "x\xC2\xB2", true, -1},
-                      OrderCase{"apple", "Banana", false, -1},      // not byte order
+                      OrderCase{"apple", "Banana", false, -1},  // not byte order
                       OrderCase{"apple", "Banana", true, -1},
                       OrderCase{"resume", "r\xC3\xA9sum\xC3\xA9", false, -1},  // accents count
                       OrderCase{"\xC3\xA9t\xC3\xA9", "ETE", false, 1},
-                      OrderCase{"", "a", false, -1},
-                      OrderCase{"abc", "abc", true, 0}),
+                      OrderCase{"", "a", false, -1}, OrderCase{"abc", "abc", true, 0}),
     [](const ::testing::TestParamInfo<OrderCase>& info) {
         return "case" + std::to_string(info.index);
     });

@@ -5,11 +5,13 @@
 #include <string>
 
 #include "store/qdb.h"
-#include "tests/store/fault_injection_env.h"
+#include "tests/fileio/fault_injection_env.h"
 #include "tests/store/qdb_test_support.h"
 
 namespace store {
 namespace {
+
+using fileio::FaultInjectionEnv;
 
 using store::testing::ReadBytes;
 using store::testing::SmallFileBytes;

@@ -15,7 +15,7 @@ namespace {
 
 using store::testing::TempDir;
 
-const std::vector<std::string> kKeys = {"ab",  "abab", "abxab", "abx",    "xab",    "xaby", "ABC",
+const std::vector<std::string> kKeys = {"ab",   "abab", "abxab", "abx",    "xab",    "xaby", "ABC",
                                         "abcd", "a1",   "a.c",   "cab ab", "ab cab", "a\\c"};
 
 struct FilterCase {

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "fault_injection_env.h"
+#include "../fileio/fault_injection_env.h"
 #include "store/bf_stream.h"
 #include "store/chunk_buffer.h"
 #include "store/qdb_errors.h"
@@ -14,6 +14,8 @@
 
 namespace store {
 namespace {
+
+using fileio::FaultInjectionEnv;
 
 mode_t ModeOf(const std::string& path) {
     struct stat st;
@@ -42,12 +44,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChunkSizes,
                          ::testing::Values(ChunkCase{-1, 1024}, ChunkCase{0, 1024},
                                            ChunkCase{1000, 1024}, ChunkCase{5000, 5000},
                                            ChunkCase{524288, 524288}, ChunkCase{600000, 524288}));
-
-TEST(FolderOf, TakesThePartBeforeTheLastSlash) {
-    EXPECT_EQ(FolderOf("/a/b/c.db"), "/a/b");
-    EXPECT_EQ(FolderOf("/c.db"), "/");
-    EXPECT_EQ(FolderOf("c.db"), ".");
-}
 
 class TempFilesTest : public TempDirTest {
   protected:

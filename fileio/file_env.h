@@ -1,5 +1,6 @@
-// The store's only door to the file system. Every file the database engine touches goes
-// through a FileEnv, so tests can swap in one that fails a chosen write or sync.
+// The programs' one door to the file system. Every file the database engine, the settings,
+// the tree file and the network components touch goes through a FileEnv, so tests can swap in
+// one that fails a chosen write, sync or rename.
 #pragma once
 
 #include <sys/types.h>
@@ -10,18 +11,18 @@
 #include <stdexcept>
 #include <string>
 
-namespace store {
+namespace fileio {
 
-// A failed file call: the errno it gave and the path it concerned. The database component
-// turns these into its own file errors; nothing outside the store sees this class.
+// A failed file call: the errno it gave and the path it concerned. Callers turn these into
+// their own error families.
 class FileSystemError : public std::runtime_error {
-public:
+  public:
     FileSystemError(int code, std::string path, const std::string& what)
         : std::runtime_error(what), code_(code), path_(std::move(path)) {}
     int code() const { return code_; }
     const std::string& path() const { return path_; }
 
-private:
+  private:
     int code_;
     std::string path_;
 };
@@ -39,7 +40,7 @@ struct FileStamp {
 
 // An open file. Every call either does all it was asked or throws FileSystemError.
 class File {
-public:
+  public:
     virtual ~File() = default;
     // Reads up to n bytes at the current position; fewer only at the end of the file.
     virtual std::size_t Read(void* buffer, std::size_t n) = 0;
@@ -63,7 +64,7 @@ enum class OpenMode {
 };
 
 class FileEnv {
-public:
+  public:
     virtual ~FileEnv() = default;
     virtual std::unique_ptr<File> Open(const std::string& path, OpenMode mode) = 0;
     // Atomically puts `from` in place of `to` (same file system); `to` may exist.
@@ -80,9 +81,12 @@ public:
     virtual bool Exists(const std::string& path) = 0;
     // Creates a folder with mode 0700 (parents must exist); an existing one is no error.
     virtual void MakeDir(const std::string& path) = 0;
+    // The permission bits of an existing file (07777 mask); throws when it is missing.
+    virtual unsigned Mode(const std::string& path) = 0;
+    virtual void SetMode(const std::string& path, unsigned mode) = 0;
 
     // The real file system.
     static FileEnv& Default();
 };
 
-}  // namespace store
+}  // namespace fileio

@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
-#include "store/file_env.h"
-#include "store/temp_files.h"
+#include "fileio/file_env.h"
+#include "fileio/file_path.h"
 
-namespace store {
+namespace fileio {
 
 class FaultInjectionEnv : public FileEnv {
   public:
@@ -66,6 +66,8 @@ class FaultInjectionEnv : public FileEnv {
     bool IsReadOnly(const std::string& path) override { return base_.IsReadOnly(path); }
     bool Exists(const std::string& path) override { return base_.Exists(path); }
     void MakeDir(const std::string& path) override { base_.MakeDir(path); }
+    unsigned Mode(const std::string& path) override { return base_.Mode(path); }
+    void SetMode(const std::string& path, unsigned mode) override { base_.SetMode(path, mode); }
 
   private:
     class FaultFile : public File {
@@ -118,4 +120,4 @@ class FaultInjectionEnv : public FileEnv {
     int dirSyncs_ = 0;
 };
 
-}  // namespace store
+}  // namespace fileio

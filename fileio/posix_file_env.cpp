@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "store/file_env.h"
+#include "fileio/file_env.h"
 
-namespace store {
+namespace fileio {
 
 namespace {
 
@@ -179,6 +179,16 @@ class PosixFileEnv : public FileEnv {
         if (code == EEXIST && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return;
         Fail(code == EEXIST ? ENOTDIR : code, path, "make folder");
     }
+
+    unsigned Mode(const std::string& path) override {
+        struct stat st;
+        if (::stat(path.c_str(), &st) != 0) Fail(errno, path, "stat");
+        return st.st_mode & 07777;
+    }
+
+    void SetMode(const std::string& path, unsigned mode) override {
+        if (::chmod(path.c_str(), mode & 07777) != 0) Fail(errno, path, "chmod");
+    }
 };
 
 }  // namespace
@@ -188,4 +198,4 @@ FileEnv& FileEnv::Default() {
     return env;
 }
 
-}  // namespace store
+}  // namespace fileio

@@ -1,4 +1,4 @@
-#include "store/file_env.h"
+#include "fileio/file_env.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,8 +8,10 @@
 
 #include "temp_dir.h"
 
-namespace store {
+namespace fileio {
 namespace {
+
+using store::TempDirTest;
 
 class PosixFileEnvTest : public TempDirTest {
   protected:
@@ -87,4 +89,4 @@ TEST_F(PosixFileEnvTest, RemoveAndMakeDirTolerateWhatIsAlreadyDone) {
 }
 
 }  // namespace
-}  // namespace store
+}  // namespace fileio
