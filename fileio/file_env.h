@@ -10,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace fileio {
 
@@ -84,6 +85,10 @@ class FileEnv {
     // The permission bits of an existing file (07777 mask); throws when it is missing.
     virtual unsigned Mode(const std::string& path) = 0;
     virtual void SetMode(const std::string& path, unsigned mode) = 0;
+    // Names of the entries of a folder (without "." and ".."), in no particular order.
+    virtual std::vector<std::string> List(const std::string& dir) = 0;
+    // Removes an empty folder; a folder that is missing or still holds files is no error.
+    virtual void RemoveDir(const std::string& path) = 0;
 
     // The real file system.
     static FileEnv& Default();

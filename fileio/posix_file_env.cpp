@@ -1,4 +1,5 @@
 // FileEnv over the POSIX file calls: the real file system of the running program.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -188,6 +189,28 @@ class PosixFileEnv : public FileEnv {
 
     void SetMode(const std::string& path, unsigned mode) override {
         if (::chmod(path.c_str(), mode & 07777) != 0) Fail(errno, path, "chmod");
+    }
+
+    std::vector<std::string> List(const std::string& dir) override {
+        DIR* d = ::opendir(dir.c_str());
+        if (d == nullptr) Fail(errno, dir, "open folder");
+        std::vector<std::string> names;
+        errno = 0;
+        while (const dirent* entry = ::readdir(d)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..") names.push_back(name);
+            errno = 0;
+        }
+        const int code = errno;
+        ::closedir(d);
+        if (code != 0) Fail(code, dir, "read folder");
+        return names;
+    }
+
+    void RemoveDir(const std::string& path) override {
+        if (::rmdir(path.c_str()) == 0) return;
+        if (errno != ENOENT && errno != ENOTEMPTY && errno != EEXIST)
+            Fail(errno, path, "remove folder");
     }
 };
 

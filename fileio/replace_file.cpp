@@ -55,7 +55,8 @@ void ReplaceFile(FileEnv& env, const std::string& path, std::string_view bytes) 
         try {
             file = env.Open(temp, OpenMode::kCreateExclusive);
         } catch (const FileSystemError& e) {
-            if (e.code() != EEXIST || attempt + 1 >= kNameAttempts) throw;
+            if (e.code() != EEXIST || attempt + 1 >= kNameAttempts)
+                throw TemporaryNotCreated(e.code(), e.path(), e.what());
         }
     }
     try {

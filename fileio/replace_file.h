@@ -11,6 +11,13 @@
 
 namespace fileio {
 
+// ReplaceFile could not even create its temporary file (missing or read-only folder, no
+// room for a name): nothing was written.
+class TemporaryNotCreated : public FileSystemError {
+  public:
+    using FileSystemError::FileSystemError;
+};
+
 // Puts the finished file `source` in place of `target` (both in one folder): the target's
 // mode is copied to the source (a new target keeps the source's 0600), the source synced and
 // renamed over the target, and the folder synced. Throws FileSystemError; the target is then

@@ -5,6 +5,7 @@
 #include <QWindow>
 #include <memory>
 
+#include "common/leftover_cleanup.h"
 #include "desktop/applicata.h"
 #include "desktop/program_ids.h"
 #include "fileio/file_env.h"
@@ -56,6 +57,8 @@ int main(int argc, char** argv) {
     context.locale = QLocale::system();
     context.onClosed = [] { QCoreApplication::quit(); };
     context.sounds = &sounds;
+    // Only the one running organizer gets here; what dead processes left behind goes now.
+    common::RemoveLeftoverTemporaries(*context.fileEnv, context.dataFolder, context.settingsFile);
     TForm1 form(std::move(context));
 
     // The power-search window lives beside the main window; it goes after the main window

@@ -42,8 +42,11 @@ void TextToTree(std::string_view text, std::vector<CategoryNode>& roots);
 // leaves the old file as it was. Throws EFileStreamError.
 void SaveTreeToFile(FileEnv& env, const std::string& path, const std::vector<CategoryNode>& roots);
 
-// Reads the tree from a file. Throws EFileStreamError when the file cannot be opened or read,
-// ETreeFormatError as TextToTree.
+// A tree file longer than this is not one (a link to a device, say): it is not read.
+inline constexpr std::size_t kMaxTreeFileBytes = 8u << 20;
+
+// Reads the tree from a file. Throws EFileStreamError when the file cannot be opened or read
+// (also when it is longer than kMaxTreeFileBytes), ETreeFormatError as TextToTree.
 std::vector<CategoryNode> LoadTreeFromFile(FileEnv& env, const std::string& path);
 // The same into roots, which keeps the categories read before a format error.
 void LoadTreeFromFile(FileEnv& env, const std::string& path, std::vector<CategoryNode>& roots);

@@ -418,6 +418,9 @@ void TQDB::PackFile() {
 
         out->Sync();
         out->Close();
+        // A database shared through its group stays shared: the new file takes the old one's
+        // permissions (also when it goes beside it under a "1." name).
+        if (env_.Exists(fileName_)) env_.SetMode(temp, env_.Mode(fileName_));
         env_.Rename(temp, target);
     } catch (...) {
         try {

@@ -1,8 +1,10 @@
 #include "store/temp_files.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +12,8 @@
 #include <random>
 #include <vector>
 
+#include "fileio/file_lock.h"
+#include "fileio/leftovers.h"
 #include "fileio/replace_file.h"
 #include "store/chunk_buffer.h"
 
@@ -21,9 +25,15 @@ namespace {
 // another process racing us makes more than one necessary.
 constexpr int kNameAttempts = 100;
 
+// The lock file inside a private folder: held by its process for its whole life, so that a
+// later start can tell a dead process's folder from a live one's.
+constexpr const char* kLockFileName = ".lock";
+constexpr const char* kPrivateFolderPrefix = "corrim-";
+
 struct PrivateFolderState {
     std::mutex mutex;
     std::string path;
+    std::unique_ptr<fileio::FileLock> lock;
 };
 
 PrivateFolderState& FolderState() {
@@ -35,22 +45,59 @@ PrivateFolderState& FolderState() {
 // so nothing the engine still needs is ever deleted here.
 void RemovePrivateFolderAtExit() {
     PrivateFolderState& state = FolderState();
-    if (!state.path.empty()) ::rmdir(state.path.c_str());
+    if (state.path.empty()) return;
+    ::unlink((state.path + "/" + kLockFileName).c_str());
+    state.lock.reset();
+    ::rmdir(state.path.c_str());
 }
 
-std::string MakePrivateFolder() {
+std::vector<std::string> TempBases() {
     std::vector<std::string> bases;
     if (const char* tmp = std::getenv("TMPDIR"); tmp && *tmp) bases.emplace_back(tmp);
     bases.emplace_back("/tmp");
+    return bases;
+}
+
+std::string MakePrivateFolder(std::unique_ptr<fileio::FileLock>& lock) {
+    const std::vector<std::string> bases = TempBases();
     int code = ENOENT;
     for (const std::string& base : bases) {
         // mkdtemp makes the folder with mode 0700 and never reuses one that exists, so no
-        // other user can have prepared it.
-        std::string pattern = base + "/corrim-XXXXXX";
-        if (::mkdtemp(pattern.data()) != nullptr) return pattern;
+        // other user can have prepared it. The process id in the name and the lock inside tell
+        // a later start whether the folder's owner still runs.
+        std::string pattern =
+            base + "/" + kPrivateFolderPrefix + std::to_string(::getpid()) + "-XXXXXX";
+        if (::mkdtemp(pattern.data()) != nullptr) {
+            lock = std::make_unique<fileio::FileLock>(pattern + "/" + kLockFileName);
+            return pattern;
+        }
         code = errno;
     }
     throw FileSystemError(code, bases.front(), "cannot make a private temporary folder");
+}
+
+// The owner's process id of a private folder's name: "corrim-<pid>-XXXXXX"; 0 for the
+// older "corrim-XXXXXX"; -1 for anything else.
+long PrivateFolderOwner(const std::string& name) {
+    const std::string prefix = kPrivateFolderPrefix;
+    if (name.compare(0, prefix.size(), prefix) != 0) return -1;
+    const std::string rest = name.substr(prefix.size());
+    auto alnum = [](const std::string& t) {
+        if (t.size() != 6) return false;
+        for (const char c : t)
+            if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+        return true;
+    };
+    if (alnum(rest)) return 0;
+    const auto dash = rest.find('-');
+    if (dash == std::string::npos || dash == 0 || dash > 9 || !alnum(rest.substr(dash + 1)))
+        return -1;
+    long pid = 0;
+    for (std::size_t i = 0; i < dash; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(rest[i]))) return -1;
+        pid = pid * 10 + (rest[i] - '0');
+    }
+    return pid;
 }
 
 uint32_t NextNameNumber() {
@@ -65,7 +112,9 @@ std::string CreateTempFile(FileEnv& env, std::string_view prefix, const std::str
     for (int attempt = 0;; ++attempt) {
         char number[16];
         std::snprintf(number, sizeof number, "%08x", static_cast<unsigned>(NextNameNumber()));
-        const std::string path = folder + "/" + std::string(prefix) + number + ".tmp";
+        // The process id lets a later start recognise a dead process's leftover.
+        const std::string path =
+            folder + "/" + std::string(prefix) + number + "-" + std::to_string(::getpid()) + ".tmp";
         try {
             env.Open(path, OpenMode::kCreateExclusive)->Close();
             return path;
@@ -117,7 +166,7 @@ std::string PrivateTempFolder(FileEnv& env) {
     // one then takes its place.
     if (!state.path.empty() && env.Exists(state.path)) return state.path;
     const bool first = state.path.empty();
-    state.path = MakePrivateFolder();
+    state.path = MakePrivateFolder(state.lock);
     if (first) std::atexit(RemovePrivateFolderAtExit);
     return state.path;
 }
@@ -166,6 +215,56 @@ void MoveFileReplacing(FileEnv& env, const std::string& source, const std::strin
     }
     env.SyncDir(FolderOf(target));
     env.SyncDir(FolderOf(source));
+}
+
+fileio::TemporaryNames StoreTemporaryNames() {
+    return {{}, {"QDB", "QIX", "QDT", "QDD", "QDM", "TRE"}};
+}
+
+int SweepDeadPrivateFolders(FileEnv& env) {
+    const int64_t now = fileio::NowNs();
+    const std::string mine = [] {
+        std::lock_guard<std::mutex> lock(FolderState().mutex);
+        return FolderState().path;
+    }();
+    int removed = 0;
+    for (const std::string& base : TempBases()) {
+        std::vector<std::string> names;
+        try {
+            names = env.List(base);
+        } catch (const FileSystemError&) {
+            continue;
+        }
+        for (const std::string& name : names) {
+            const long pid = PrivateFolderOwner(name);
+            const std::string folder = base + "/" + name;
+            if (pid < 0 || folder == mine) continue;
+            struct stat st;
+            // Only this user's folders: another user's are not ours to judge, even for root.
+            if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+                st.st_uid != ::geteuid())
+                continue;
+            if (pid > 0) {
+                if (!fileio::ProcessIsGone(pid)) continue;
+                // A live owner holds the lock for its whole life; a free lock confirms the
+                // owner is gone even if its process id has been given to another program.
+                fileio::FileLock lock(folder + "/" + kLockFileName);
+                if (!lock.Held()) continue;
+            }
+            removed += fileio::RemoveDeadTemporaries(env, folder, StoreTemporaryNames(), now);
+            if (pid > 0) {
+                try {
+                    env.Remove(folder + "/" + kLockFileName);
+                } catch (const FileSystemError&) {
+                }
+            }
+            try {
+                env.RemoveDir(folder);
+            } catch (const FileSystemError&) {
+            }
+        }
+    }
+    return removed;
 }
 
 }  // namespace store

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "fileio/leftovers.h"
 #include "store/file_access.h"
 
 namespace store {
@@ -24,5 +25,13 @@ std::string MakeTempFileName(FileEnv& env, std::string_view prefix, const std::s
 // renamed over it, and the source removed. The target keeps its permission bits. Throws
 // FileSystemError; on failure the target is as it was.
 void MoveFileReplacing(FileEnv& env, const std::string& source, const std::string& target);
+
+// The name patterns of the store's temporary files, for fileio::RemoveDeadTemporaries.
+fileio::TemporaryNames StoreTemporaryNames();
+
+// Removes the private temporary folders (and the working files in them) of this user's
+// processes that are gone; a live process's folder is never touched. Returns how many files
+// it removed.
+int SweepDeadPrivateFolders(FileEnv& env = FileEnv::Default());
 
 }  // namespace store

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -255,6 +256,15 @@ TEST_F(IniFileTest, ReplacementKeepsTheFileMode) {
     struct stat st {};
     ASSERT_EQ(::stat(path_.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// A settings file that is really a device (or a huge file) is not read without end: it reads as
+// unreadable, and a write refuses to replace what it could not read.
+TEST_F(IniFileTest, AFileThatNeverEndsReadsAsDefaultsAndIsNeverWrittenOver) {
+    ASSERT_EQ(::symlink("/dev/zero", path_.c_str()), 0);
+    EXPECT_EQ(ini_.ReadString("Fonts", "Name", "Courier"), "Courier");
+    EXPECT_THROW(ini_.WriteString("Fonts", "Name", "Arial"), EIniFileError);
+    EXPECT_TRUE(std::filesystem::is_symlink(path_));
 }
 
 }  // namespace

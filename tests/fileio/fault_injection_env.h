@@ -68,6 +68,8 @@ class FaultInjectionEnv : public FileEnv {
     void MakeDir(const std::string& path) override { base_.MakeDir(path); }
     unsigned Mode(const std::string& path) override { return base_.Mode(path); }
     void SetMode(const std::string& path, unsigned mode) override { base_.SetMode(path, mode); }
+    std::vector<std::string> List(const std::string& dir) override { return base_.List(dir); }
+    void RemoveDir(const std::string& path) override { base_.RemoveDir(path); }
 
   private:
     class FaultFile : public File {

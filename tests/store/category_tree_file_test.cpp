@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -89,6 +90,18 @@ TEST_F(CategoryTreeFileTest, ReportsFilesThatCannotBeMadeOrOpened) {
     } catch (const EFileStreamError& e) {
         EXPECT_EQ(std::string(e.what()),
                   "Cannot open file " + path_ + ": No such file or directory");
+    }
+}
+
+// A tree file that is really a device or a huge file is refused after a bounded read instead
+// of filling the memory.
+TEST_F(CategoryTreeFileTest, RefusesAFileThatNeverEnds) {
+    ASSERT_EQ(::symlink("/dev/zero", path_.c_str()), 0);
+    try {
+        LoadTreeFromFile(env_, path_);
+        ADD_FAILURE() << "no error";
+    } catch (const EFileStreamError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot read file " + path_ + ": File too large");
     }
 }
 

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 
 #include "../fileio/fault_injection_env.h"
+#include "fileio/file_lock.h"
+#include "fileio/leftovers.h"
 #include "store/bf_stream.h"
 #include "store/chunk_buffer.h"
 #include "store/qdb_errors.h"
@@ -60,6 +65,49 @@ TEST_F(TempFilesTest, MakeTempFileNameCreatesAPrivateEmptyFileWithThePrefix) {
     EXPECT_EQ(BaseName(a).substr(BaseName(a).size() - 4), ".tmp");
     EXPECT_EQ(ReadFile(a), "");
     EXPECT_EQ(ModeOf(a), 0600u);
+}
+
+TEST_F(TempFilesTest, TemporaryNamesTellTheirMaker) {
+    const std::string a = MakeTempFileName(env_, "QDD", dir_);
+    EXPECT_EQ(fileio::OwnerOfTemporary(BaseName(a), StoreTemporaryNames()), ::getpid()) << a;
+}
+
+// Private folders of dead processes go, with their working files; a live process's folder,
+// one whose lock is still held, other folders and this process's own folder stay.
+TEST_F(TempFilesTest, SweepRemovesOnlyDeadProcessesFolders) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const std::string dead = std::to_string(child);
+    const std::string live = std::to_string(::getpid());
+    auto makeFolder = [&](const std::string& name, const std::string& file) {
+        std::filesystem::create_directory(Path(name));
+        WriteFile(Path(name + "/.lock"), "");
+        if (!file.empty()) WriteFile(Path(name + "/" + file), "working");
+    };
+    makeFolder("corrim-" + dead + "-aaaaaa", "QDB0000abcd-" + dead + ".tmp");
+    makeFolder("corrim-" + dead + "-bbbbbb", "");
+    makeFolder("corrim-" + dead + "-cccccc", "QIX0000abcd-" + dead + ".tmp");
+    makeFolder("corrim-" + live + "-dddddd", "QDB0000abcd-" + live + ".tmp");
+    makeFolder("corrim-test-eeeeee", "QDB0000abcd-" + dead + ".tmp");
+    // A dead id whose folder's lock is held: the id went to a process that still runs.
+    fileio::FileLock held(Path("corrim-" + dead + "-cccccc/.lock"));
+    ASSERT_TRUE(held.Held());
+
+    const char* old = std::getenv("TMPDIR");
+    const std::string saved = old ? old : "";
+    ::setenv("TMPDIR", dir_.c_str(), 1);
+    const int removed = SweepDeadPrivateFolders(env_);
+    if (old)
+        ::setenv("TMPDIR", saved.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+
+    EXPECT_EQ(removed, 1);
+    std::vector<std::string> kept{"corrim-" + dead + "-cccccc", "corrim-" + live + "-dddddd",
+                                  "corrim-test-eeeeee"};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(FilesIn(dir_), kept);
 }
 
 TEST_F(TempFilesTest, MakeTempFileNameGivesEmptyWhenNoFileCanBeMade) {
