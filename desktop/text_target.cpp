@@ -189,8 +189,8 @@ void TZVTextTarget::Drop(QDropEvent* event, QPoint at) {
     if (droppedFormat_ == TDropTextFormat::dtfURL) urlTitle_ = std::move(dropped->title);
     bool handled = true;
     if (OnDrop) {
-        const std::string text = droppedText_;  // the handler may drop again meanwhile
-        handled = RunHandler([&] { OnDrop(*this, acceptor_, text, at.x(), at.y()); }, false);
+        handled =
+            RunHandler([&] { OnDrop(*this, acceptor_, droppedText_, at.x(), at.y()); }, false);
     }
     Release();
     if (handled) {
