@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <random>
 
 #include "desktop/duplicate_error.h"
@@ -106,7 +107,7 @@ bool TApplicata::Start(const std::vector<std::string>& parameters) {
     slot_ = std::make_unique<InstanceSlot>(meeting_.folder, ProgramKey(programID_));
     int allowed = std::clamp(allowedInstances_, 0, kMaxSlots);
     if (Serve(0, allowed)) {
-        instanceCount_ = static_cast<uint16_t>(slot_->Number() + 1);
+        instanceCount_ = static_cast<uint16_t>(std::max(slot_->Number(), 0) + 1);
         return true;
     }
     instanceCount_ = static_cast<uint16_t>(allowed + 1);
@@ -128,7 +129,15 @@ bool TApplicata::Serve(int first, int last) {
     if (!slot_->TryAcquire(first, last)) return false;
     server_ = std::make_unique<HandOverServer>(
         meeting_.uid, [this](const std::vector<std::string>& lines) { ExecuteMacro(lines); });
-    server_->Listen(slot_->SocketPath(slot_->Number()));
+    const std::string socketPath = slot_->SocketPath(slot_->Number());
+    if (!server_->Listen(socketPath)) {
+        // A slot that serves nothing would make every later start hand over into the void and
+        // end: give it up, so that each start runs on its own, and say why.
+        std::fprintf(stderr, "%s: later starts cannot reach this one (%s: %s)\n", title_.c_str(),
+                     socketPath.c_str(), server_->ErrorText().c_str());
+        server_.reset();
+        slot_->Release();
+    }
     return true;
 }
 

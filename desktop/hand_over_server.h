@@ -31,6 +31,8 @@ class HandOverServer : public QObject {
     bool Listen(const std::string& path);
     void Close();
     bool IsListening() const { return server_.isListening(); }
+    // Why the last Listen failed.
+    std::string ErrorText() const { return server_.errorString().toStdString(); }
 
   private:
     void Accept();

@@ -20,6 +20,11 @@ bool InstanceSlot::TryAcquire(int first, int last) {
     return false;
 }
 
+void InstanceSlot::Release() {
+    lock_.reset();
+    number_ = -1;
+}
+
 std::string InstanceSlot::LockPath(int slot) const {
     return folder_ + key_ + "." + std::to_string(slot) + ".lock";
 }

@@ -17,6 +17,8 @@ class InstanceSlot {
     // Takes the lowest free slot from `first` up to `last` (excluded) and keeps it. A lock left
     // by a process that died is recovered. False when all of them are held.
     bool TryAcquire(int first, int last);
+    // Gives the slot up, so that a later start can take it.
+    void Release();
     // The slot held, or -1.
     int Number() const { return number_; }
 

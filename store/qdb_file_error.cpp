@@ -1,6 +1,7 @@
 #include "store/qdb_file_error.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include "store/qdb_errors.h"
 
@@ -53,6 +54,10 @@ void RaiseFileError(int code, const std::string& text, const std::string& fileNa
             throw EQDBFileError(FormatMessage("Could not find the file %s", fileName));
         case kErrGiven:
             throw EQDBFileError(FormatMessage(text, fileName));
+        case EISDIR:
+            // A folder where the database should be: say which file and why, not a bare number.
+            throw EQDBFileError(FormatMessage("Cannot open file %s", fileName) + ": " +
+                                std::strerror(code));
         default:
             throw EQDBFileError(FormatMessage("Unidentified problem -  %s", std::to_string(code)));
     }

@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QToolTip>
 #include <QWidget>
+#include <filesystem>
 
 #include "../common/temp_dir.h"
 #include "../platform/scripted_messages.h"
@@ -148,6 +149,20 @@ TEST_F(ApplicataTest, AFirstStartServesItsSlot) {
     EXPECT_TRUE(applicata.Start({"ignored"}));
     EXPECT_EQ(applicata.InstanceCount(), 1);
     EXPECT_TRUE(applicata.Serving());
+}
+
+// A meeting place whose socket path is too long to listen on: the instance still runs, says so,
+// and gives its slot up, so that later starts are not sent to an instance that never answers.
+TEST_F(ApplicataTest, AnInstanceThatCannotListenGivesItsSlotUp) {
+    const std::string folder = dir_.path() + "/" + std::string(120, 'm') + "/";
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    TApplicata applicata(App(), {folder, ::geteuid()});
+    applicata.SetProgramID("NOSOCKET");
+    EXPECT_TRUE(applicata.Start({}));
+    EXPECT_FALSE(applicata.Serving());
+    EXPECT_EQ(applicata.InstanceCount(), 1);
+    InstanceSlot later(folder, ProgramKey("NOSOCKET"));
+    EXPECT_TRUE(later.TryAcquire(0, 1));
 }
 
 // Stands for a running instance of another process: holds slot 0 and records the bytes of

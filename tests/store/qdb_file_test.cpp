@@ -257,5 +257,17 @@ TEST_F(QdbFileTest, DestroyingWithoutAFileWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(name));
 }
 
+TEST_F(QdbFileTest, AFolderInPlaceOfTheFileIsReportedAsTheFileItIs) {
+    std::filesystem::create_directory(name);
+    TQDB db;
+    try {
+        db.SetFileName(name);
+        ADD_FAILURE() << "no error";
+    } catch (const EQDBFileError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot open file " + name + ": Is a directory");
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(name));
+}
+
 }  // namespace
 }  // namespace store
