@@ -6,6 +6,7 @@
 
 #include "netcomp/error_texts.h"
 #include "netcomp/nk_ras.h"
+#include "netcomp/save_list.h"
 
 namespace netcomp {
 namespace {
@@ -15,8 +16,8 @@ constexpr long kAllEvents = FD_READ | FD_WRITE | FD_CONNECT | FD_CLOSE;
 
 }  // namespace
 
-TnkSocket::TnkSocket(TnkWinsock& winsock, WaitEnv env)
-    : winsock_(winsock), env_(std::move(env)), counter_(env_.clock) {
+TnkSocket::TnkSocket(TnkWinsock& winsock, WaitEnv env, fileio::FileEnv& files)
+    : winsock_(winsock), env_(std::move(env)), files_(files), counter_(env_.clock) {
     if (!env_.pump) throw std::invalid_argument("TnkSocket needs a pump hook");
     window_ = std::make_unique<NoticeWindow>(
         env_.reactor, [this](unsigned message, std::uintptr_t, std::intptr_t lParam) {
@@ -38,7 +39,13 @@ TnkSocket::~TnkSocket() {
         for (; startupCount_ > 0; --startupCount_) winsock_.WSACleanup();
     } catch (const std::exception&) {
     }
-    // LOGWRITE
+    if (!logFileName_.empty()) {
+        try {
+            SaveListToFile(files_, sentLog_, logFileName_);
+        } catch (const std::exception&) {
+            // A destructor cannot report; the log is a debugging aid that nothing here turns on.
+        }
+    }
 }
 
 void TnkSocket::SetWinsockLoaded(bool loaded) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fileio/file_env.h"
 #include "netcomp/memory_stream.h"
 #include "netcomp/reactor.h"
 #include "netcomp/time_counter.h"
@@ -38,8 +39,10 @@ class TnkSocket {
     // The longest answer ReceiveToStream takes; a larger one ends the read with an error.
     static constexpr std::size_t kMaxReceived = 4 * 1024 * 1024;
 
-    // Unloads the shared library (WinsockLoaded false) until something loads it again.
-    TnkSocket(TnkWinsock& winsock, WaitEnv env);
+    // Unloads the shared library (WinsockLoaded false) until something loads it again. The
+    // log of sent lines is written through `files`.
+    TnkSocket(TnkWinsock& winsock, WaitEnv env,
+              fileio::FileEnv& files = fileio::FileEnv::Default());
     // Closes an open socket (without events) and cleans up every start-up of this socket;
     // it does not hang up the dial-up connection.
     virtual ~TnkSocket();
@@ -62,6 +65,8 @@ class TnkSocket {
     const std::string& ServiceName() const { return serviceName_; }
     void SetServiceName(std::string name) { serviceName_ = std::move(name); }
     const std::string& LogFileName() const { return logFileName_; }
+    // When set, every sent line is kept and the list is written to this file when the socket
+    // is freed.
     void SetLogFileName(std::string name) { logFileName_ = std::move(name); }
 
     // ---- State that callers may look at
@@ -124,6 +129,7 @@ class TnkSocket {
 
     TnkWinsock& winsock_;
     WaitEnv env_;
+    fileio::FileEnv& files_;
     std::string server_;
     std::string logFileName_;
     std::uint16_t defaultPort_ = 0;

@@ -2,7 +2,8 @@
 
 namespace netcomp {
 
-TnkWhoIs::TnkWhoIs(TnkWinsock& winsock, WaitEnv env) : TnkSocket(winsock, std::move(env)) {
+TnkWhoIs::TnkWhoIs(TnkWinsock& winsock, WaitEnv env, fileio::FileEnv& files)
+    : TnkSocket(winsock, std::move(env), files) {
     SetDefaultPort(43);
     SetServiceName("whois");
 }

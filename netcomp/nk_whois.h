@@ -11,7 +11,7 @@ namespace netcomp {
 class TnkWhoIs : public TnkSocket {
   public:
     // DefaultPort 43, ServiceName "whois", TimeOut 60; Server and Query empty.
-    TnkWhoIs(TnkWinsock& winsock, WaitEnv env);
+    TnkWhoIs(TnkWinsock& winsock, WaitEnv env, fileio::FileEnv& files = fileio::FileEnv::Default());
 
     const std::string& Query() const { return query_; }
     // Sent unchanged, followed by CR LF.
