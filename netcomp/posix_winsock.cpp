@@ -153,14 +153,32 @@ PosixWinsock::PosixWinsock(Reactor& reactor) : reactor_(reactor) {
 PosixWinsock::~PosixWinsock() {
     if (pollerId_) reactor_.RemovePoller(pollerId_);
     for (auto& [handle, lookup] : lookups_) abandoned_.push_back(std::move(lookup));
+    // The resolver may still write into a request it has not let go of: such requests are
+    // handed to the notice loop, which frees them once the resolver is done, so that freeing
+    // the library never waits for a slow name server.
+    auto leftovers = std::make_shared<std::vector<std::unique_ptr<HostLookup>>>();
     for (auto& lookup : abandoned_) {
-        gai_cancel(&lookup->request);
-        // The resolver may still write into the request; wait until it is done with it.
-        while (gai_error(&lookup->request) == EAI_INPROGRESS) {
-            const gaicb* list[] = {&lookup->request};
-            gai_suspend(list, 1, nullptr);
+        if (gai_cancel(&lookup->request) == EAI_NOTCANCELED) {
+            leftovers->push_back(std::move(lookup));
+        } else if (lookup->request.ar_result) {
+            freeaddrinfo(lookup->request.ar_result);
         }
-        if (lookup->request.ar_result) freeaddrinfo(lookup->request.ar_result);
+    }
+    if (!leftovers->empty()) {
+        auto id = std::make_shared<int>(0);
+        Reactor& reactor = reactor_;
+        *id = reactor.AddPoller([leftovers, id, &reactor] {
+            auto& list = *leftovers;
+            for (auto it = list.begin(); it != list.end();) {
+                if (gai_error(&(*it)->request) == EAI_INPROGRESS) {
+                    ++it;
+                    continue;
+                }
+                if ((*it)->request.ar_result) freeaddrinfo((*it)->request.ar_result);
+                it = list.erase(it);
+            }
+            if (list.empty()) reactor.RemovePoller(*id);
+        });
     }
     for (const auto& [s, state] : sockets_) {
         reactor_.Unwatch(s);

@@ -81,6 +81,38 @@ TEST(WinsockLayerTest, BuiltInProviderServesTheWinsockFunctions) {
     EXPECT_EQ(net.winsock.WSACleanup(), 0);
 }
 
+TEST(WinsockLayerTest, SendingToAResetConnectionIsAnErrorNotASignal) {
+    NetWiring net;
+    net.winsock.Load();
+    ASSERT_EQ(net.winsock.WSAStartup(0x0101, nullptr), 0);
+    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 1), 0);
+    socklen_t length = sizeof address;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+
+    const SOCKET s = net.winsock.socket(AF_INET_WS, SOCK_STREAM_WS, 0);
+    SOCKADDR_IN target;
+    target.sin_port = address.sin_port;
+    target.sin_addr = address.sin_addr.s_addr;
+    ASSERT_EQ(net.winsock.connect(s, target), 0);  // blocking: no notices asked for
+    const int accepted = accept(listener, nullptr, nullptr);
+    linger abort{1, 0};
+    setsockopt(accepted, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    close(accepted);
+    close(listener);
+    std::this_thread::sleep_for(50ms);
+
+    for (int i = 0; i < 2; ++i) {  // the second send is the one that would raise SIGPIPE
+        EXPECT_EQ(net.winsock.send(s, "x", 1, 0), SOCKET_ERROR);
+        EXPECT_EQ(net.winsock.WSAGetLastError(), WSAECONNRESET);
+    }
+    EXPECT_EQ(net.winsock.closesocket(s), 0);
+}
+
 TEST(WinsockLayerTest, ErrorTexts) {
     EXPECT_EQ(ErrorText(10054), "[10054] Connection reset by peer");
     EXPECT_EQ(ErrorText(10000), "[0] No Error");
