@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 #include "netcomp/nk_socket.h"
 
@@ -42,6 +43,7 @@ TnkRas::TnkRas(WaitEnv env, Prompts& prompts, std::string libraryName)
                   }
               }),
       notice_{&env_.reactor, window_.Id(), kDialEventMessage} {
+    if (!env_.pump) throw std::invalid_argument("TnkRas needs a pump hook");
     counter_.SetLimit(120);
     library_ = dlopen(libraryName.c_str(), RTLD_NOW | RTLD_LOCAL);
     ServiceList();

@@ -30,6 +30,18 @@ struct HostLookup {
     HOSTENT* result = nullptr;
 };
 
+// Frees the look-ups that the resolver has let go of.
+void FreeFinished(std::vector<std::unique_ptr<HostLookup>>& lookups) {
+    for (auto it = lookups.begin(); it != lookups.end();) {
+        if (gai_error(&(*it)->request) == EAI_INPROGRESS) {
+            ++it;
+            continue;
+        }
+        if ((*it)->request.ar_result) freeaddrinfo((*it)->request.ar_result);
+        it = lookups.erase(it);
+    }
+}
+
 // A socket that reports through notices (after WSAAsyncSelect).
 struct SelectState {
     HWND window = 0;
@@ -168,16 +180,8 @@ PosixWinsock::~PosixWinsock() {
         auto id = std::make_shared<int>(0);
         Reactor& reactor = reactor_;
         *id = reactor.AddPoller([leftovers, id, &reactor] {
-            auto& list = *leftovers;
-            for (auto it = list.begin(); it != list.end();) {
-                if (gai_error(&(*it)->request) == EAI_INPROGRESS) {
-                    ++it;
-                    continue;
-                }
-                if ((*it)->request.ar_result) freeaddrinfo((*it)->request.ar_result);
-                it = list.erase(it);
-            }
-            if (list.empty()) reactor.RemovePoller(*id);
+            FreeFinished(*leftovers);
+            if (leftovers->empty()) reactor.RemovePoller(*id);
         });
     }
     for (const auto& [s, state] : sockets_) {
@@ -246,14 +250,7 @@ void PosixWinsock::PollLookups() {
         FinishLookup(*it->second, state);
         it = lookups_.erase(it);
     }
-    for (auto it = abandoned_.begin(); it != abandoned_.end();) {
-        if (gai_error(&(*it)->request) == EAI_INPROGRESS) {
-            ++it;
-            continue;
-        }
-        if ((*it)->request.ar_result) freeaddrinfo((*it)->request.ar_result);
-        it = abandoned_.erase(it);
-    }
+    FreeFinished(abandoned_);
     if (lookups_.empty() && abandoned_.empty()) {
         reactor_.RemovePoller(pollerId_);
         pollerId_ = 0;
