@@ -17,7 +17,7 @@
 #include "common/date_time.h"
 #include "common/document_header.h"
 #include "common/document_record.h"
-#include "organizer/document_list.h"
+#include "organizer/documents/document_list.h"
 #include "organizer/main_form.h"
 #include "platform/application.h"
 #include "platform/clock.h"

@@ -18,7 +18,7 @@
 #include "common/document_header.h"
 #include "common/document_record.h"
 #include "organizer/main_form.h"
-#include "organizer/power_search_form.h"
+#include "organizer/search/power_search_form.h"
 #include "platform/application.h"
 #include "platform/clock.h"
 #include "store/qdb.h"

@@ -10,7 +10,7 @@
 #include "desktop/program_ids.h"
 #include "fileio/file_env.h"
 #include "organizer/main_form.h"
-#include "organizer/power_search_form.h"
+#include "organizer/search/power_search_form.h"
 #include "organizer/splash_form.h"
 #include "platform/app_paths.h"
 #include "platform/application.h"

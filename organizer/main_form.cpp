@@ -11,9 +11,9 @@
 
 #include "desktop/ktop.h"
 #include "fileio/replace_file.h"
-#include "organizer/category_tree_view.h"
-#include "organizer/doc_name_form.h"
-#include "organizer/document_list.h"
+#include "organizer/categories/category_tree_view.h"
+#include "organizer/documents/doc_name_form.h"
+#include "organizer/documents/document_list.h"
 #include "platform/application.h"
 #include "platform/bitmaps.h"
 #include "platform/global_hotkeys.h"
@@ -43,7 +43,8 @@ TForm1::TForm1(OrganizerContext context, QWidget* parent)
       context_(std::move(context)),
       ui(std::make_unique<Ui::TForm1>()),
       settingsFile_(context_.settingsFile),
-      dateText_(context_.locale) {
+      dateText_(context_.locale),
+      documents_([this] { return NewDatabase(); }, &busy_) {
     ui->setupUi(this);
     // The tree pane and the upper pane keep their size when the window is resized, so the
     // stored splitter positions mean the same at every window size.
@@ -121,8 +122,6 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::FormShow() {
-    DocumentStream = std::make_unique<std::string>();
-    DocumentDB = NewDatabase();
     LoadingDocument = false;
     SavingDocument = false;
     SetCaptionsAndHints();
@@ -156,6 +155,7 @@ void TForm1::FormShow() {
 
 void TForm1::OpenDataBase(const std::string& name) {
     DataBasePath = name;
+    documents_.SetFileName(name);
     fileio::FileEnv& env = *context_.fileEnv;
     const std::string treePath = TreeFilePath();
     const fileio::FileStamp tree = env.Stat(treePath);
@@ -224,8 +224,8 @@ void TForm1::RunCloseStep(int step) {
             UnregisterHotKey(2);
             break;
         case 5:
-            DocumentDB.reset();
-            DocumentStream.reset();
+            // Nothing reaches the database after this.
+            documents_.SetFileName("");
             break;
     }
 }

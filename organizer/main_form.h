@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "common/busy_count.h"
 #include "common/date_time_text.h"
+#include "common/document_repository.h"
 #include "common/ini_file.h"
 #include "organizer/main_settings.h"
 #include "organizer/organizer_context.h"
@@ -47,6 +49,8 @@ class TForm1 : public QMainWindow {
 
     MainSettings& Settings() { return mainSettings_; }
     const std::string& DataBaseFile() const { return DataBasePath; }
+    // corrim.db's documents and categories, which every area reaches through this.
+    common::DocumentRepository& Documents() { return documents_; }
     std::string TreeFilePath() const;
     std::string URLListFilePath() const;
     // The text of the status panel that carries the status texts.
@@ -77,8 +81,7 @@ class TForm1 : public QMainWindow {
     void FillMemo(const std::string& text);
     void AppDeactivate();
     void TreeView1aClick();
-    void AddToList(const std::vector<std::string>& headerLines, const std::string& key,
-                   const std::string& prefix);
+    void AddToList(const common::DocumentListing& listing);
     void PerformListViewSort();
     void PZListViewClick();
     void SaveBtnClick();
@@ -261,8 +264,8 @@ class TForm1 : public QMainWindow {
     std::vector<std::string> ReminderList;
     std::vector<QIcon> DocumentImages;
     QIcon folderIcon_;
-    std::unique_ptr<store::TQDB> DocumentDB;
-    std::unique_ptr<std::string> DocumentStream;
+    common::BusyCount busy_;
+    common::DocumentRepository documents_;
     std::vector<std::string> URLList;  // kept sorted
     bool LoadingDocument = false;
     bool SavingDocument = false;

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "organizer/memo_edit.h"
+#include "organizer/editor/memo_edit.h"
 #include "organizer_fixture.h"
 
 namespace organizer_testing {

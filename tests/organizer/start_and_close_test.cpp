@@ -1,7 +1,7 @@
 #include <QPlainTextEdit>
 #include <filesystem>
 
-#include "organizer/memo_edit.h"
+#include "organizer/editor/memo_edit.h"
 #include "organizer_fixture.h"
 
 namespace organizer_testing {

@@ -1,0 +1,255 @@
+#include "common/document_repository.h"
+
+#include <set>
+#include <type_traits>
+#include <utility>
+
+#include "common/ascii_case.h"
+#include "common/document_header.h"
+#include "common/document_key.h"
+#include "common/document_record.h"
+#include "common/free_document_name.h"
+#include "store/qdb.h"
+
+namespace common {
+namespace {
+
+bool Blank(const std::string& text) {
+    return text.find_first_not_of(' ') == std::string::npos;
+}
+
+// The header lines of a stored record; none for a damaged one, which is still listed (with
+// blank dates) so that opening it reports the damage.
+std::vector<std::string> HeaderLinesOf(const std::string& record) {
+    try {
+        return SplitHeaderLines(DecodeDocumentRecord(record).header);
+    } catch (const EDamagedRecord&) {
+        return {};
+    }
+}
+
+// The keys of every record under a category and its subcategories, in key order. Collected
+// first: a deletion or rename moves the records after it, which a search going on from the
+// current position would step over.
+std::vector<std::string> KeysWithPrefix(store::TQDB& db, const std::string& prefix) {
+    std::vector<std::string> keys;
+    if (db.Count() == 0) return keys;
+    db.Rewind();
+    while (db.LocateNextPrefix(prefix)) keys.push_back(db.CurrentKey());
+    return keys;
+}
+
+bool Locate(store::TQDB& db, const std::string& key) {
+    return db.Count() > 0 && db.LocateKey(CutKey(key));
+}
+
+}  // namespace
+
+DocumentRepository::DocumentRepository(DatabaseFactory factory, BusyCount* busy)
+    : factory_(std::move(factory)), busy_(busy) {}
+
+DocumentRepository::~DocumentRepository() = default;
+
+template <class Body>
+auto DocumentRepository::Use(Body&& body) {
+    BusyScope busy(busy_);
+    std::unique_ptr<store::TQDB> db = factory_();
+    try {
+        db->SetFileName(path_);
+        if constexpr (std::is_void_v<decltype(body(*db))>) {
+            body(*db);
+            // Closed here rather than by the destructor, so a failed write reaches the caller.
+            db->Close();
+        } else {
+            auto result = body(*db);
+            db->Close();
+            return result;
+        }
+    } catch (...) {
+        // The failure is on its way to the caller: a close that fails again as the
+        // component goes is not reported a second time.
+        db->OnCloseError = nullptr;
+        db.reset();
+        throw;
+    }
+}
+
+bool DocumentRepository::Exists(const std::string& key) {
+    return Use([&](store::TQDB& db) { return Locate(db, key); });
+}
+
+bool DocumentRepository::Empty() {
+    return Use([](store::TQDB& db) { return db.Count() == 0; });
+}
+
+void DocumentRepository::ListCategory(const std::string& categoryPath,
+                                      const std::function<void(DocumentListing&)>& row) {
+    Use([&](store::TQDB& db) {
+        if (db.Count() == 0) return;
+        const std::string prefix = CategoryKeyPrefix(categoryPath);
+        const int fields = KeyFieldCount(prefix) + 1;
+        db.Rewind();
+        while (db.LocateNextPrefix(prefix)) {
+            const std::string key = db.CurrentKey();
+            if (KeyFieldCount(key) != fields) continue;
+            DocumentListing listing;
+            listing.key = key;
+            listing.name = DocumentNameOfKey(key);
+            db.ReadItem(listing.record);
+            const std::vector<std::string> lines = HeaderLinesOf(listing.record);
+            const std::string reminder = HeaderLineAt(lines, kHeaderReminder);
+            if (!Blank(reminder)) listing.reminder = ValueTextToDateTime(reminder);
+            listing.modified = ValueTextToDateTime(HeaderLineAt(lines, kHeaderModified));
+            listing.created = ValueTextToDateTime(HeaderLineAt(lines, kHeaderCreated));
+            row(listing);
+        }
+    });
+}
+
+std::optional<std::string> DocumentRepository::Read(const std::string& key) {
+    return Use([&](store::TQDB& db) -> std::optional<std::string> {
+        if (!Locate(db, key)) return std::nullopt;
+        std::string record;
+        db.ReadItem(record);
+        return record;
+    });
+}
+
+void DocumentRepository::Save(const std::string& key, const std::string& record) {
+    Use([&](store::TQDB& db) {
+        if (Locate(db, key)) {
+            db.ChangeItem(record);
+        } else {
+            db.AddItem(record, CutKey(key));
+        }
+    });
+}
+
+std::string DocumentRepository::FreeName(const std::string& categoryPath, const std::string& name) {
+    // One opening of the file serves every candidate.
+    return Use([&](store::TQDB& db) {
+        return FreeDocumentName(categoryPath, name,
+                                [&](const std::string& key) { return Locate(db, key); });
+    });
+}
+
+bool DocumentRepository::Rename(const std::string& oldKey, const std::string& newKey) {
+    return Use([&](store::TQDB& db) {
+        if (Locate(db, newKey)) return false;
+        if (Locate(db, oldKey)) db.RenameItem(CutKey(newKey));
+        return true;
+    });
+}
+
+std::vector<std::string> DocumentRepository::Move(const std::string& sourcePath,
+                                                  const std::string& targetPath,
+                                                  const std::vector<std::string>& names) {
+    return Use([&](store::TQDB& db) {
+        std::vector<std::string> moved;
+        for (const std::string& name : names) {
+            const std::string oldKey = MakeDocumentKey(sourcePath, name);
+            if (!Locate(db, oldKey)) {
+                moved.emplace_back();
+                continue;
+            }
+            const std::string newName = FreeDocumentName(
+                targetPath, name, [&](const std::string& key) { return Locate(db, key); });
+            Locate(db, oldKey);
+            db.RenameItem(MakeDocumentKey(targetPath, newName));
+            moved.push_back(newName);
+        }
+        return moved;
+    });
+}
+
+void DocumentRepository::Delete(const std::vector<std::string>& keys) {
+    Use([&](store::TQDB& db) {
+        for (const std::string& key : keys) {
+            if (Locate(db, key)) db.DeleteItem();
+        }
+        db.CompactData();
+    });
+}
+
+void DocumentRepository::DeleteCategory(const std::string& categoryPath) {
+    Use([&](store::TQDB& db) {
+        if (db.Count() == 0) return;
+        for (const std::string& key : KeysWithPrefix(db, CategoryKeyPrefix(categoryPath))) {
+            if (db.LocateKey(key)) db.DeleteItem();
+        }
+        db.CompactData();
+    });
+}
+
+bool DocumentRepository::RenameCategory(const std::string& oldPath, const std::string& newPath) {
+    const std::string oldPrefix = CategoryKeyPrefix(oldPath);
+    const std::string newPrefix = CategoryKeyPrefix(newPath);
+    return Use([&](store::TQDB& db) {
+        std::vector<std::pair<std::string, std::string>> renames;
+        std::set<std::string> oldKeys;
+        for (const std::string& key : KeysWithPrefix(db, oldPrefix)) {
+            renames.emplace_back(key, CutKey(newPrefix + key.substr(oldPrefix.size())));
+            oldKeys.insert(AsciiLowered(key));
+        }
+        // Every new key is checked before any record moves. A key held by a record that is
+        // itself renamed is no obstacle.
+        std::set<std::string> newKeys;
+        for (const auto& [oldKey, newKey] : renames) {
+            const std::string folded = AsciiLowered(newKey);
+            const bool taken = db.LocateKey(newKey) && !oldKeys.contains(folded);
+            if (taken || !newKeys.insert(folded).second) return false;
+        }
+        for (const auto& [oldKey, newKey] : renames) {
+            if (oldKey == newKey || !db.LocateKey(oldKey)) continue;
+            db.RenameItem(newKey);
+        }
+        return true;
+    });
+}
+
+std::vector<std::string> DocumentRepository::Keys() {
+    std::vector<std::string> keys;
+    Use([&](store::TQDB& db) { db.ListKeys(keys); });
+    return keys;
+}
+
+void DocumentRepository::VisitAll(
+    const std::function<bool(const std::string& key)>& wanted,
+    const std::function<void(const std::string& key, const std::string& record)>& visit) {
+    Use([&](store::TQDB& db) {
+        const int count = db.Count();
+        if (count == 0) return;
+        std::string record;
+        db.MoveFirst();
+        for (int i = 0; i < count; ++i, db.MoveNext()) {
+            const std::string key = db.CurrentKey();
+            if (!wanted(key)) continue;
+            db.ReadItem(record);
+            visit(key, record);
+        }
+    });
+}
+
+std::vector<std::string> DocumentRepository::CategoryPaths() {
+    const std::vector<std::string> keys = Keys();
+    std::vector<std::string> paths;
+    for (const std::string& key : keys) {
+        const std::size_t last = key.rfind('_');
+        std::string path = last == std::string::npos ? key : key.substr(0, last);
+        if (paths.empty() || paths.back() != path) paths.push_back(std::move(path));
+    }
+    return paths;
+}
+
+std::vector<ReminderEntry> DocumentRepository::Reminders() {
+    std::vector<ReminderEntry> entries;
+    VisitAll([](const std::string&) { return true; },
+             [&](const std::string& key, const std::string& record) {
+                 // A damaged record carries no reminder that could be trusted.
+                 const std::string reminder = HeaderLineAt(HeaderLinesOf(record), kHeaderReminder);
+                 if (!Blank(reminder)) entries.push_back({key, reminder});
+             });
+    return entries;
+}
+
+}  // namespace common

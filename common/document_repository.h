@@ -1,0 +1,96 @@
+// The documents and categories of corrim.db by key: listing, reading, saving, naming, moving
+// and deleting them, and the category paths the tree is rebuilt from. Every operation opens
+// the file, works on it and closes it (which writes it) in one place; after a failure the
+// component is dropped without a second report and the file on disk stays as it was.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/busy_count.h"
+#include "common/date_time.h"
+
+namespace store {
+class TQDB;
+}
+
+namespace common {
+
+// One document of a category's listing: its dates as values (none where the record does not
+// read as one), and the stored record, so that the first one opened needs no second read.
+struct DocumentListing {
+    std::string key;
+    std::string name;
+    std::optional<DateTime> reminder;
+    std::optional<DateTime> modified;
+    std::optional<DateTime> created;
+    std::string record;
+};
+
+// A record whose header carries a reminder: its key and the reminder's value text.
+struct ReminderEntry {
+    std::string key;
+    std::string reminder;
+};
+
+class DocumentRepository {
+  public:
+    // Makes the component for one operation, with the program's hooks set.
+    using DatabaseFactory = std::function<std::unique_ptr<store::TQDB>()>;
+
+    // busy (may be null) is held for the whole of every operation.
+    DocumentRepository(DatabaseFactory factory, BusyCount* busy);
+    ~DocumentRepository();
+
+    void SetFileName(std::string path) { path_ = std::move(path); }
+    const std::string& FileName() const { return path_; }
+
+    bool Exists(const std::string& key);
+    bool Empty();
+    // The documents directly in a category, in key order (a subcategory's are not listed).
+    void ListCategory(const std::string& categoryPath,
+                      const std::function<void(DocumentListing&)>& row);
+    // The stored record under a key; nothing when there is none.
+    std::optional<std::string> Read(const std::string& key);
+    // Stores a record under the key given, changing the one there or adding it.
+    void Save(const std::string& key, const std::string& record);
+    // The free name for a document in a category (see free_document_name.h).
+    std::string FreeName(const std::string& categoryPath, const std::string& name);
+    // False, and nothing changed, when another document holds the new key.
+    bool Rename(const std::string& oldKey, const std::string& newKey);
+    // Moves documents to another category, each under the first free name there; the names
+    // they got, in order (empty for one that was not found).
+    std::vector<std::string> Move(const std::string& sourcePath, const std::string& targetPath,
+                                  const std::vector<std::string>& names);
+    // Deletes the documents under these keys (missing ones are passed over) and compacts.
+    void Delete(const std::vector<std::string>& keys);
+    // Deletes every document of a category and of its subcategories.
+    void DeleteCategory(const std::string& categoryPath);
+    // Gives every document of a category and its subcategories the new path. Done whole or
+    // not at all: false, and nothing changed, when a new key is held by another document.
+    bool RenameCategory(const std::string& oldPath, const std::string& newPath);
+    // Every key, in key order.
+    std::vector<std::string> Keys();
+    // Every record whose key wanted accepts, in key order; the others are not read.
+    void VisitAll(
+        const std::function<bool(const std::string& key)>& wanted,
+        const std::function<void(const std::string& key, const std::string& record)>& visit);
+    // The category path of every key, in key order, each once.
+    std::vector<std::string> CategoryPaths();
+    // Every record that carries a reminder.
+    std::vector<ReminderEntry> Reminders();
+
+  private:
+    // Opens the file, runs body on it and closes it; on failure drops the component.
+    template <class Body>
+    auto Use(Body&& body);
+
+    DatabaseFactory factory_;
+    BusyCount* busy_;
+    std::string path_;
+};
+
+}  // namespace common

@@ -1,0 +1,185 @@
+#include "organizer/categories/category_tree_view.h"
+
+namespace {
+
+store::CategoryNode NodeOf(const QTreeWidgetItem* item) {
+    store::CategoryNode node{item->text(0).toStdString(), {}};
+    for (int i = 0; i < item->childCount(); ++i) node.children.push_back(NodeOf(item->child(i)));
+    return node;
+}
+
+void AddNodes(QTreeWidget& tree, QTreeWidgetItem* parent,
+              const std::vector<store::CategoryNode>& nodes, const QIcon& icon) {
+    for (const store::CategoryNode& node : nodes) {
+        QTreeWidgetItem* item = AddCategoryItem(tree, parent, node.name, icon);
+        AddNodes(tree, item, node.children, icon);
+    }
+}
+
+// The "_"-separated fields of a path up to its first empty one.
+std::vector<std::string> PathFields(std::string_view path) {
+    std::vector<std::string> fields;
+    while (true) {
+        std::size_t sep = path.find('_');
+        std::string_view field = path.substr(0, sep);
+        if (field.empty()) break;
+        fields.emplace_back(field);
+        if (sep == std::string_view::npos) break;
+        path.remove_prefix(sep + 1);
+    }
+    return fields;
+}
+
+int ChildCount(const QTreeWidget& tree, const QTreeWidgetItem* parent) {
+    return parent == nullptr ? tree.topLevelItemCount() : parent->childCount();
+}
+
+QTreeWidgetItem* Child(const QTreeWidget& tree, const QTreeWidgetItem* parent, int i) {
+    return parent == nullptr ? tree.topLevelItem(i) : parent->child(i);
+}
+
+QTreeWidgetItem* MatchingChild(const QTreeWidget& tree, const QTreeWidgetItem* parent,
+                               std::string_view name) {
+    return SiblingNamed(tree, parent, name);
+}
+
+std::string UpperAscii(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    }
+    return text;
+}
+
+}  // namespace
+
+bool SameTextIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (upper(a[i]) != upper(b[i])) return false;
+    }
+    return true;
+}
+
+std::vector<store::CategoryNode> CategoryNodes(const QTreeWidget& tree) {
+    std::vector<store::CategoryNode> roots;
+    for (int i = 0; i < tree.topLevelItemCount(); ++i)
+        roots.push_back(NodeOf(tree.topLevelItem(i)));
+    return roots;
+}
+
+void FillCategoryTree(QTreeWidget& tree, const std::vector<store::CategoryNode>& roots,
+                      const QIcon& icon) {
+    tree.setUpdatesEnabled(false);
+    tree.clear();
+    AddNodes(tree, nullptr, roots, icon);
+    tree.setUpdatesEnabled(true);
+}
+
+QTreeWidgetItem* AddCategoryItem(QTreeWidget& tree, QTreeWidgetItem* parent,
+                                 const std::string& name, const QIcon& icon) {
+    auto* item = parent == nullptr ? new QTreeWidgetItem(&tree) : new QTreeWidgetItem(parent);
+    item->setText(0, QString::fromStdString(name));
+    item->setIcon(0, icon);
+    return item;
+}
+
+std::string ItemPathOf(const QTreeWidgetItem* item) {
+    if (item == nullptr) return std::string();
+    std::string path = item->text(0).toStdString();
+    for (const QTreeWidgetItem* p = item->parent(); p != nullptr; p = p->parent()) {
+        path = p->text(0).toStdString() + "\\" + path;
+    }
+    return path;
+}
+
+std::string CategoryPathOf(const QTreeWidgetItem* item) {
+    std::string path = ItemPathOf(item);
+    for (char& c : path) {
+        if (c == '\\') c = '_';
+    }
+    return path;
+}
+
+QTreeWidgetItem* FindSibling(QTreeWidget& tree, QTreeWidgetItem* parent, std::string_view name,
+                             const QIcon& icon) {
+    if (QTreeWidgetItem* found = MatchingChild(tree, parent, name)) return found;
+    return AddCategoryItem(tree, parent, std::string(name), icon);
+}
+
+QTreeWidgetItem* FindCategory(QTreeWidget& tree, std::string_view path, const QIcon& icon) {
+    std::vector<std::string> fields = PathFields(path);
+    if (fields.empty()) return nullptr;
+    QTreeWidgetItem* item = FindSibling(tree, nullptr, fields[0], icon);
+    for (std::size_t i = 1; i < fields.size(); ++i) {
+        if (item->childCount() == 0) break;
+        item = MatchingChild(tree, item, fields[i]);
+        if (item == nullptr) break;
+    }
+    tree.viewport()->update();
+    return item;
+}
+
+void BuildLimb(QTreeWidget& tree, std::string_view path, const QIcon& icon) {
+    std::vector<std::string> fields = PathFields(path);
+    if (fields.empty()) return;
+    QTreeWidgetItem* item = FindSibling(tree, nullptr, fields[0], icon);
+    for (std::size_t i = 1; i < fields.size(); ++i) {
+        // A category without children gets the new one as its first child; FindSibling
+        // appends, which is the same there.
+        item = FindSibling(tree, item, fields[i], icon);
+    }
+    tree.viewport()->update();
+}
+
+QTreeWidgetItem* LookupCategory(const QTreeWidget& tree, std::string_view path) {
+    QTreeWidgetItem* item = nullptr;
+    for (const std::string& field : PathFields(path)) {
+        item = MatchingChild(tree, item, field);
+        if (item == nullptr) return nullptr;
+    }
+    return item;
+}
+
+QTreeWidgetItem* InsertCategoryInAlphaOrder(QTreeWidget& tree, QTreeWidgetItem* parent,
+                                            const std::string& name, const QIcon& icon) {
+    const std::string upper = UpperAscii(name);
+    const int count = ChildCount(tree, parent);
+    int at = count;
+    for (int i = 0; i < count; ++i) {
+        // Byte order, as an ordinal comparison of the upper-cased names gives.
+        if (UpperAscii(Child(tree, parent, i)->text(0).toStdString()) >= upper) {
+            at = i;
+            break;
+        }
+    }
+    auto* item = new QTreeWidgetItem();
+    item->setText(0, QString::fromStdString(name));
+    item->setIcon(0, icon);
+    if (parent == nullptr) {
+        tree.insertTopLevelItem(at, item);
+    } else {
+        parent->insertChild(at, item);
+    }
+    return item;
+}
+
+QTreeWidgetItem* SiblingNamed(const QTreeWidget& tree, const QTreeWidgetItem* parent,
+                              std::string_view name, const QTreeWidgetItem* except) {
+    for (int i = 0; i < ChildCount(tree, parent); ++i) {
+        QTreeWidgetItem* item = Child(tree, parent, i);
+        if (item != except && SameTextIgnoringAsciiCase(item->text(0).toStdString(), name)) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+void SelectCategoryItem(QTreeWidget& tree, QTreeWidgetItem* item) {
+    for (QTreeWidgetItem* p = item != nullptr ? item->parent() : nullptr; p != nullptr;
+         p = p->parent()) {
+        p->setExpanded(true);
+    }
+    tree.setCurrentItem(item);
+    if (item != nullptr) tree.scrollToItem(item);
+}

@@ -1,0 +1,322 @@
+#include "organizer/search/power_search_form.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <algorithm>
+#include <stdexcept>
+
+#include "common/ascii_case.h"
+#include "common/category_path.h"
+#include "common/date_time.h"
+#include "common/document_header.h"
+#include "common/document_key.h"
+#include "common/document_record.h"
+#include "common/ini_file.h"
+#include "common/scope_exit.h"
+#include "organizer/main_form.h"
+#include "organizer/search/power_search.h"
+#include "platform/application.h"
+#include "platform/string_table.h"
+#include "platform/wait_cursor.h"
+#include "ui_power_search_form.h"
+
+namespace {
+
+constexpr const char* kSection = "Search";
+constexpr const char* kAllCategories = "*ALL*";
+constexpr int kMonthDays = 30;
+
+// The error of a stored date that does not read as a number.
+class EConvertError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+QDate StoredDate(const std::string& line) {
+    std::optional<common::DateTime> value = common::ValueTextToDateTime(line);
+    if (!value) throw EConvertError("'" + line + "' is not a valid floating point value");
+    return common::ToQDateTime(*value).date();
+}
+
+using platform::WaitCursor;
+
+}  // namespace
+
+TESearchForm::TESearchForm(TForm1& mainForm, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      ui_(std::make_unique<Ui::TESearchForm>()),
+      main_(mainForm),
+      dateText_(mainForm.Context().locale) {
+    ui_->setupUi(this);
+    PageControl1 = ui_->PageControl1;
+    Wordslbl = ui_->Wordslbl;
+    FindText = ui_->FindText;
+    Categorylbl = ui_->Categorylbl;
+    SearchCategory = ui_->SearchCategory;
+    IncludeSubs = ui_->IncludeSubs;
+    MatchCase = ui_->MatchCase;
+    SelectModeBox = ui_->SelectMode;
+    SelectModeItems[0] = ui_->SelectModeItem0;
+    SelectModeItems[1] = ui_->SelectModeItem1;
+    SelectModeItems[2] = ui_->SelectModeItem2;
+    SelectModeItems[3] = ui_->SelectModeItem3;
+    AllFilesRadio = ui_->AllFilesRadio;
+    CreateModifiedRadio = ui_->CreateModifiedRadio;
+    BetweenRadio = ui_->BetweenRadio;
+    FromDate = ui_->FromDate;
+    Andlbl = ui_->Andlbl;
+    ToDate = ui_->ToDate;
+    MonthRadio = ui_->MonthRadio;
+    PrevMonth = ui_->PrevMonth;
+    monthlbl = ui_->monthlbl;
+    DayRadio = ui_->DayRadio;
+    PrevDay = ui_->PrevDay;
+    daylbl = ui_->daylbl;
+    FindBtn = ui_->FindBtn;
+    PZListView1 = ui_->PZListView1;
+    StatusBar1 = ui_->StatusBar1;
+    // The short date of the user's locale is known only when the window is made.
+    for (QDateEdit* date : {FromDate, ToDate}) {
+        date->setDisplayFormat(mainForm.Context().locale.dateFormat(QLocale::ShortFormat));
+    }
+
+    auto guarded = [this](void (TESearchForm::*handler)()) {
+        return [this, handler] { platform::Guard([this, handler] { (this->*handler)(); }); };
+    };
+    connect(FindBtn, &QPushButton::clicked, this, guarded(&TESearchForm::FindBtnClick));
+    connect(FindText, &QLineEdit::returnPressed, this, guarded(&TESearchForm::FindBtnClick));
+    for (QRadioButton* radio : {AllFilesRadio, CreateModifiedRadio}) {
+        connect(radio, &QRadioButton::clicked, this, guarded(&TESearchForm::AllFilesRadioClick));
+    }
+    for (QRadioButton* radio : {BetweenRadio, MonthRadio, DayRadio}) {
+        connect(radio, &QRadioButton::clicked, this, guarded(&TESearchForm::BetweenRadioClick));
+    }
+    connect(PZListView1, &QTreeWidget::itemDoubleClicked, this,
+            guarded(&TESearchForm::PZListView1DblClick));
+    FormCreate();
+    AllFilesRadioClick();
+}
+
+TESearchForm::~TESearchForm() {
+    platform::Guard([this] { SaveIni(); });
+}
+
+void TESearchForm::FormCreate() {
+    using platform::LoadQStr;
+    setWindowTitle(LoadQStr(2400));
+    for (int i = 0; i < 3; ++i) PageControl1->setTabText(i, LoadQStr(2402 + i));
+    FindBtn->setText(LoadQStr(2406));
+    FindBtn->setToolTip(LoadQStr(2407));
+    Wordslbl->setText(LoadQStr(2410));
+    Wordslbl->setToolTip(LoadQStr(2411));
+    FindText->setToolTip(LoadQStr(2411));
+    Categorylbl->setText(LoadQStr(2412));
+    Categorylbl->setToolTip(LoadQStr(2413));
+    SearchCategory->setToolTip(LoadQStr(2413));
+    IncludeSubs->setText(LoadQStr(2414));
+    IncludeSubs->setToolTip(LoadQStr(2415));
+    MatchCase->setText(LoadQStr(2420));
+    MatchCase->setToolTip(LoadQStr(2421));
+    SelectModeBox->setTitle(LoadQStr(2422));
+    SelectModeBox->setToolTip(LoadQStr(2423));
+    for (int i = 0; i < 4; ++i) SelectModeItems[i]->setText(LoadQStr(2424 + i));
+    AllFilesRadio->setText(LoadQStr(2430));
+    AllFilesRadio->setToolTip(LoadQStr(2431));
+    CreateModifiedRadio->setText(LoadQStr(2432));
+    CreateModifiedRadio->setToolTip(LoadQStr(2433));
+    BetweenRadio->setText(LoadQStr(2434));
+    BetweenRadio->setToolTip(LoadQStr(2435));
+    Andlbl->setText(LoadQStr(2436));
+    MonthRadio->setText(LoadQStr(2438));
+    MonthRadio->setToolTip(LoadQStr(2439));
+    monthlbl->setText(LoadQStr(2440));
+    DayRadio->setText(LoadQStr(2438));
+    daylbl->setText(LoadQStr(2442));
+    QTreeWidgetItem* header = PZListView1->headerItem();
+    for (int i = 0; i < 5; ++i) {
+        header->setText(i, LoadQStr(2450 + i));
+        PZListView1->setColumnWidth(i, i == 4 ? 75 : 100);
+    }
+    header->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void TESearchForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) platform::Guard([this] { FormShow(); });
+}
+
+void TESearchForm::FormShow() {
+    const QDate today = main_.Context().clock->Now().date();
+    ToDate->setDate(today);
+    FromDate->setDate(today.addDays(-7));
+    LoadDocumentListBox();
+    ReadIni();
+    PageControl1->setCurrentIndex(0);
+}
+
+void TESearchForm::LoadDocumentListBox() {
+    WaitCursor wait;
+    const std::vector<std::string> keys = main_.Documents().Keys();
+    // Each category once, apart from letter case, in the order of their folded names.
+    std::vector<std::pair<std::string, std::string>> categories;
+    for (const std::string& key : keys) {
+        const std::string path = common::CategoryPathOfKey(key);
+        if (path.empty()) continue;
+        // A subcategory sorts right after its parent, before a longer name of the parent.
+        std::string order = common::AsciiLowered(path);
+        std::replace(order.begin(), order.end(), '_', '\x01');
+        categories.emplace_back(std::move(order), common::CategoryPathForDisplay(path));
+    }
+    std::stable_sort(categories.begin(), categories.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    categories.erase(std::unique(categories.begin(), categories.end(),
+                                 [](const auto& a, const auto& b) { return a.first == b.first; }),
+                     categories.end());
+    SearchCategory->clear();
+    SearchCategory->addItem(kAllCategories);
+    for (const auto& [folded, shown] : categories) {
+        SearchCategory->addItem(QString::fromStdString(shown));
+    }
+}
+
+void TESearchForm::ReadIni() {
+    common::IniFile ini(main_.Context().settingsFile);
+    const int mode = ini.ReadInteger(kSection, "SelectMode", 0);
+    SelectModeItems[mode >= 0 && mode < 4 ? mode : 0]->setChecked(true);
+    FindText->setText(QString::fromStdString(ini.ReadString(kSection, "SearchText", "")));
+    SearchCategory->setEditText(
+        QString::fromStdString(ini.ReadString(kSection, "Category", kAllCategories)));
+    MatchCase->setChecked(ini.ReadBool(kSection, "CaseSensitive", false));
+    IncludeSubs->setChecked(ini.ReadBool(kSection, "IncludeSubs", false));
+    criteriaRead_ = true;
+}
+
+void TESearchForm::SaveIni() {
+    if (!criteriaRead_) return;
+    common::IniFile ini(main_.Context().settingsFile);
+    int mode = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (SelectModeItems[i]->isChecked()) mode = i;
+    }
+    ini.WriteInteger(kSection, "SelectMode", mode);
+    ini.WriteString(kSection, "SearchText", FindText->text().toStdString());
+    ini.WriteString(kSection, "Category", SearchCategory->currentText().toStdString());
+    ini.WriteBool(kSection, "CaseSensitive", MatchCase->isChecked());
+    ini.WriteBool(kSection, "IncludeSubs", IncludeSubs->isChecked());
+}
+
+void TESearchForm::AllFilesRadioClick() {
+    const bool dated = CreateModifiedRadio->isChecked();
+    FromDate->setEnabled(dated && BetweenRadio->isChecked());
+    ToDate->setEnabled(dated && BetweenRadio->isChecked());
+    PrevMonth->setEnabled(dated && MonthRadio->isChecked());
+    PrevDay->setEnabled(dated && DayRadio->isChecked());
+}
+
+void TESearchForm::BetweenRadioClick() {
+    CreateModifiedRadio->setChecked(true);
+    AllFilesRadioClick();
+}
+
+QString TESearchForm::StatusText() const {
+    return StatusBar1->text();
+}
+
+void TESearchForm::FindBtnClick() {
+    std::exception_ptr error;
+    {
+        WaitCursor wait;
+        try {
+            Search();
+        } catch (...) {
+            error = std::current_exception();
+        }
+    }
+    StatusBar1->setText(QString::number(PZListView1->topLevelItemCount()) + " Document(s) found.");
+    if (error) std::rethrow_exception(error);
+}
+
+void TESearchForm::Search() {
+    common::DocumentRepository& documents = main_.Documents();
+    if (documents.Empty()) return;
+    StatusBar1->setText("Searching");
+    PZListView1->clear();
+
+    int mode = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (SelectModeItems[i]->isChecked()) mode = i;
+    }
+    const CategoryTest categoryTest(SearchCategory->currentText().toStdString(),
+                                    IncludeSubs->isChecked());
+    const WordTest wordTest(FindText->text().toStdString(), static_cast<SelectMode>(mode),
+                            MatchCase->isChecked());
+    const QDate today = main_.Context().clock->Now().date();
+    DateTest dateTest = DateTest::AnyDate();
+    if (CreateModifiedRadio->isChecked()) {
+        if (BetweenRadio->isChecked()) {
+            dateTest = DateTest::Between(FromDate->date(), ToDate->date());
+        } else if (MonthRadio->isChecked()) {
+            dateTest = DateTest::Since(today, PrevMonth->value() * kMonthDays);
+        } else {
+            dateTest = DateTest::Since(today, PrevDay->value());
+        }
+    }
+
+    auto shownDate = [this](const std::string& line) {
+        std::optional<common::DateTime> value = common::ValueTextToDateTime(line);
+        return QString::fromStdString(value ? dateText_.Format(*value) : std::string());
+    };
+    std::string searched;
+    PZListView1->setUpdatesEnabled(false);
+    const common::ScopeExit updatesOn([this] { PZListView1->setUpdatesEnabled(true); });
+    auto passes = [&](const std::string& key) { return categoryTest.Passes(key); };
+    documents.VisitAll(passes, [&](const std::string& key, const std::string& value) {
+        common::DocumentRecord record;
+        try {
+            record = common::DecodeDocumentRecord(value);
+        } catch (const common::EDamagedRecord&) {
+            return;  // nothing of it can be searched
+        }
+        const std::string name = common::DocumentNameOfKey(key);
+        searched.assign(name).append(" ").append(record.text);
+        if (!wordTest.Passes(searched)) return;
+        const std::vector<std::string> lines = common::SplitHeaderLines(record.header);
+        const std::string modified = common::HeaderLineAt(lines, common::kHeaderModified);
+        const std::string created = common::HeaderLineAt(lines, common::kHeaderCreated);
+        if (dateTest.NeedsDates() && !dateTest.Passes(StoredDate(created), StoredDate(modified))) {
+            return;
+        }
+        auto* row = new QTreeWidgetItem(PZListView1);
+        row->setText(0, QString::fromStdString(name));
+        row->setText(1, QString::fromStdString(
+                            common::CategoryPathForDisplay(common::CategoryPathOfKey(key))));
+        row->setText(2, shownDate(created));
+        row->setText(3, shownDate(modified));
+        row->setText(4, QString::number(record.text.size()));
+        row->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
+    });
+}
+
+void TESearchForm::PZListView1DblClick() {
+    LoadSelectedToMainScreen();
+}
+
+void TESearchForm::LoadSelectedToMainScreen() {
+    const QList<QTreeWidgetItem*> selected = PZListView1->selectedItems();
+    if (selected.isEmpty()) return;
+    const std::string name = selected.front()->text(0).toStdString();
+    std::string path = selected.front()->text(1).toStdString();
+    std::replace(path.begin(), path.end(), '\\', '_');
+    main_.ShowSearchHit(path, name);
+}

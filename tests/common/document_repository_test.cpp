@@ -1,0 +1,235 @@
+#include "common/document_repository.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "common/document_header.h"
+#include "common/document_key.h"
+#include "common/document_record.h"
+#include "common/free_document_name.h"
+#include "store/qdb.h"
+#include "temp_dir.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+common::DateTime Day(int day) {
+    return common::EncodeDateTime({2024, 3, day, 9, 0, 0, 0});
+}
+
+std::string Record(const std::string& name, const std::string& text,
+                   std::optional<common::DateTime> reminder = std::nullopt) {
+    common::DocumentHeader header;
+    header.name = name;
+    header.reminder = reminder;
+    header.modified = Day(2);
+    header.created = Day(1);
+    return common::EncodeDocumentRecord(common::BuildHeaderText(header), text);
+}
+
+class DocumentRepositoryTest : public ::testing::Test {
+  protected:
+    DocumentRepositoryTest() : repository_([] { return std::make_unique<store::TQDB>(); }, &busy_) {
+        repository_.SetFileName(dir_.File("corrim.db"));
+    }
+
+    // The keys and texts on disk, read with a component of its own.
+    std::map<std::string, std::string> Stored() {
+        std::map<std::string, std::string> stored;
+        store::TQDB db;
+        db.SetFileName(dir_.File("corrim.db"));
+        std::vector<std::string> keys;
+        db.ListKeys(keys);
+        for (const std::string& key : keys) {
+            std::string value;
+            db.LocateKey(key);
+            db.ReadItem(value);
+            stored[key] = common::DecodeDocumentRecord(value).text;
+        }
+        db.Close();
+        return stored;
+    }
+
+    void Put(const std::string& key, const std::string& text) {
+        repository_.Save(key, Record(common::DocumentNameOfKey(key), text));
+    }
+
+    std::vector<std::string> Listed(const std::string& path) {
+        std::vector<std::string> names;
+        repository_.ListCategory(path,
+                                 [&](common::DocumentListing& row) { names.push_back(row.name); });
+        return names;
+    }
+
+    TempDir dir_;
+    common::BusyCount busy_;
+    common::DocumentRepository repository_;
+};
+
+TEST_F(DocumentRepositoryTest, ListingGivesDateValuesAndOnlyTheCategorysOwnDocuments) {
+    repository_.Save("Work_Plan", Record("Plan", "text", Day(9)));
+    Put("Work_Notes", "n");
+    Put("Work_Sub_Deep", "d");
+    Put("Workshop_Tools", "t");
+    std::vector<common::DocumentListing> rows;
+    repository_.ListCategory("Work", [&](common::DocumentListing& row) { rows.push_back(row); });
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].name, "Notes");
+    EXPECT_FALSE(rows[0].reminder.has_value());
+    EXPECT_EQ(rows[1].name, "Plan");
+    EXPECT_EQ(rows[1].key, "Work_Plan");
+    EXPECT_EQ(rows[1].reminder, Day(9));
+    EXPECT_EQ(rows[1].modified, Day(2));
+    EXPECT_EQ(rows[1].created, Day(1));
+    EXPECT_EQ(common::DecodeDocumentRecord(rows[1].record).text, "text");
+}
+
+TEST_F(DocumentRepositoryTest, ADamagedRecordIsListedWithoutDates) {
+    repository_.Save("Work_Broken", std::string("\xff\xff\xff\x7f", 4));
+    std::vector<common::DocumentListing> rows;
+    repository_.ListCategory("Work", [&](common::DocumentListing& row) { rows.push_back(row); });
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_FALSE(rows[0].modified.has_value());
+    EXPECT_FALSE(rows[0].created.has_value());
+}
+
+TEST_F(DocumentRepositoryTest, SaveWritesUnderTheKeyGivenAndChangesTheRecordThere) {
+    Put("Work_Note", "first");
+    Put("Office_Note", "other");
+    const std::optional<std::string> read = repository_.Read("work_note");
+    ASSERT_TRUE(read.has_value());
+    Put("Work_Note", "second");
+    EXPECT_EQ(Stored(), (std::map<std::string, std::string>{{"Office_Note", "other"},
+                                                            {"Work_Note", "second"}}));
+    EXPECT_FALSE(repository_.Read("Work_Missing").has_value());
+    EXPECT_TRUE(repository_.Exists("WORK_NOTE"));
+    EXPECT_FALSE(busy_.Busy());
+}
+
+TEST_F(DocumentRepositoryTest, MoveGivesEachDocumentAFreeNameInTheTarget) {
+    Put("Home_Note", "home");
+    Put("Home_Note 1", "home 1");
+    Put("Work_Note", "work");
+    Put("Work_Plan", "plan");
+    const std::vector<std::string> moved =
+        repository_.Move("Work", "Home", {"Note", "Plan", "Gone"});
+    EXPECT_THAT(moved, ElementsAre("Note 2", "Plan", ""));
+    EXPECT_EQ(Stored(), (std::map<std::string, std::string>{{"Home_Note", "home"},
+                                                            {"Home_Note 1", "home 1"},
+                                                            {"Home_Note 2", "work"},
+                                                            {"Home_Plan", "plan"}}));
+}
+
+TEST_F(DocumentRepositoryTest, MoveIntoACategoryWithNoRoomForANameFailsAndKeepsTheFile) {
+    Put("Work_Note", "work");
+    const std::string longPath(common::kMaxKeyBytes - 1, 'x');
+    EXPECT_THROW(repository_.Move("Work", longPath, {"Note"}), common::EDocumentNameNoRoom);
+    EXPECT_EQ(Stored(), (std::map<std::string, std::string>{{"Work_Note", "work"}}));
+    EXPECT_FALSE(busy_.Busy());
+}
+
+TEST_F(DocumentRepositoryTest, FreeNameCountsPastTakenNames) {
+    Put("Work_Note", "a");
+    Put("Work_note 1", "b");
+    EXPECT_EQ(repository_.FreeName("Work", "Note"), "Note 2");
+    EXPECT_EQ(repository_.FreeName("Home", "Note"), "Note");
+}
+
+TEST_F(DocumentRepositoryTest, RenameRefusesAKeyThatIsTaken) {
+    Put("Work_A", "a");
+    Put("Work_B", "b");
+    EXPECT_FALSE(repository_.Rename("Work_A", "Work_b"));
+    EXPECT_TRUE(repository_.Rename("Work_A", "Work_C"));
+    EXPECT_EQ(Stored(), (std::map<std::string, std::string>{{"Work_B", "b"}, {"Work_C", "a"}}));
+}
+
+TEST_F(DocumentRepositoryTest, DeleteRemovesTheGivenKeysOnly) {
+    Put("Work_A", "a");
+    Put("Work_B", "b");
+    Put("Work_C", "c");
+    repository_.Delete({"work_a", "Work_C", "Work_Missing"});
+    EXPECT_EQ(Stored(), (std::map<std::string, std::string>{{"Work_B", "b"}}));
+}
+
+TEST_F(DocumentRepositoryTest, CategoryDeleteTakesSubcategoriesButNeverALongerNamedOne) {
+    Put("Work_A", "a");
+    Put("Work_Sub_B", "b");
+    Put("Workshop_C", "c");
+    Put("Wor_D", "d");
+    repository_.DeleteCategory("Work");
+    EXPECT_EQ(Stored(), (std::map<std::string, std::string>{{"Wor_D", "d"}, {"Workshop_C", "c"}}));
+}
+
+TEST_F(DocumentRepositoryTest, CategoryRenameTakesSubcategoriesButNeverALongerNamedOne) {
+    Put("Work_A", "a");
+    Put("Work_Sub_B", "b");
+    Put("Workshop_C", "c");
+    EXPECT_TRUE(repository_.RenameCategory("Work", "Jobs"));
+    EXPECT_EQ(Stored(), (std::map<std::string, std::string>{
+                            {"Jobs_A", "a"}, {"Jobs_Sub_B", "b"}, {"Workshop_C", "c"}}));
+}
+
+TEST_F(DocumentRepositoryTest, CategoryRenameOntoTakenKeysChangesNothing) {
+    Put("Work_A", "a");
+    Put("Work_B", "b");
+    Put("Jobs_B", "other");
+    EXPECT_FALSE(repository_.RenameCategory("Work", "Jobs"));
+    EXPECT_EQ(Stored(), (std::map<std::string, std::string>{
+                            {"Jobs_B", "other"}, {"Work_A", "a"}, {"Work_B", "b"}}));
+    // A change of letter case only is no clash with itself.
+    EXPECT_TRUE(repository_.RenameCategory("Work", "WORK"));
+    EXPECT_THAT(Listed("work"), ElementsAre("A", "B"));
+}
+
+TEST_F(DocumentRepositoryTest, CategoryPathsAndRemindersComeFromEveryRecord) {
+    EXPECT_TRUE(repository_.Empty());
+    EXPECT_THAT(repository_.CategoryPaths(), IsEmpty());
+    Put("Work_A", "a");
+    Put("Work_B", "b");
+    repository_.Save("Work_Sub_C", Record("C", "c", Day(5)));
+    Put("Home_D", "d");
+    EXPECT_FALSE(repository_.Empty());
+    EXPECT_THAT(repository_.CategoryPaths(), ElementsAre("Home", "Work", "Work_Sub"));
+    const std::vector<common::ReminderEntry> reminders = repository_.Reminders();
+    ASSERT_EQ(reminders.size(), 1u);
+    EXPECT_EQ(reminders[0].key, "Work_Sub_C");
+    EXPECT_EQ(common::ValueTextToDateTime(reminders[0].reminder), Day(5));
+}
+
+TEST_F(DocumentRepositoryTest, TheBusyCountIsHeldWhileAnOperationRuns) {
+    bool busyInside = false;
+    common::DocumentRepository watched(
+        [&] {
+            auto db = std::make_unique<store::TQDB>();
+            db->OnFileAssigned = [&] { busyInside = busy_.Busy(); };
+            return db;
+        },
+        &busy_);
+    watched.SetFileName(dir_.File("corrim.db"));
+    watched.Save("Work_A", Record("A", "a"));
+    EXPECT_TRUE(busyInside);
+    EXPECT_FALSE(busy_.Busy());
+}
+
+TEST(BusyCountTest, WhatWaitsRunsOnceTheLastOperationEnds) {
+    common::BusyCount busy;
+    std::vector<int> ran;
+    busy.WhenIdle([&] { ran.push_back(1); });
+    EXPECT_THAT(ran, ElementsAre(1));
+    {
+        common::BusyScope outer(&busy);
+        {
+            common::BusyScope inner(&busy);
+            busy.WhenIdle([&] { ran.push_back(2); });
+            busy.WhenIdle([&] { ran.push_back(3); });
+        }
+        EXPECT_THAT(ran, ElementsAre(1));
+    }
+    EXPECT_THAT(ran, ElementsAre(1, 2, 3));
+}
+
+}  // namespace

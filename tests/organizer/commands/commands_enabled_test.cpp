@@ -1,0 +1,144 @@
+// Which commands the main window offers for what is selected: no category, one row, two rows,
+// and text selected or not in the editor.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QToolButton>
+#include <functional>
+#include <set>
+
+#include "../organizer_fixture.h"
+#include "organizer/editor/memo_edit.h"
+
+namespace organizer_testing {
+namespace {
+
+struct Selection {
+    const char* name;
+    std::function<void(TForm1&, QTreeWidget& tree, QTreeWidget& list, MemoEdit& memo)> make;
+    std::set<std::string> enabled;
+    std::set<std::string> disabled;
+};
+
+void PrintTo(const Selection& selection, std::ostream* out) {
+    *out << selection.name;
+}
+
+void SelectRows(QTreeWidget& list, std::initializer_list<int> rows) {
+    list.clearSelection();
+    for (int row : rows) list.topLevelItem(row)->setSelected(true);
+}
+
+const Selection kSelections[] = {
+    {"NoCategory",
+     [](TForm1&, QTreeWidget& tree, QTreeWidget&, MemoEdit&) { tree.setCurrentItem(nullptr); },
+     {"NewBaseCategory1"},
+     {"NewDocument1", "NewDocumentPop", "NewDocumentCatPop", "NewDocumentBtn", "ImportDocument1",
+      "ImportDocumentPop", "ImportDocumentCatPop", "DeleteCategory1", "DeleteCategoryPop",
+      "NewSubCategory1", "NewSubCategoryPop", "NewSubCategoryDrop"}},
+    {"OneRow",
+     [](TForm1&, QTreeWidget&, QTreeWidget& list, MemoEdit&) { SelectRows(list, {0}); },
+     {"NewDocument1",
+      "NewDocumentBtn",
+      "DeleteCategory1",
+      "DeleteDocument1",
+      "DeleteDocumentPop",
+      "RenameDocument1",
+      "RenameDocumentPop",
+      "SaveDocumentAs1",
+      "SaveDocumentPop",
+      "Print1",
+      "SetReminder1",
+      "SetReminderPop",
+      "SetReminderBtn",
+      "ClearReminder1",
+      "ClearReminderPop",
+      "EmailDoc1",
+      "EmailDocPop",
+      "MemoPad",
+      "SpellCheck1",
+      "SpellCheckPop",
+      "Find1",
+      "FindNext1",
+      "InsertHotlinktoFile1",
+      "SelectAllPop",
+      "PastePop"},
+     {"MergeSelected1", "MergeSelectedPop", "MAPIEMailto1", "MAPIEMailtoPop"}},
+    {"TwoRows",
+     [](TForm1&, QTreeWidget&, QTreeWidget& list, MemoEdit&) {
+         SelectRows(list, {0, 1});
+     },
+     {"MergeSelected1", "MergeSelectedPop", "EmailDoc1", "EmailDocPop"},
+     {"DeleteDocument1", "RenameDocument1", "SaveDocumentAs1", "Print1", "SetReminder1",
+      "SetReminderBtn", "ClearReminderPop", "MemoPad"}},
+    {"NoTextSelectedInTheFocusedEditor",
+     [](TForm1&, QTreeWidget&, QTreeWidget& list, MemoEdit& memo) {
+         SelectRows(list, {0});
+         memo.setFocus();
+         memo.moveCursor(QTextCursor::End);
+     },
+     {"Paste1", "SelectAll1", "PastePop", "SelectAllPop"},
+     {"Cut1", "Copy1", "Delete1", "CutPop", "CopyPop", "DeletePop", "MakeTemplateField1",
+      "MakeTemplateFieldPop"}},
+    {"TextSelectedInTheFocusedEditor",
+     [](TForm1&, QTreeWidget&, QTreeWidget& list, MemoEdit& memo) {
+         SelectRows(list, {0});
+         memo.setFocus();
+         memo.selectAll();
+     },
+     {"Cut1", "Copy1", "Delete1", "CutPop", "CopyPop", "DeletePop", "MakeTemplateField1",
+      "MakeTemplateFieldPop", "Paste1", "SelectAll1"},
+     {}},
+    {"TextSelectedWhileTheListHasTheFocus",
+     [](TForm1&, QTreeWidget&, QTreeWidget& list, MemoEdit& memo) {
+         SelectRows(list, {0});
+         memo.selectAll();
+         list.setFocus();
+     },
+     // The editor's own menu still acts on its selection; the Edit menu acts on the focus.
+     {"CutPop", "CopyPop", "DeletePop", "PastePop", "SelectAllPop", "MakeTemplateField1"},
+     {"Cut1", "Copy1", "Delete1", "Paste1", "SelectAll1"}},
+};
+
+class CommandsEnabledTest : public OrganizerTest, public ::testing::WithParamInterface<Selection> {
+  protected:
+    bool Enabled(const std::string& name) {
+        if (auto* action = form_->findChild<QAction*>(QString::fromStdString(name)))
+            return action->isEnabled();
+        auto* widget = form_->findChild<QWidget*>(QString::fromStdString(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget != nullptr && widget->isEnabled();
+    }
+};
+
+TEST_P(CommandsEnabledTest, FollowsTheSelection) {
+    StoreRecords({{"Work_Alpha", Record("Alpha", "first text")},
+                  {"Work_Beta", Record("Beta", "second text")}});
+    Start();
+    form_->activateWindow();
+    QGuiApplication::clipboard()->setText("on the clipboard");
+    ASSERT_EQ(List().topLevelItemCount(), 2);
+
+    GetParam().make(*form_, Tree(), List(), *Find<MemoEdit>("MemoPad"));
+    form_->CheckEnabled();
+
+    for (const std::string& name : GetParam().enabled) EXPECT_TRUE(Enabled(name)) << name;
+    for (const std::string& name : GetParam().disabled) EXPECT_FALSE(Enabled(name)) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Selections, CommandsEnabledTest, ::testing::ValuesIn(kSelections),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CommandsEnabledTest, PasteNeedsTextOnTheClipboard) {
+    StoreRecords({{"Work_Alpha", Record("Alpha", "text")}});
+    Start();
+    auto& memo = *Find<MemoEdit>("MemoPad");
+    memo.setFocus();
+    QGuiApplication::clipboard()->clear();
+    form_->CheckEnabled();
+    EXPECT_FALSE(Enabled("Paste1"));
+    EXPECT_FALSE(Enabled("PastePop"));
+}
+
+}  // namespace
+}  // namespace organizer_testing

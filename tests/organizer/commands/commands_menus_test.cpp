@@ -1,0 +1,206 @@
+// The main window's menus, switches and program starts: what the pop-up menus hold, the shared
+// senders' Tags, the File menu's sibling program, the launch errors, Show Hints written at once,
+// the about box, the tray and the hot keys on a desktop without them.
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+#include <filesystem>
+
+#include "../organizer_fixture.h"
+
+namespace organizer_testing {
+namespace {
+
+std::string Captions(const QMenu& menu) {
+    std::string out;
+    for (const QAction* action : menu.actions()) {
+        if (!out.empty()) out += "|";
+        out += action->isSeparator() ? "-" : action->text().toStdString();
+    }
+    return out;
+}
+
+class CommandsMenusTest : public OrganizerTest {
+  protected:
+    QAction& Item(const char* name) { return *Find<QAction>(name); }
+    QMenu& Menu(const char* name) { return *Find<QMenu>(name); }
+    std::string ProgramDir() const { return dir_.File("program") + "/"; }
+    // A program in the program folder that leaves a mark in its working folder.
+    void InstallProgram(const std::string& name) {
+        std::filesystem::create_directories(ProgramDir());
+        const std::string path = ProgramDir() + name;
+        WriteFile(path, "#!/bin/sh\ntouch started-" + name + "\n");
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    }
+};
+
+TEST_F(CommandsMenusTest, PopupMenusHoldTheirItemsInOrder) {
+    MakeForm();
+    EXPECT_EQ(Captions(Menu("DocumentPopup")),
+              "&New Document...|Save Document As...|Import Document...|Rename Document...|"
+              "Delete Document...|Merge Selected...|-|Send to|Set Reminder...|Clear Reminder|-|"
+              "Import Whois...");
+    EXPECT_EQ(Captions(Menu("SendToPop")), "MAPI &E-mail to...|Internal E-Mail to...");
+    EXPECT_EQ(Captions(Menu("CategoryPopup")),
+              "New Base Category...|New SubCategory...|-|New Document...|Import Document...|"
+              "Insert Template|-|Delete Category...|Rename Category...");
+    EXPECT_EQ(Captions(Menu("MemoPopup")),
+              "Add To URL List|Cut|Copy|Paste|Delete|Select All|-|Make Template Field|-|"
+              "Spell Check|Find...|-|Insert Hot Link to File...|Insert Date|Insert Time|"
+              "Insert Date/Time");
+    EXPECT_EQ(Captions(Menu("NewCatPopup")), "New Base Category...|New SubCategory...");
+    EXPECT_EQ(Captions(Menu("TrayPopup")), "URL List|Restore|Paste New Document...|Exit");
+    EXPECT_EQ(Captions(Menu("GutterPop")), "Clear Bookmarks");
+}
+
+// The handlers shared by several senders tell the commands apart by these Tags.
+TEST_F(CommandsMenusTest, SharedSendersCarryTheirTags) {
+    MakeForm();
+    const std::pair<const char*, int> tags[] = {
+        {"Cut1", 1},
+        {"Copy1", 2},
+        {"Paste1", 3},
+        {"Delete1", 4},
+        {"SelectAll1", 5},
+        {"CutPop", 1},
+        {"CopyPop", 2},
+        {"PastePop", 3},
+        {"DeletePop", 4},
+        {"SelectAllPop", 5},
+        {"CutBtn", 1},
+        {"CopyBtn", 2},
+        {"PasteBtn", 3},
+        {"InsertDate1", 1},
+        {"InsertTime1", 2},
+        {"InsertDateTime1", 3},
+        {"InsertDatePop", 1},
+        {"InsertTimePop", 2},
+        {"InsertDateTimePop", 3},
+    };
+    for (const auto& [name, tag] : tags) {
+        QObject* sender = form_->findChild<QObject*>(name);
+        ASSERT_NE(sender, nullptr) << name;
+        EXPECT_EQ(sender->property("Tag").toInt(), tag) << name;
+    }
+    EXPECT_EQ(Item("Delete1").shortcut(), QKeySequence("Ctrl+Del"));
+    EXPECT_EQ(Item("InsertDate1").shortcut(), QKeySequence("Ctrl+Shift+D"));
+    EXPECT_EQ(Item("PowerSearch1").shortcut(), QKeySequence("Ctrl+Shift+F"));
+    EXPECT_EQ(Item("NewBaseCategory1").shortcut(), QKeySequence("Ctrl+N"));
+}
+
+TEST_F(CommandsMenusTest, TheSiblingProgramIsOfferedOnlyWhenItIsInstalled) {
+    Start();
+    emit Menu("File1").aboutToShow();
+    EXPECT_FALSE(Item("LaunchPontrel").isVisible());
+    // Nothing to start: no box either.
+    Item("LaunchPontrel").trigger();
+
+    InstallProgram("pontrel");
+    emit Menu("File1").aboutToShow();
+    EXPECT_TRUE(Item("LaunchPontrel").isVisible());
+    Item("LaunchPontrel").trigger();
+    const std::string mark = ProgramDir() + "started-pontrel";
+    for (int i = 0; i < 100 && !std::filesystem::exists(mark); ++i) QThread::msleep(20);
+    EXPECT_TRUE(std::filesystem::exists(mark)) << "not started in the program folder";
+}
+
+TEST_F(CommandsMenusTest, AProgramThatCannotStartIsReported) {
+    Start();
+    messages_.ExpectInform("Error launching floater!");
+    Item("LaunchFloater1").trigger();
+    EXPECT_TRUE(messages_.Done());
+
+    // A file that is no program fails the same way.
+    std::filesystem::create_directories(ProgramDir());
+    WriteFile(ProgramDir() + "floater", "not a program");
+    messages_.ExpectInform("Error launching floater!");
+    Item("LaunchFloater1").trigger();
+    EXPECT_TRUE(messages_.Done());
+}
+
+TEST_F(CommandsMenusTest, AMissingHelpPageIsReported) {
+    Start();
+    platform::Application& app = *platform::Application::Instance();
+    const std::string before = app.HelpFile();
+    app.SetHelpFile("corrim.html");
+    messages_.ExpectInform("Error launching corrim.html!");
+    Item("Contents1").trigger();
+    app.SetHelpFile(before);
+    EXPECT_TRUE(messages_.Done());
+}
+
+TEST_F(CommandsMenusTest, ShowHintsIsWrittenAtOnce) {
+    WriteFile(SettingsFile(), "[Defaults]\r\nShowHints=1\r\n");
+    Start();
+    ASSERT_TRUE(Item("ShowHints1").isChecked());
+    EXPECT_TRUE(platform::Application::Instance()->ShowHints());
+
+    Item("ShowHints1").trigger();
+    EXPECT_FALSE(Item("ShowHints1").isChecked());
+    EXPECT_FALSE(platform::Application::Instance()->ShowHints());
+    EXPECT_NE(ReadFile(SettingsFile()).find("ShowHints=0"), std::string::npos)
+        << ReadFile(SettingsFile());
+
+    Item("ShowHints1").trigger();
+    EXPECT_NE(ReadFile(SettingsFile()).find("ShowHints=1"), std::string::npos);
+}
+
+TEST_F(CommandsMenusTest, AboutBoxShowsTheProductAndIsFreedWhenClosed) {
+    Start();
+    std::string caption, product, version, ok;
+    bool fits = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        caption = box->windowTitle().toStdString();
+        product = box->findChild<QLabel*>("ProductName")->text().toStdString();
+        version = box->findChild<QLabel*>("Version")->text().toStdString();
+        auto* button = box->findChild<QPushButton*>("OKButton");
+        ok = button->text().toStdString();
+        const QWidget* panel = box->findChild<QWidget*>("Panel1");
+        fits = box->width() == panel->geometry().right() + 1 + 4 &&
+               box->height() == button->geometry().bottom() + 1 + 4;
+        button->click();
+    });
+    Item("About1").trigger();
+
+    EXPECT_EQ(caption, "About Box");
+    EXPECT_EQ(product, "Corrim Vesk Organizer");
+    EXPECT_EQ(version, "Version: 1.11(32 bit)");
+    EXPECT_EQ(ok, "OK");
+    EXPECT_TRUE(fits);
+    EXPECT_EQ(form_->findChild<QDialog*>("AboutBox"), nullptr);
+}
+
+// Without a tray (the offscreen platform has none) the window is minimised, never hidden, so it
+// stays reachable; a hot key or the tray's Restore brings it back either way.
+TEST_F(CommandsMenusTest, MinimizeToTrayWithoutATrayMinimisesAndRestoreBringsItBack) {
+    Start();
+    Item("SendToTray1").trigger();
+    EXPECT_TRUE(form_->isVisible());
+    EXPECT_TRUE(form_->isMinimized());
+    Item("RestorePop").trigger();
+    EXPECT_FALSE(form_->isMinimized());
+
+    form_->hide();
+    form_->WMHotKey(1);
+    EXPECT_TRUE(form_->isVisible());
+    EXPECT_FALSE(form_->isMinimized());
+}
+
+// A desktop without global hot keys shows no box per key; setting one up again works as well.
+TEST_F(CommandsMenusTest, HotKeysOnADesktopWithoutThemShowNoBox) {
+    Start();
+    form_->SetUpHotKey(true, false, true, "F9", 1);
+    form_->SetUpHotKey(true, true, true, "F13", 2);
+    EXPECT_TRUE(messages_.Shown().empty());
+}
+
+}  // namespace
+}  // namespace organizer_testing

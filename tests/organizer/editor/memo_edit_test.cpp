@@ -1,0 +1,162 @@
+#include "organizer/editor/memo_edit.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+namespace {
+
+struct TextCase {
+    const char* name;
+    std::string given;
+    std::string kept;
+};
+
+class MemoEditTextTest : public ::testing::TestWithParam<TextCase> {};
+
+// The editor gives back the stored form of what it was given: CR LF paragraph ends, the
+// inline style codes and other characters untouched.
+TEST_P(MemoEditTextTest, TextComesBackInItsStoredForm) {
+    MemoEdit memo;
+    memo.SetText(GetParam().given);
+    EXPECT_EQ(memo.Text(), GetParam().kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, MemoEditTextTest,
+                         ::testing::Values(TextCase{"Empty", "", ""},
+                                           TextCase{"Paragraphs", "one\r\ntwo\r\n",
+                                                    "one\r\ntwo\r\n"},
+                                           TextCase{"StyleCodes",
+                                                    "\x02"
+                                                    "bold\x02 \x01it\x01 \x15u\x15 \x03h\x03 \x04"
+                                                    "alt\x04",
+                                                    "\x02"
+                                                    "bold\x02 \x01it\x01 \x15u\x15 \x03h\x03 \x04"
+                                                    "alt\x04"},
+                                           TextCase{"LoneLineEnds", "a\nb\rc", "a\r\nb\r\nc"},
+                                           TextCase{"NoBreakSpaceAndUtf8", "caf\xC3\xA9\xC2\xA0x",
+                                                    "caf\xC3\xA9\xC2\xA0x"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MemoEditTest, EditingMarksModifiedAndClearingDoesNot) {
+    MemoEdit memo;
+    memo.SetText("text");
+    memo.SetModified(false);
+    memo.insertPlainText("more ");
+    EXPECT_TRUE(memo.Modified());
+    memo.Clear();
+    EXPECT_FALSE(memo.Modified());
+    EXPECT_EQ(memo.Text(), "");
+}
+
+TEST(MemoEditTest, CaretLineAndColumnGoWhereTheyAreSet) {
+    MemoEdit memo;
+    memo.resize(400, 300);
+    memo.SetText("first\r\nsecond line\r\nthird");
+    memo.SetCaretDisplayLine(1);
+    memo.SetCaretColumn(3);
+    EXPECT_EQ(memo.CaretDisplayLine(), 1);
+    EXPECT_EQ(memo.CaretColumn(), 3);
+    memo.SetCaretDisplayLine(99);
+    memo.SetCaretColumn(99);
+    EXPECT_EQ(memo.CaretDisplayLine(), 2);
+    EXPECT_EQ(memo.CaretColumn(), 5);
+}
+
+TEST(MemoEditTest, ALineHoldsOneBookmark) {
+    MemoEdit memo;
+    memo.ToggleBookmark(3, 0);
+    memo.ToggleBookmark(12, 5);
+    memo.ToggleBookmark(3, 7);  // line 3 carries bookmark 0: nothing happens
+    EXPECT_EQ(memo.Bookmarks()[0], 3);
+    EXPECT_FALSE(memo.Bookmarks()[7]);
+    memo.ToggleBookmark(20, 0);  // bookmark 0 moves
+    EXPECT_EQ(memo.Bookmarks()[0], 20);
+    memo.ToggleBookmark(12, 5);  // and where it is, it goes
+    EXPECT_FALSE(memo.Bookmarks()[5]);
+}
+
+// Offsets count every character of the stored text: style codes, and CR LF at each
+// paragraph end.
+TEST(MemoEditTest, OffsetsCountStyleCodesAndTwoForAParagraphEnd) {
+    MemoEdit memo;
+    memo.SetText(
+        "ab\r\nc\x02"
+        "d\x02\r\ncaf\xC3\xA9!");
+    memo.SetCaretDisplayLine(1);
+    EXPECT_EQ(memo.CaretOffset(), 4);
+    memo.SetCaretOffset(7);  // before the second style code
+    EXPECT_EQ(memo.CaretColumn(), 3);
+    memo.SetCaretOffset(14);  // after the accented letter, one character however stored
+    EXPECT_EQ(memo.CaretDisplayLine(), 2);
+    EXPECT_EQ(memo.CaretColumn(), 4);
+    EXPECT_EQ(memo.CaretOffset(), 14);
+    memo.SetCaretOffset(999);
+    EXPECT_EQ(memo.CaretOffset(), 15);
+}
+
+class MemoEditLayoutTest : public ::testing::Test {
+  protected:
+    MemoEditLayoutTest() {
+        std::string text;
+        for (int i = 0; i < 200; ++i) {
+            text += "paragraph " + std::to_string(i);
+            for (int word = 0; word < 12; ++word) text += " words";
+            text += "\r\n";
+        }
+        memo.SetText(text);
+    }
+    // Sets nothing; only makes the editor's own positions count again, as a key press does.
+    void Touch() { QTest::keyClick(&memo, Qt::Key_Shift); }
+
+    MemoEdit memo;
+};
+
+// Paragraphs that were never shown still count with all their display lines.
+TEST_F(MemoEditLayoutTest, DisplayLinesCountWrappedLinesOfTheWholeText) {
+    memo.resize(200, 150);
+    memo.show();
+    memo.SetCaretDisplayLine(100000);
+    const int last = memo.CaretDisplayLine();
+    EXPECT_GT(last, 400);
+    memo.SetCaretDisplayLine(last - 1);
+    EXPECT_EQ(memo.CaretDisplayLine(), last - 1);
+    memo.SetTopDisplayLine(last - 20);
+    EXPECT_EQ(memo.TopDisplayLine(), last - 20);
+}
+
+// Positions restored before the editor has its final width land where they were saved once
+// it has it, and are reported unchanged until then.
+TEST_F(MemoEditLayoutTest, RestoredPositionsFollowTheFinalSize) {
+    memo.resize(120, 150);
+    memo.show();
+    memo.RestorePositions({.caretLine = 40, .caretColumn = 3, .topLine = 35});
+    EXPECT_EQ(memo.CaretDisplayLine(), 40);
+    memo.resize(300, 400);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(memo.PositionsPending());
+    Touch();
+    EXPECT_FALSE(memo.PositionsPending());
+    EXPECT_EQ(memo.CaretDisplayLine(), 40);
+    EXPECT_EQ(memo.CaretColumn(), 3);
+    EXPECT_EQ(memo.TopDisplayLine(), 35);
+}
+
+TEST(MemoEditTest, BookmarkKeysToggleAndGoToBookmarks) {
+    MemoEdit memo;
+    memo.resize(300, 200);
+    memo.SetText("one\r\ntwo\r\nthree");
+    memo.SetModified(false);
+    memo.SetCaretDisplayLine(1);
+    QTest::keyClick(&memo, Qt::Key_NumberSign, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(memo.Bookmarks()[3], 1);
+    EXPECT_TRUE(memo.Modified());
+    QTest::keyClick(&memo, Qt::Key_5, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(memo.Bookmarks()[5]);  // the line carries bookmark 3 already
+    memo.SetCaretDisplayLine(2);
+    QTest::keyClick(&memo, Qt::Key_3, Qt::ControlModifier);
+    EXPECT_EQ(memo.CaretDisplayLine(), 1);
+    EXPECT_EQ(memo.Text(), "one\r\ntwo\r\nthree");
+}
+
+}  // namespace

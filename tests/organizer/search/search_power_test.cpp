@@ -1,0 +1,281 @@
+// The power search: its word modes, category and date tests, and its window with the
+// criteria it keeps in the settings file and the hits it opens in the main window.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include "../organizer_fixture.h"
+#include "common/ini_file.h"
+#include "organizer/editor/memo_edit.h"
+#include "organizer/search/power_search.h"
+#include "organizer/search/power_search_form.h"
+
+namespace organizer_testing {
+namespace {
+
+// ---- Words
+
+struct WordCase {
+    const char* words;
+    const char* text;
+    SelectMode mode;
+    bool matchCase;
+    bool found;
+};
+
+class WordModeTest : public ::testing::TestWithParam<WordCase> {};
+
+TEST_P(WordModeTest, DecidesByMode) {
+    const WordCase c = GetParam();
+    EXPECT_EQ(SearchDocument(c.words, c.text, c.mode, c.matchCase), c.found)
+        << "\"" << c.words << "\" in \"" << c.text << "\"";
+}
+
+constexpr auto kExact = SelectMode::kExactPhrase;
+constexpr auto kAnd = SelectMode::kAnd;
+constexpr auto kOr = SelectMode::kOr;
+constexpr auto kNot = SelectMode::kNot;
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, WordModeTest,
+    ::testing::Values(
+        // An empty search text: no phrase, no words.
+        WordCase{"", "any text", kExact, false, false}, WordCase{"", "any text", kAnd, false, true},
+        WordCase{"", "any text", kOr, false, false}, WordCase{"", "any text", kNot, false, true},
+        // Empty document text.
+        WordCase{"red", "", kExact, false, false}, WordCase{"red", "", kAnd, false, false},
+        WordCase{"red", "", kOr, false, false}, WordCase{"red", "", kNot, false, true},
+        // Phrases are one substring; words anywhere.
+        WordCase{"red fox", "a Red Fox ran", kExact, false, true},
+        WordCase{"fox red", "a Red Fox ran", kExact, false, false},
+        WordCase{"fox red", "a Red Fox ran", kAnd, false, true},
+        WordCase{"fox blue", "a Red Fox ran", kAnd, false, false},
+        WordCase{"fox blue", "a Red Fox ran", kOr, false, true},
+        WordCase{"fox blue", "a Red Fox ran", kNot, false, false},
+        WordCase{"cat blue", "a Red Fox ran", kNot, false, true},
+        // Case only counts when asked to.
+        WordCase{"red", "a Red Fox", kOr, true, false},
+        WordCase{"Red", "a Red Fox", kOr, true, true},
+        // Two blanks end the words; a leading blank leaves none.
+        WordCase{"fox  blue", "a Red Fox", kAnd, false, true},
+        WordCase{" blue", "a Red Fox", kAnd, false, true},
+        WordCase{" blue", "a Red Fox", kOr, false, false}));
+
+TEST(FindWordsTest, AllAndAnyOverTheSameWords) {
+    EXPECT_TRUE(FindWords("ab cd", "xxabxxcd", true));
+    EXPECT_FALSE(FindWords("ab ce", "xxabxxcd", true));
+    EXPECT_TRUE(FindWords("ab ce", "xxabxxcd", false));
+    EXPECT_EQ(SearchWords("one two  three"), (std::vector<std::string>{"one", "two"}));
+}
+
+// ---- Categories and dates
+
+struct CategoryCase {
+    const char* category;
+    bool includeSubs;
+    const char* key;
+    bool passes;
+};
+
+class CategoryTestTable : public ::testing::TestWithParam<CategoryCase> {};
+
+TEST_P(CategoryTestTable, OwnDocumentsOrSubtreeNeverALongerName) {
+    const CategoryCase c = GetParam();
+    EXPECT_EQ(CategoryTest(c.category, c.includeSubs).Passes(c.key), c.passes)
+        << c.category << (c.includeSubs ? " with subs: " : ": ") << c.key;
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, CategoryTestTable,
+                         ::testing::Values(CategoryCase{"*ALL*", false, "Any_Deep_Key", true},
+                                           CategoryCase{"Work", false, "Work_a", true},
+                                           CategoryCase{"Work", false, "Work_Sub_b", false},
+                                           CategoryCase{"Work", true, "Work_Sub_b", true},
+                                           CategoryCase{"Work", false, "Work2_c", false},
+                                           CategoryCase{"Work", true, "Work2_c", false},
+                                           CategoryCase{"Work", true, "Workshop", false},
+                                           CategoryCase{"Work\\Sub", false, "Work_Sub_b", true},
+                                           CategoryCase{"Work\\Sub", true, "Work_Subway_b", false},
+                                           CategoryCase{"Work\\\\Sub\\", false, "Work_Sub_b", true},
+                                           CategoryCase{"work", false, "Work_a", false}));
+
+TEST(DateTestTest, BetweenIsStrictAndSinceCountsBackFromToday) {
+    const QDate lo(2024, 3, 1);
+    const QDate hi(2024, 3, 10);
+    const QDate old(2023, 1, 1);
+    const DateTest between = DateTest::Between(hi, lo);
+    EXPECT_TRUE(between.Passes(old, QDate(2024, 3, 2)));
+    EXPECT_TRUE(between.Passes(QDate(2024, 3, 9), old));
+    EXPECT_FALSE(between.Passes(lo, hi));
+    const DateTest days = DateTest::Since(QDate(2024, 3, 5), 2);
+    EXPECT_TRUE(days.Passes(old, QDate(2024, 3, 3)));
+    EXPECT_FALSE(days.Passes(QDate(2024, 3, 2), old));
+    EXPECT_TRUE(DateTest::AnyDate().Passes(old, old));
+}
+
+// ---- The window
+
+class PowerSearchTest : public OrganizerTest {
+  protected:
+    static std::string Dated(const std::string& name, const std::string& text, QDate created,
+                             QDate modified) {
+        common::DocumentHeader header;
+        header.name = name;
+        header.created = common::FromQDateTime(QDateTime(created, QTime(9, 0)));
+        header.modified = common::FromQDateTime(QDateTime(modified, QTime(9, 0)));
+        header.topLine = 0;
+        return common::EncodeDocumentRecord(common::BuildHeaderText(header), text);
+    }
+
+    TESearchForm& OpenSearch() {
+        search_ = std::make_unique<TESearchForm>(*form_);
+        form_->SetSearchForm(search_.get());
+        form_->s1Click();
+        return *search_;
+    }
+    template <typename T>
+    T& In(const char* name) {
+        T* found = search_->findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name;
+        return *found;
+    }
+    std::vector<std::string> Hits() {
+        std::vector<std::string> rows;
+        auto& list = In<QTreeWidget>("PZListView1");
+        for (int i = 0; i < list.topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* row = list.topLevelItem(i);
+            rows.push_back(row->text(1).toStdString() + "|" + row->text(0).toStdString());
+        }
+        return rows;
+    }
+    std::vector<std::string> SearchFor(const char* words, const char* category, bool subs = false) {
+        In<QLineEdit>("FindText").setText(words);
+        In<QComboBox>("SearchCategory").setEditText(category);
+        In<QCheckBox>("IncludeSubs").setChecked(subs);
+        In<QPushButton>("FindBtn").click();
+        return Hits();
+    }
+
+    void StoreSample() {
+        const QDate today = StartTime().date();
+        StoreRecords(
+            {{"Work_Call",
+              Dated("Call", "call the red fox", today.addDays(-40), today.addDays(-3))},
+             {"Work_Sub_Deep",
+              Dated("Deep", "a red deep note", today.addDays(-1), today.addDays(-1))},
+             {"Work2_Other", Dated("Other", "red too", today.addDays(-100), today.addDays(-100))},
+             {"work_Lower", Dated("Lower", "blue", today.addDays(-5), today.addDays(-5))},
+             {"Home_Plan", Dated("Plan", "nothing here", today, today)}});
+    }
+
+    std::unique_ptr<TESearchForm> search_;
+};
+
+TEST_F(PowerSearchTest, ShowingListsEachCategoryWithDocumentsOnceAndReadsTheCriteria) {
+    StoreSample();
+    WriteFile(SettingsFile(),
+              "[Search]\r\nSelectMode=2\r\nSearchText=red fox\r\nCategory=Gone\\Sub\r\n"
+              "CaseSensitive=1\r\nIncludeSubs=1\r\n");
+    Start();
+    OpenSearch();
+    auto& categories = In<QComboBox>("SearchCategory");
+    std::vector<std::string> entries;
+    for (int i = 0; i < categories.count(); ++i)
+        entries.push_back(categories.itemText(i).toStdString());
+    EXPECT_EQ(entries, (std::vector<std::string>{"*ALL*", "Home", "Work", "Work\\Sub", "Work2"}));
+    EXPECT_EQ(categories.currentText(), "Gone\\Sub");
+    EXPECT_EQ(In<QLineEdit>("FindText").text(), "red fox");
+    EXPECT_TRUE(In<QCheckBox>("MatchCase").isChecked());
+    EXPECT_TRUE(In<QCheckBox>("IncludeSubs").isChecked());
+    EXPECT_EQ(In<QDateEdit>("ToDate").date(), StartTime().date());
+    EXPECT_EQ(In<QDateEdit>("FromDate").date(), StartTime().date().addDays(-7));
+    EXPECT_FALSE(In<QDateEdit>("FromDate").isEnabled());
+}
+
+TEST_F(PowerSearchTest, CriteriaAreWrittenWhenTheWindowGoesAndOnlyOnceRead) {
+    Start();
+    common::IniFile ini(SettingsFile());
+    ini.WriteString("Search", "SearchText", "kept");
+    // A window never shown leaves the saved criteria alone.
+    search_ = std::make_unique<TESearchForm>(*form_);
+    search_.reset();
+    EXPECT_EQ(ini.ReadString("Search", "SearchText", ""), "kept");
+
+    OpenSearch();
+    In<QLineEdit>("FindText").setText("new words");
+    search_.reset();
+    EXPECT_EQ(ini.ReadString("Search", "SearchText", ""), "new words");
+    EXPECT_EQ(ini.ReadString("Search", "Category", ""), "*ALL*");
+    EXPECT_EQ(ini.ReadString("Search", "SelectMode", ""), "0");
+    EXPECT_EQ(ini.ReadString("Search", "IncludeSubs", ""), "0");
+}
+
+TEST_F(PowerSearchTest, CategoryAndWordsChooseTheHits) {
+    StoreSample();
+    Start();
+    OpenSearch();
+    EXPECT_EQ(SearchFor("red", "*ALL*"),
+              (std::vector<std::string>{"Work|Call", "Work\\Sub|Deep", "Work2|Other"}));
+    EXPECT_EQ(search_->StatusText(), "3 Document(s) found.");
+    EXPECT_EQ(SearchFor("red", "Work"), std::vector<std::string>{"Work|Call"});
+    EXPECT_EQ(SearchFor("red", "Work", true),
+              (std::vector<std::string>{"Work|Call", "Work\\Sub|Deep"}));
+    EXPECT_EQ(SearchFor("", "*ALL*"), std::vector<std::string>{});
+    EXPECT_EQ(search_->StatusText(), "0 Document(s) found.");
+    // The document name is searched too.
+    EXPECT_EQ(SearchFor("plan", "Home"), std::vector<std::string>{"Home|Plan"});
+    auto& list = In<QTreeWidget>("PZListView1");
+    EXPECT_EQ(list.topLevelItem(0)->text(4), "12");
+}
+
+TEST_F(PowerSearchTest, DateOptionsLimitTheHits) {
+    StoreSample();
+    Start();
+    OpenSearch();
+    In<QRadioButton>("DayRadio").click();  // chooses "created or modified" as well
+    EXPECT_TRUE(In<QRadioButton>("CreateModifiedRadio").isChecked());
+    EXPECT_TRUE(In<QSpinBox>("PrevDay").isEnabled());
+    In<QSpinBox>("PrevDay").setValue(3);
+    In<QComboBox>("SearchCategory").setEditText("*ALL*");
+    EXPECT_EQ(SearchFor("red", "*ALL*"), (std::vector<std::string>{"Work|Call", "Work\\Sub|Deep"}));
+
+    In<QRadioButton>("MonthRadio").click();
+    In<QSpinBox>("PrevMonth").setValue(1);  // 30 days
+    EXPECT_EQ(SearchFor("red blue", "*ALL*").size(), 0u);
+    EXPECT_EQ(SearchFor("e", "*ALL*").size(), 4u);  // not Work2's, 100 days old
+
+    In<QRadioButton>("BetweenRadio").click();
+    In<QDateEdit>("FromDate").setDate(StartTime().date().addDays(-5));
+    In<QDateEdit>("ToDate").setDate(StartTime().date());
+    // Strictly between: the 5-day-old and today's documents stay out.
+    EXPECT_EQ(SearchFor("e", "*ALL*"), (std::vector<std::string>{"Work|Call", "Work\\Sub|Deep"}));
+
+    In<QRadioButton>("AllFilesRadio").click();
+    EXPECT_FALSE(In<QDateEdit>("FromDate").isEnabled());
+    EXPECT_EQ(SearchFor("e", "*ALL*").size(), 5u);
+}
+
+TEST_F(PowerSearchTest, OpeningAHitSavesTheOpenDocumentListsItsCategoryAndOpensIt) {
+    StoreSample();
+    WriteFile(TreeFile(), "Home\r\nWork\r\n");  // the tree has lost Work's subcategory
+    Start();
+    auto& memo = *Find<MemoEdit>("MemoPad");
+    memo.SetText("changed plan");
+    memo.SetModified(true);
+    OpenSearch();
+    SearchFor("deep", "*ALL*");
+    auto& list = In<QTreeWidget>("PZListView1");
+    list.setCurrentItem(list.topLevelItem(0));
+    search_->LoadSelectedToMainScreen();
+
+    EXPECT_EQ(form_->GetCategoryPath(form_->SelectedCategory()), "Work_Sub");
+    EXPECT_EQ(List().currentItem()->text(0), "Deep");
+    EXPECT_EQ(memo.Text(), "a red deep note");
+    EXPECT_EQ(common::DecodeDocumentRecord(StoredValue("Home_Plan")).text, "changed plan");
+}
+
+}  // namespace
+}  // namespace organizer_testing
