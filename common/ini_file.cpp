@@ -78,6 +78,13 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     Store(before, after);
 }
 
+void IniFile::WriteAll(const std::vector<Write>& writes) {
+    IniDocument before = LoadForWrite();
+    IniDocument after = before;
+    for (const Write& write : writes) after.Set(write.section, write.key, write.value);
+    Store(before, after);
+}
+
 void IniFile::WriteInteger(std::string_view section, std::string_view key, int32_t value) {
     WriteString(section, key, std::to_string(value));
 }

@@ -54,6 +54,17 @@ class IniFile {
     void EraseSection(std::string_view section);
     void DeleteKey(std::string_view section, std::string_view key);
 
+    // One value of a batch of writes.
+    struct Write {
+        std::string section;
+        std::string key;
+        std::string value;
+    };
+    // Sets every value in one replace of the file, on a fresh read of it, so that sections
+    // another program changed meanwhile stay as that program left them. Throws EIniFileError
+    // and leaves the file as it was when that fails.
+    void WriteAll(const std::vector<Write>& writes);
+
   private:
     IniDocument Load() const;
     IniDocument LoadForWrite() const;
@@ -61,6 +72,29 @@ class IniFile {
 
     std::string path_;
     fileio::FileEnv* env_;
+};
+
+// Collects the values that a window writes back together and sets them in one replace of the
+// file at Commit: a crash leaves either all old values or all new ones.
+class IniWriteBatch {
+  public:
+    explicit IniWriteBatch(IniFile& file) : file_(file) {}
+
+    void WriteString(std::string_view section, std::string_view key, std::string_view value) {
+        writes_.push_back({std::string(section), std::string(key), std::string(value)});
+    }
+    void WriteInteger(std::string_view section, std::string_view key, int32_t value) {
+        WriteString(section, key, std::to_string(value));
+    }
+    // Written as "1" or "0".
+    void WriteBool(std::string_view section, std::string_view key, bool value) {
+        WriteString(section, key, value ? "1" : "0");
+    }
+    void Commit() { file_.WriteAll(writes_); }
+
+  private:
+    IniFile& file_;
+    std::vector<IniFile::Write> writes_;
 };
 
 }  // namespace common

@@ -42,9 +42,9 @@ TForm1::TForm1(OrganizerContext context, QWidget* parent)
     : QMainWindow(parent),
       context_(std::move(context)),
       ui(std::make_unique<Ui::TForm1>()),
-      settingsFile_(context_.settingsFile),
+      settingsFile_(context_.settingsFile, *context_.fileEnv),
       dateText_(context_.locale),
-      documents_([this] { return NewDatabase(); }, &busy_) {
+      documents_([this] { return NewDatabase(); }, &open_.Busy()) {
     ui->setupUi(this);
     // The tree pane and the upper pane keep their size when the window is resized, so the
     // stored splitter positions mean the same at every window size.
@@ -122,8 +122,8 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::FormShow() {
-    LoadingDocument = false;
-    SavingDocument = false;
+    open_.loading = false;
+    open_.saving = false;
     SetCaptionsAndHints();
     for (int i = 0; i < ui->Notebook1->count(); ++i) {
         if (ui->Notebook1->widget(i)->objectName().compare("memo", Qt::CaseInsensitive) == 0) {
@@ -179,6 +179,7 @@ void TForm1::OpenDataBase(const std::string& name) {
         QTreeWidgetItem* category =
             AddCategoryItem(*ui->TreeView1, nullptr, kDefaultCategory, folderIcon_);
         ui->TreeView1->setCurrentItem(category);
+        listedCategory_ = GetCategoryPath(category);
         store::SaveTreeToFile(env, treePath, CategoryNodes(*ui->TreeView1));
         const std::string now = NowText();
         QTreeWidgetItem* row = AddListRow(*ui->PZListView, {kDefaultDocument, " ", now, now}, 0);
@@ -252,6 +253,26 @@ void TForm1::showEvent(QShowEvent* event) {
 void TForm1::closeEvent(QCloseEvent* event) {
     if (closed_) {
         event->accept();
+        return;
+    }
+    if (open_.Occupied()) {
+        // Arrived from inside a database operation (its progress lets events through): the
+        // close runs once the operation has ended, never in the middle of it.
+        event->ignore();
+        if (!closePending_) {
+            closePending_ = true;
+            auto later = [this] {
+                QTimer::singleShot(0, this, [this] {
+                    closePending_ = false;
+                    close();
+                });
+            };
+            if (open_.Busy().Busy()) {
+                open_.Busy().WhenIdle(later);
+            } else {
+                later();
+            }
+        }
         return;
     }
     if (!FormCloseQuery() || !FormClose()) {

@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "common/busy_count.h"
 #include "common/date_time_text.h"
 #include "common/document_repository.h"
 #include "common/ini_file.h"
+#include "organizer/commands/command_table.h"
+#include "organizer/documents/open_document.h"
 #include "organizer/main_settings.h"
 #include "organizer/organizer_context.h"
 
@@ -124,6 +125,8 @@ class TForm1 : public QMainWindow {
     // ---- Commands, hot keys and tray
     void SetCaptionsAndHints();
     void CheckEnabled();
+    // What the enable rule of a command item says now, whether or not its handler is built.
+    bool CommandRuleAllows(const std::string& item) const { return commands_.RuleAllows(item); }
     void ShowHints1Click();
     void AlwaysOnTop1Click();
     void SetUpHotKey(bool alt, bool ctrl, bool shift, const std::string& key, int id);
@@ -180,6 +183,8 @@ class TForm1 : public QMainWindow {
 
     // ---- Categories, reminders and search
     const OrganizerContext& Context() const { return context_; }
+    // The open document and the busy count of the database operations.
+    OpenDocument& Open() { return open_; }
     void NewBaseCategoryClick();
     void NewSubCategoryClick();
     void AddACategory(bool base);
@@ -251,6 +256,14 @@ class TForm1 : public QMainWindow {
     void ApplyKeepOnTop();
     void SyncListSelection();
     void QueueListSync();
+    // Whenever the current category changes, by any means, the open document is saved and
+    // the new category listed.
+    void QueueCategorySync();
+    void SyncCategorySelection();
+    std::string ListedPath() const;
+    // The list row of the open document; -1 when none shows it.
+    int OpenRow() const;
+    void SaveRowUnder(const std::string& key, int row);
 
     OrganizerContext context_;
     std::unique_ptr<Ui::TForm1> ui;
@@ -264,11 +277,9 @@ class TForm1 : public QMainWindow {
     std::vector<std::string> ReminderList;
     std::vector<QIcon> DocumentImages;
     QIcon folderIcon_;
-    common::BusyCount busy_;
+    OpenDocument open_;
     common::DocumentRepository documents_;
     std::vector<std::string> URLList;  // kept sorted
-    bool LoadingDocument = false;
-    bool SavingDocument = false;
 
     // Made here rather than in the form description.
     QMenu* DocumentPopup = nullptr;
@@ -298,15 +309,17 @@ class TForm1 : public QMainWindow {
     // The tree file could not be read at start: the tree holds only part of it, which must
     // not replace the file at close.
     bool treeFileUnreadable_ = false;
-    // The key of an open document whose record is damaged: it is never written over.
-    std::string damagedDocumentKey_;
     // Documents: the name dialog, the keep-on-top switch of the window, and the row whose
     // document the editor holds (its row id; 0 when the editor holds none), so that any
     // change of the selection, by mouse or keyboard, opens the document it leads to.
     TDocNameForm* docNameForm_ = nullptr;
     std::unique_ptr<desktop::TKTop> KeepOnTop;
-    int loadedRowId_ = 0;
     bool listSyncQueued_ = false;
+    // The path of the category the list shows; none before the first listing.
+    std::optional<std::string> listedCategory_;
+    bool categorySyncQueued_ = false;
+    // A close that came while the database was busy, carried out once it is not.
+    bool closePending_ = false;
     // While a category is listed: the record of the row that sorts first, by its row id.
     std::optional<std::pair<int, std::string>> listedRecord_;
     bool keepOnTopQueued_ = false;
@@ -318,5 +331,6 @@ class TForm1 : public QMainWindow {
     void CreateTrayIcon();
     void ConnectMenuHandlers();
     std::unique_ptr<platform::GlobalHotKeys> hotKeys_;
+    CommandTable commands_{CommandTable::MainWindowRows()};
     bool hotKeysUnsupportedReported_ = false;
 };

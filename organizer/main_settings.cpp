@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
+#include <algorithm>
+#include <type_traits>
 
 #include "organizer/main_form.h"
 #include "store/utf8.h"
@@ -47,6 +49,75 @@ QScreen* ScreenFor(const QRect& bounds) {
 
 }  // namespace
 
+const std::vector<SettingRow>& MainSettingRows() {
+    using S = MainSettings;
+    static const std::vector<SettingRow> rows = {
+        {"Fonts", "Name", &S::Name, 0, 0, kMaxFontName},
+        {"Fonts", "Size", &S::Size},
+        {"Fonts", "AltName", &S::AltName, 0, 0, kMaxFontName},
+        {"Fonts", "AltSize", &S::AltSize},
+        {"Fonts", "WindowColor", &S::WindowColor},
+        {"Fonts", "HotSpotColor", &S::HotSpotColor},
+        {"Fonts", "FontColor", &S::FontColor},
+        {"Fonts", "TemplateColor", &S::TemplateColor},
+        {"Fonts", "PhoneColor", &S::PhoneColor},
+        {"HotKey", "CTRL", &S::CTRL},
+        {"HotKey", "ALT", &S::ALT},
+        {"HotKey", "SHIFT", &S::SHIFT},
+        {"HotKey", "KEY", &S::KEY, 0, 0, kMaxKeyName},
+        {"HotKey", "NewDocCTRL", &S::NewDocCTRL},
+        {"HotKey", "NewDocALT", &S::NewDocALT},
+        {"HotKey", "NewDocSHIFT", &S::NewDocSHIFT},
+        {"HotKey", "NewDocKEY", &S::NewDocKEY, 0, 0, kMaxKeyName},
+        {"HotKey", "AutoGenDocName", &S::AutoGenDocName},
+        {"Defaults", "AlwaysOnTop", &S::AlwaysOnTop},
+        {"Defaults", "ShowHints", &S::ShowHints},
+        {"Defaults", "UseSounds", &S::UseSounds},
+        {"ListView", "SortAscending", &S::SortAscending},
+        // The sort column indexes the list's five columns.
+        {"ListView", "SortColumn", &S::SortColumn, 0, 4},
+    };
+    return rows;
+}
+
+void ReadSettingRows(const common::IniFile& ini, MainSettings& settings) {
+    const MainSettings defaults;
+    for (const SettingRow& row : MainSettingRows()) {
+        std::visit(
+            [&](auto member) {
+                using Value = std::decay_t<decltype(settings.*member)>;
+                if constexpr (std::is_same_v<Value, std::string>) {
+                    settings.*member = store::CutUtf8(
+                        ini.ReadString(row.section, row.key, defaults.*member), row.maxBytes);
+                } else if constexpr (std::is_same_v<Value, bool>) {
+                    settings.*member = ini.ReadBool(row.section, row.key, defaults.*member);
+                } else {
+                    settings.*member =
+                        std::clamp(ini.ReadInteger(row.section, row.key, defaults.*member),
+                                   row.least, row.most);
+                }
+            },
+            row.member);
+    }
+}
+
+void WriteSettingRows(common::IniWriteBatch& ini, const MainSettings& settings) {
+    for (const SettingRow& row : MainSettingRows()) {
+        std::visit(
+            [&](auto member) {
+                using Value = std::decay_t<decltype(settings.*member)>;
+                if constexpr (std::is_same_v<Value, std::string>) {
+                    ini.WriteString(row.section, row.key, settings.*member);
+                } else if constexpr (std::is_same_v<Value, bool>) {
+                    ini.WriteBool(row.section, row.key, settings.*member);
+                } else {
+                    ini.WriteInteger(row.section, row.key, settings.*member);
+                }
+            },
+            row.member);
+    }
+}
+
 QColor ColorFromSetting(int32_t value) {
     auto v = static_cast<uint32_t>(value);
     return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF),
@@ -81,15 +152,7 @@ void TForm1::ApplyWindowBounds(bool maximized, QRect bounds) {
 void TForm1::LoadSettings() {
     common::IniFile& ini = settingsFile_;
     MainSettings& s = mainSettings_;
-    s.Name = store::CutUtf8(ini.ReadString("Fonts", "Name", "Arial"), kMaxFontName);
-    s.Size = ini.ReadInteger("Fonts", "Size", 8);
-    s.AltName = store::CutUtf8(ini.ReadString("Fonts", "AltName", "Arial"), kMaxFontName);
-    s.AltSize = ini.ReadInteger("Fonts", "AltSize", 8);
-    s.WindowColor = ini.ReadInteger("Fonts", "WindowColor", 0xFFFFFF);
-    s.HotSpotColor = ini.ReadInteger("Fonts", "HotSpotColor", 0xFF0000);
-    s.FontColor = ini.ReadInteger("Fonts", "FontColor", 0);
-    s.TemplateColor = ini.ReadInteger("Fonts", "TemplateColor", 0x0000FF);
-    s.PhoneColor = ini.ReadInteger("Fonts", "PhoneColor", 0xFF0000);
+    ReadSettingRows(ini, s);
 
     ui->MemoPad->SetHighlightColors(
         ColorFromSetting(ini.ReadInteger("Fonts", "HighlightText", 0)),
@@ -98,22 +161,7 @@ void TForm1::LoadSettings() {
     ui->GutterBtn->setChecked(ini.ReadBool("Defaults", "Gutter", true));
     GutterBtnClick();
 
-    s.CTRL = ini.ReadBool("HotKey", "CTRL", false);
-    s.ALT = ini.ReadBool("HotKey", "ALT", true);
-    s.SHIFT = ini.ReadBool("HotKey", "SHIFT", true);
-    s.KEY = store::CutUtf8(ini.ReadString("HotKey", "KEY", "F9"), kMaxKeyName);
-    s.NewDocCTRL = ini.ReadBool("HotKey", "NewDocCTRL", true);
-    s.NewDocALT = ini.ReadBool("HotKey", "NewDocALT", true);
-    s.NewDocSHIFT = ini.ReadBool("HotKey", "NewDocSHIFT", true);
-    s.NewDocKEY = store::CutUtf8(ini.ReadString("HotKey", "NewDocKEY", "F9"), kMaxKeyName);
-    s.AutoGenDocName = ini.ReadBool("HotKey", "AutoGenDocName", false);
-
     ui->ButtonPanel1->setVisible(ini.ReadBool("Defaults", "ShowButtonBar", true));
-
-    s.UseSounds = ini.ReadBool("Defaults", "UseSounds", false);
-    s.SortAscending = ini.ReadBool("ListView", "SortAscending", true);
-    // The sort column indexes the list's five columns.
-    s.SortColumn = qBound(0, ini.ReadInteger("ListView", "SortColumn", 0), 4);
 
     QHeaderView* header = ui->PZListView->header();
     for (int i = 0; i < 5; ++i) {
@@ -123,9 +171,6 @@ void TForm1::LoadSettings() {
 
     SetSplitterPosition(*ui->CategorySplitter, ini.ReadInteger("Splitters", "Category", 200));
     SetSplitterPosition(*ui->DocumentSplitter, ini.ReadInteger("Splitters", "Document", 100));
-
-    s.AlwaysOnTop = ini.ReadBool("Defaults", "AlwaysOnTop", false);
-    s.ShowHints = ini.ReadBool("Defaults", "ShowHints", true);
 
     if (ini.ReadBool("Defaults", "ReminderAlarm", false)) ReminderAlarm1Click();
 
@@ -155,41 +200,26 @@ void TForm1::LoadSettings() {
 }
 
 void TForm1::SaveSettings() {
-    common::IniFile& ini = settingsFile_;
-    const MainSettings& s = mainSettings_;
+    // One replace of the file for all of them.
+    common::IniWriteBatch ini(settingsFile_);
+    MainSettings& s = mainSettings_;
+    // The editor holds the fonts and colours as they are now.
     const QFont& font = ui->MemoPad->font();
     const QFont& altFont = ui->MemoPad->AltFont();
-    ini.WriteString("Fonts", "Name", font.family().toStdString());
-    ini.WriteInteger("Fonts", "Size", font.pointSize());
-    ini.WriteString("Fonts", "AltName", altFont.family().toStdString());
-    ini.WriteInteger("Fonts", "AltSize", altFont.pointSize());
-    ini.WriteInteger("Fonts", "WindowColor", ColorToSetting(ui->MemoPad->BackgroundColor()));
-    ini.WriteInteger("Fonts", "HotSpotColor", s.HotSpotColor);
-    ini.WriteInteger("Fonts", "FontColor", ColorToSetting(ui->MemoPad->TextColor()));
-    ini.WriteInteger("Fonts", "TemplateColor", s.TemplateColor);
-    ini.WriteInteger("Fonts", "PhoneColor", s.PhoneColor);
+    s.Name = font.family().toStdString();
+    s.Size = font.pointSize();
+    s.AltName = altFont.family().toStdString();
+    s.AltSize = altFont.pointSize();
+    s.WindowColor = ColorToSetting(ui->MemoPad->BackgroundColor());
+    s.FontColor = ColorToSetting(ui->MemoPad->TextColor());
+    WriteSettingRows(ini, s);
     ini.WriteInteger("Fonts", "HighlightText", ColorToSetting(ui->MemoPad->HighlightTextColor()));
     ini.WriteInteger("Fonts", "HighlightBack", ColorToSetting(ui->MemoPad->HighlightBackColor()));
 
-    ini.WriteBool("HotKey", "CTRL", s.CTRL);
-    ini.WriteBool("HotKey", "ALT", s.ALT);
-    ini.WriteBool("HotKey", "SHIFT", s.SHIFT);
-    ini.WriteString("HotKey", "KEY", s.KEY);
-    ini.WriteBool("HotKey", "NewDocCTRL", s.NewDocCTRL);
-    ini.WriteBool("HotKey", "NewDocALT", s.NewDocALT);
-    ini.WriteBool("HotKey", "NewDocSHIFT", s.NewDocSHIFT);
-    ini.WriteString("HotKey", "NewDocKEY", s.NewDocKEY);
-    ini.WriteBool("HotKey", "AutoGenDocName", s.AutoGenDocName);
-
-    ini.WriteBool("Defaults", "AlwaysOnTop", s.AlwaysOnTop);
-    ini.WriteBool("Defaults", "ShowHints", s.ShowHints);
-    ini.WriteBool("Defaults", "UseSounds", s.UseSounds);
     ini.WriteBool("Defaults", "ReminderAlarm", ui->ReminderAlarm1->isChecked());
     ini.WriteBool("Defaults", "ShowButtonBar", !ui->ButtonPanel1->isHidden());
     ini.WriteBool("Defaults", "Gutter", ui->GutterBtn->isChecked());
 
-    ini.WriteBool("ListView", "SortAscending", s.SortAscending);
-    ini.WriteInteger("ListView", "SortColumn", s.SortColumn);
     for (int i = 0; i < 5; ++i) {
         ini.WriteInteger("ListView", "Column" + std::to_string(i),
                          ui->PZListView->header()->sectionSize(i));
@@ -210,4 +240,5 @@ void TForm1::SaveSettings() {
     ini.WriteInteger("WindowAttributes", "Left", bounds.left());
     ini.WriteInteger("WindowAttributes", "Width", bounds.width());
     ini.WriteInteger("WindowAttributes", "Height", bounds.height());
+    ini.Commit();
 }

@@ -4,7 +4,12 @@
 
 #include <QColor>
 #include <cstdint>
+#include <limits>
 #include <string>
+#include <variant>
+#include <vector>
+
+#include "common/ini_file.h"
 
 struct MainSettings {
     std::string Name = "Arial";  // at most 20 bytes
@@ -34,6 +39,24 @@ struct MainSettings {
     int SortColumn = 0;  // 0 to 4
     bool SortAscending = true;
 };
+
+// One setting of CV.INI held in MainSettings: where it is, the member it goes to (its default
+// is the member's initial value), and its limits: a range for numbers, a length in bytes for
+// texts (cut on a character boundary).
+struct SettingRow {
+    const char* section;
+    const char* key;
+    std::variant<int MainSettings::*, bool MainSettings::*, std::string MainSettings::*> member;
+    int least = std::numeric_limits<int>::min();
+    int most = std::numeric_limits<int>::max();
+    std::size_t maxBytes = std::string::npos;
+};
+
+// The rows in the order they are written.
+const std::vector<SettingRow>& MainSettingRows();
+// Reads every row, each value missing or unreadable taking the member's default.
+void ReadSettingRows(const common::IniFile& ini, MainSettings& settings);
+void WriteSettingRows(common::IniWriteBatch& ini, const MainSettings& settings);
 
 // A settings colour (0x00BBGGRR; the top byte, a palette flag, is ignored) as a colour.
 QColor ColorFromSetting(int32_t value);

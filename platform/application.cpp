@@ -128,7 +128,9 @@ void Application::ShowException(std::exception_ptr error) {
 }
 
 void Application::ProcessMessages() {
-    QCoreApplication::processEvents();
+    // Repaints, timers and the rest, but no key or mouse input: a command the user gives
+    // must not run inside the operation that is reporting its progress.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

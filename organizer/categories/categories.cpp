@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QTimer>
 #include <QToolButton>
 
 #include "common/category_path.h"
@@ -198,6 +199,7 @@ void TForm1::DeleteCategoryClick() {
 
 void TForm1::DeleteLimb() {
     documents_.DeleteCategory(GetCategoryPath(SelectedCategory()));
+    open_.Close();
     ui->PZListView->clear();
     ui->MemoPad->Clear();
     CheckEnabled();
@@ -259,11 +261,19 @@ void TForm1::PerformRenameCategory(const std::string& newName) {
     const std::string parentPath = GetCategoryPath(item->parent());
     const std::string newPath = parentPath.empty() ? newName : parentPath + "_" + newName;
     // The records take the new path first, whole or not at all; only then does the tree.
-    if (!documents_.RenameCategory(GetCategoryPath(item), newPath)) {
+    const std::string oldPath = GetCategoryPath(item);
+    if (!documents_.RenameCategory(oldPath, newPath)) {
         Boxes().Show(kDocumentExists);
         return;
     }
     item->setText(0, QString::fromStdString(newName));
+    // The open document and the listing follow their category to its new path.
+    open_.RenameCategory(oldPath, newPath);
+    if (listedCategory_) {
+        const std::string listed = common::CategoryKeyPrefix(*listedCategory_);
+        const std::string renamed = KeyAfterCategoryRename(listed, oldPath, newPath);
+        if (renamed != listed) listedCategory_ = renamed.substr(0, renamed.size() - 1);
+    }
 }
 
 // ---- Rebuilding from the keys
@@ -287,6 +297,8 @@ void TForm1::BuildTree() {
         // An existing category of that name is taken rather than given a twin.
         QTreeWidgetItem* category = FindSibling(tree, nullptr, kDefaultCategory, folderIcon_);
         SelectCategoryItem(tree, category);
+        open_.Close();
+        listedCategory_ = GetCategoryPath(category);
         const std::string now = NowText();
         QTreeWidgetItem* row = AddListRow(*ui->PZListView, {"Default Document", " ", now, now}, 0);
         ui->PZListView->setCurrentItem(row);
@@ -294,12 +306,44 @@ void TForm1::BuildTree() {
         MoveDocumentToDB();
         return;
     }
+    open_.Close();
+    listedCategory_.reset();
     tree.clear();
     ui->PZListView->clear();
     ui->MemoPad->Clear();
     tree.setUpdatesEnabled(false);
     for (const std::string& path : paths) BuildLimb(tree, path, folderIcon_);
     tree.setUpdatesEnabled(true);
+}
+
+// ---- Keeping the list with the current category
+
+void TForm1::QueueCategorySync() {
+    if (categorySyncQueued_) return;
+    categorySyncQueued_ = true;
+    // After the event that moved the current category has run to its end (a mouse press
+    // and its release, a key), and never inside a database operation.
+    QTimer::singleShot(0, this, [this] {
+        categorySyncQueued_ = false;
+        platform::Guard([this] { SyncCategorySelection(); });
+    });
+}
+
+void TForm1::SyncCategorySelection() {
+    if (!shown_ || closed_ || documents_.FileName().empty()) return;
+    // A drag moves the current category under the cursor; its end lists what it leaves.
+    if (DragSourceCategory != nullptr) return;
+    if (open_.Occupied()) {
+        categorySyncQueued_ = true;
+        QTimer::singleShot(20, this, [this] {
+            categorySyncQueued_ = false;
+            platform::Guard([this] { SyncCategorySelection(); });
+        });
+        return;
+    }
+    if (SelectedCategory() == nullptr) return;
+    if (listedCategory_ && *listedCategory_ == GetCategoryPath(SelectedCategory())) return;
+    TreeView1aClick();
 }
 
 // ---- Keys and menus of the tree

@@ -57,9 +57,10 @@ void TForm1::ConnectHandlers() {
     ConnectMenuHandlers();
     connect(Timer1, &QTimer::timeout, this, guarded(&TForm1::Timer1Timer));
     connect(ui->TreeView1, &QTreeWidget::itemClicked, this, guarded(&TForm1::TreeView1aClick));
+    connect(ui->TreeView1, &QTreeWidget::currentItemChanged, this, &TForm1::QueueCategorySync);
     connect(ui->MemoPad, &MemoEdit::exited, this, guarded(&TForm1::CheckToSaveUpdatedDocument));
     connect(ui->MemoPad, &QPlainTextEdit::modificationChanged, this, [this](bool modified) {
-        if (LoadingDocument) return;
+        if (open_.loading) return;
         ui->SaveBtn->setEnabled(modified);
         ui->Save1->setEnabled(modified);
     });
@@ -102,44 +103,20 @@ void TForm1::CheckEnabled() {
         ui->TreeView1->setFocus();
         ui->CatRenameEdit->hide();
     }
-    auto enable = [this](std::initializer_list<const char*> names, bool on) {
-        for (const char* name : names) {
-            if (auto* action = findChild<QAction*>(name)) action->setEnabled(on);
-        }
-    };
-    const bool category = SelectedCategory() != nullptr;
-    const int rows = SelectedRowCount();
-    const bool editorEnabled = ui->MemoPad->isEnabled();
-    const bool textSelected = ui->MemoPad->textCursor().hasSelection();
-    const bool editorActive = IsEditor(focusWidget());
-    const bool clipboardText = ClipboardHoldsText();
+    CommandState state;
+    state.category = SelectedCategory() != nullptr;
+    state.rows = SelectedRowCount();
+    state.editorEnabled = ui->MemoPad->isEnabled();
+    state.textSelected = ui->MemoPad->textCursor().hasSelection();
+    state.editorActive = IsEditor(focusWidget());
+    state.clipboardText = ClipboardHoldsText();
+    state.mail = IsMapiAvailable();
+    commands_.Apply(*this, state);
+    ui->MemoPadToolBar->setEnabled(state.editorEnabled);
 
-    enable({"DeleteCategory1", "DeleteCategoryPop", "NewSubCategory1", "NewSubCategoryPop",
-            "NewSubCategoryDrop", "NewDocument1", "NewDocumentPop", "NewDocumentCatPop",
-            "ImportDocument1", "ImportDocumentPop", "ImportDocumentCatPop"},
-           category);
-    ui->NewDocumentBtn->setEnabled(category);
-    enable({"DeleteDocument1", "DeleteDocumentPop", "RenameDocument1", "RenameDocumentPop",
-            "SaveDocumentAs1", "SaveDocumentPop", "Print1", "SetReminder1", "SetReminderPop",
-            "ClearReminder1", "ClearReminderPop"},
-           rows == 1);
-    ui->SetReminderBtn->setEnabled(rows == 1);
-    enable({"MergeSelected1", "MergeSelectedPop"}, rows > 1);
-    enable({"MAPIEMailto1", "MAPIEMailtoPop"}, rows == 1 && IsMapiAvailable());
-    enable({"EmailDoc1", "EmailDocPop"}, rows > 0);
-    ui->MemoPadToolBar->setEnabled(editorEnabled);
-    enable({"SpellCheck1", "SpellCheckPop", "Find1", "FindNext1", "InsertHotlinktoFile1"},
-           editorEnabled);
-    enable({"Cut1", "Copy1", "Delete1"}, textSelected && editorActive);
-    enable({"CutPop", "CopyPop", "DeletePop"}, textSelected);
-    enable({"Paste1"}, clipboardText && editorActive);
-    enable({"PastePop"}, clipboardText && editorEnabled);
-    enable({"SelectAll1"}, editorEnabled && editorActive);
-    enable({"SelectAllPop"}, editorEnabled);
-    enable({"MakeTemplateField1", "MakeTemplateFieldPop"}, textSelected);
     ui->GutterBtn->setChecked(!ui->PlusGutter1->isHidden());
     // The editor of a damaged record stays off: it never held that record's text.
-    ui->MemoPad->setEnabled(rows == 1 && !CurrentDocumentDamaged());
+    ui->MemoPad->setEnabled(state.rows == 1 && !CurrentDocumentDamaged());
 }
 
 void TForm1::DocumentPopupPopup() {

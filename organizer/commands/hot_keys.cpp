@@ -1,6 +1,7 @@
 // The main window's two global hot keys: 1 brings the window to the front, 2 makes a new
 // document from the clipboard.
 #include <QLoggingCategory>
+#include <QTimer>
 
 #include "desktop/window_front.h"
 #include "organizer/main_form.h"
@@ -46,6 +47,13 @@ void TForm1::UnregisterHotKey(int id) {
 
 void TForm1::WMHotKey(int id) {
     qCDebug(lcHotKeys) << "hot key" << id;
+    if (open_.Busy().Busy()) {
+        // Carried out once the database operation that runs now has ended.
+        open_.Busy().WhenIdle([this, id] {
+            QTimer::singleShot(0, this, [this, id] { platform::Guard([&] { WMHotKey(id); }); });
+        });
+        return;
+    }
     if (id == 1) {
         desktop::BringToFront(this);
     } else if (id == 2) {

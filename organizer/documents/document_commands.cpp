@@ -75,8 +75,13 @@ void TForm1::QueueListSync() {
 
 void TForm1::SyncListSelection() {
     if (!shown_ || closed_ || documents_.FileName().empty()) return;
-    if (LoadingDocument || SavingDocument) {
-        QueueListSync();
+    if (open_.Occupied()) {
+        // Not inside a load, a save or any database operation: again once it has ended.
+        listSyncQueued_ = true;
+        QTimer::singleShot(20, this, [this] {
+            listSyncQueued_ = false;
+            platform::Guard([this] { SyncListSelection(); });
+        });
         return;
     }
     QTreeWidget& list = *ui->PZListView;
@@ -85,7 +90,7 @@ void TForm1::SyncListSelection() {
         QTreeWidgetItem* row = list.topLevelItem(CurrentListRow(list));
         if (row != nullptr) wanted = ListRowId(*row);
     }
-    if (wanted != loadedRowId_ || (wanted == 0 && ui->MemoPad->isEnabled())) {
+    if (wanted != open_.RowId() || (wanted == 0 && ui->MemoPad->isEnabled())) {
         PZListViewClick();
     } else {
         CheckEnabled();
@@ -112,7 +117,7 @@ bool TForm1::PZListViewKeyDown(int key) {
 }
 
 void TForm1::ReturnValidDocumentName(const std::string& name, std::string& result) {
-    result = documents_.FreeName(GetCategoryPath(SelectedCategory()), name);
+    result = documents_.FreeName(ListedPath(), name);
 }
 
 void TForm1::NewDocumentClick() {
@@ -133,8 +138,8 @@ void TForm1::NewDocumentClick() {
             list.setCurrentItem(row, 0,
                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         }
-        loadedRowId_ = ListRowId(*row);
-        damagedDocumentKey_.clear();
+        open_.ClearDamaged();
+        open_.Open(common::MakeDocumentKey(ListedPath(), name), ListRowId(*row));
         ui->MemoPad->Clear();
         ui->MemoPad->ClearBookmarks();
         ui->MemoPad->setEnabled(true);
@@ -153,7 +158,7 @@ void TForm1::RenameDocumentClick() {
     const std::optional<std::string> text = dialog.Ask(platform::LoadQStr(56));
     if (!text || text->empty()) return;
 
-    const std::string path = GetCategoryPath(SelectedCategory());
+    const std::string path = ListedPath();
     const std::string oldKey = common::MakeDocumentKey(path, oldName);
     const std::string newKey = common::MakeDocumentKey(path, *text);
     // The record takes its new key first; only then does the list follow, so that a failure
@@ -163,9 +168,10 @@ void TForm1::RenameDocumentClick() {
         return;
     }
     SetListColumn(list, row, kNameColumn, *text);
-    if (!damagedDocumentKey_.empty() && common::SameDocumentKey(damagedDocumentKey_, oldKey)) {
+    if (row == OpenRow()) open_.Rekey(newKey);
+    if (open_.IsDamaged(oldKey)) {
         // The damaged record keeps its bytes under the new name; there is nothing to store.
-        damagedDocumentKey_ = newKey;
+        open_.MarkDamaged(newKey);
         return;
     }
     // The record gets the editor's present state, as a save would give it.
@@ -186,7 +192,7 @@ void TForm1::DeleteActualDocument(const std::string& key, bool quiet) {
     if (Boxes().Ask(platform::BoxKind::kWarning, question) != platform::Answer::kYes) return;
     documents_.Delete({key});
     delete list.takeTopLevelItem(row);
-    loadedRowId_ = 0;
+    open_.Close();
     ui->MemoPad->Clear();
 }
 
@@ -195,7 +201,7 @@ void TForm1::DeleteDocumentClick() {
     // A document the user decides to keep must not lose its edits to the reload that follows.
     CheckToSaveUpdatedDocument();
     QTreeWidget& list = *ui->PZListView;
-    const std::string path = GetCategoryPath(SelectedCategory());
+    const std::string path = ListedPath();
     std::exception_ptr error;
     try {
         if (SelectedRowCount() < 2) {
@@ -217,7 +223,7 @@ void TForm1::DeleteDocumentClick() {
             for (int row = list.topLevelItemCount() - 1; row >= 0; --row) {
                 if (list.topLevelItem(row)->isSelected()) delete list.takeTopLevelItem(row);
             }
-            loadedRowId_ = 0;
+            open_.Close();
             ui->MemoPad->Clear();
         }
     } catch (...) {

@@ -8,6 +8,7 @@
 #include "common/document_header.h"
 #include "common/document_key.h"
 #include "common/document_record.h"
+#include "common/scope_exit.h"
 #include "organizer/documents/document_list.h"
 #include "organizer/main_form.h"
 #include "platform/wait_cursor.h"
@@ -62,11 +63,21 @@ int TForm1::SelectedRowCount() const {
 }
 
 bool TForm1::CurrentDocumentDamaged() const {
-    if (damagedDocumentKey_.empty()) return false;
-    const std::string key = common::MakeDocumentKey(
-        GetCategoryPath(SelectedCategory()),
-        GetListColumn(*ui->PZListView, CurrentListRow(*ui->PZListView), kNameColumn));
-    return common::SameDocumentKey(key, damagedDocumentKey_);
+    return open_.IsDamaged(open_.Key());
+}
+
+std::string TForm1::ListedPath() const {
+    if (listedCategory_) return *listedCategory_;
+    return GetCategoryPath(SelectedCategory());
+}
+
+int TForm1::OpenRow() const {
+    const QTreeWidget& list = *ui->PZListView;
+    if (!open_.IsOpen()) return -1;
+    for (int i = 0; i < list.topLevelItemCount(); ++i) {
+        if (ListRowId(*list.topLevelItem(i)) == open_.RowId()) return i;
+    }
+    return -1;
 }
 
 bool TForm1::RecordExists(const std::string& key) {
@@ -74,16 +85,18 @@ bool TForm1::RecordExists(const std::string& key) {
 }
 
 void TForm1::Add_UpdateToDB(const std::string& categoryPath, int row) {
+    SaveRowUnder(
+        common::MakeDocumentKey(categoryPath, GetListColumn(*ui->PZListView, row, kNameColumn)),
+        row);
+}
+
+void TForm1::SaveRowUnder(const std::string& key, int row) {
     QTreeWidget& list = *ui->PZListView;
-    const std::string name = GetListColumn(list, row, kNameColumn);
-    const std::string key = common::MakeDocumentKey(categoryPath, name);
     // The editor never held the text of a damaged record, so what it holds must not
     // replace that record.
-    if (!damagedDocumentKey_.empty() && common::SameDocumentKey(key, damagedDocumentKey_)) {
-        throw common::EDamagedRecord();
-    }
+    if (open_.IsDamaged(key)) throw common::EDamagedRecord();
     common::DocumentHeader header;
-    header.name = name;
+    header.name = GetListColumn(list, row, kNameColumn);
     const std::string reminder = GetListColumn(list, row, kReminderColumn);
     if (!Trimmed(reminder).empty()) header.reminder = DateCell(dateText_, reminder);
     header.modified = DateCell(dateText_, GetListColumn(list, row, kModifiedColumn));
@@ -111,23 +124,27 @@ void TForm1::Add_UpdateToDB(const std::string& categoryPath, int row) {
 }
 
 void TForm1::MoveDocumentToDB() {
-    Add_UpdateToDB(GetCategoryPath(SelectedCategory()), CurrentListRow(*ui->PZListView));
+    // Always under the key the document was opened with: the current category may have
+    // changed meanwhile, and its same-named document must not be written over.
+    const int row = OpenRow();
+    if (row >= 0) {
+        SaveRowUnder(open_.Key(), row);
+        return;
+    }
+    Add_UpdateToDB(ListedPath(), CurrentListRow(*ui->PZListView));
 }
 
 void TForm1::CheckToSaveUpdatedDocument() {
     CheckEnabled();
-    if (!ui->MemoPad->Modified() || SavingDocument || SelectedRowCount() != 1) return;
+    if (!ui->MemoPad->Modified() || open_.saving) return;
+    const int row = OpenRow();
+    if (row < 0) return;
     // The editor never held a damaged record's text: there is nothing of it to save.
     if (CurrentDocumentDamaged()) return;
-    SavingDocument = true;
-    try {
-        SetListColumn(*ui->PZListView, CurrentListRow(*ui->PZListView), kModifiedColumn, NowText());
-        MoveDocumentToDB();
-    } catch (...) {
-        SavingDocument = false;
-        throw;
-    }
-    SavingDocument = false;
+    open_.saving = true;
+    const common::ScopeExit saved([this] { open_.saving = false; });
+    SetListColumn(*ui->PZListView, row, kModifiedColumn, NowText());
+    MoveDocumentToDB();
 }
 
 void TForm1::SaveBtnClick() {
@@ -135,7 +152,8 @@ void TForm1::SaveBtnClick() {
 }
 
 void TForm1::AppDeactivate() {
-    if (!shown_ || closed_) return;
+    // Not from inside a database operation: the next trigger saves.
+    if (!shown_ || closed_ || open_.Occupied()) return;
     CheckToSaveUpdatedDocument();
 }
 
@@ -149,9 +167,10 @@ void TForm1::FillMemo(const std::string& text) {
 
 void TForm1::LoadCurrentDocument() {
     const int row = CurrentListRow(*ui->PZListView);
-    const std::string key = common::MakeDocumentKey(
-        GetCategoryPath(SelectedCategory()), GetListColumn(*ui->PZListView, row, kNameColumn));
+    const std::string key =
+        common::MakeDocumentKey(ListedPath(), GetListColumn(*ui->PZListView, row, kNameColumn));
     QTreeWidgetItem* item = ui->PZListView->topLevelItem(row);
+    open_.Open(key, item != nullptr ? ListRowId(*item) : 0);
     std::string stored;
     if (listedRecord_ && item != nullptr && listedRecord_->first == ListRowId(*item)) {
         // The listing that made the row has just read this record: no second pass over the
@@ -169,7 +188,7 @@ void TForm1::LoadCurrentDocument() {
     try {
         record = common::DecodeDocumentRecord(stored);
     } catch (const common::EDamagedRecord&) {
-        damagedDocumentKey_ = key;
+        open_.MarkDamaged(key);
         ui->MemoPad->setEnabled(false);
         throw;
     }
@@ -208,17 +227,16 @@ void TForm1::LoadCurrentDocument() {
 }
 
 void TForm1::LoadDocumentFromList() {
-    if (LoadingDocument) return;
+    if (open_.loading) return;
     CheckEnabled();
     std::exception_ptr error;
     if (SelectedRowCount() == 1 && !documents_.FileName().empty()) {
         ui->CategorySplitter->setUpdatesEnabled(false);
-        LoadingDocument = true;
+        open_.loading = true;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         ui->MemoPad->Clear();
-        damagedDocumentKey_.clear();
-        QTreeWidgetItem* row = ui->PZListView->topLevelItem(CurrentListRow(*ui->PZListView));
-        loadedRowId_ = row != nullptr ? ListRowId(*row) : 0;
+        open_.ClearDamaged();
+        open_.Close();
         try {
             LoadCurrentDocument();
         } catch (...) {
@@ -226,13 +244,13 @@ void TForm1::LoadDocumentFromList() {
         }
         QApplication::restoreOverrideCursor();
     } else {
-        loadedRowId_ = 0;
+        open_.Close();
         ui->MemoPad->Clear();
         ui->MemoPad->setEnabled(false);
     }
     ui->SaveBtn->setEnabled(false);
     ui->Save1->setEnabled(false);
-    LoadingDocument = false;
+    open_.loading = false;
     ui->CategorySplitter->setUpdatesEnabled(true);
     ui->CategorySplitter->update();
     SetStatus("");
@@ -272,13 +290,16 @@ void TForm1::ListSelectedCategory() {
 }
 
 void TForm1::TreeView1aClick() {
+    // Saved first, under the key it was opened with, then the category is listed.
+    CheckToSaveUpdatedDocument();
     QTreeWidget& list = *ui->PZListView;
     std::exception_ptr error;
     {
         WaitCursor wait;
         list.setUpdatesEnabled(false);
         list.clear();
-        loadedRowId_ = 0;
+        open_.Close();
+        listedCategory_ = GetCategoryPath(SelectedCategory());
         listedRecord_.reset();
         ui->MemoPad->Clear();
         ui->MemoPad->ClearBookmarks();

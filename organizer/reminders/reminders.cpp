@@ -123,6 +123,9 @@ void TForm1::ReminderAlarm1Click() {
 // ---- The alarms
 
 void TForm1::Timer1Timer() {
+    // A tick that arrives inside a database operation (its progress lets timers run) is
+    // skipped: the next one, a minute later, looks at the alarms again.
+    if (open_.Occupied()) return;
     // Off while the tick runs, so that an open alarm dialog never gets a second one over it;
     // on again afterwards, also after an error, unless the switch was turned off meanwhile.
     Timer1->stop();

@@ -191,7 +191,7 @@ void TESearchForm::LoadDocumentListBox() {
 }
 
 void TESearchForm::ReadIni() {
-    common::IniFile ini(main_.Context().settingsFile);
+    common::IniFile ini(main_.Context().settingsFile, *main_.Context().fileEnv);
     const int mode = ini.ReadInteger(kSection, "SelectMode", 0);
     SelectModeItems[mode >= 0 && mode < 4 ? mode : 0]->setChecked(true);
     FindText->setText(QString::fromStdString(ini.ReadString(kSection, "SearchText", "")));
@@ -204,7 +204,9 @@ void TESearchForm::ReadIni() {
 
 void TESearchForm::SaveIni() {
     if (!criteriaRead_) return;
-    common::IniFile ini(main_.Context().settingsFile);
+    common::IniFile file(main_.Context().settingsFile, *main_.Context().fileEnv);
+    // One replace of the file for all of them.
+    common::IniWriteBatch ini(file);
     int mode = 0;
     for (int i = 0; i < 4; ++i) {
         if (SelectModeItems[i]->isChecked()) mode = i;
@@ -214,6 +216,7 @@ void TESearchForm::SaveIni() {
     ini.WriteString(kSection, "Category", SearchCategory->currentText().toStdString());
     ini.WriteBool(kSection, "CaseSensitive", MatchCase->isChecked());
     ini.WriteBool(kSection, "IncludeSubs", IncludeSubs->isChecked());
+    ini.Commit();
 }
 
 void TESearchForm::AllFilesRadioClick() {

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "../fileio/fault_injection_env.h"
+#include "common/ini_file.h"
 #include "organizer/editor/memo_edit.h"
 #include "organizer_fixture.h"
 
@@ -224,6 +226,53 @@ TEST_F(MainSettingsTest, NoSelectedCategoryWritesAnEmptyLastCategory) {
     ASSERT_TRUE(form_->close());
 
     EXPECT_NE(ReadFile(SettingsFile()).find("LastCategoryName=\n"), std::string::npos);
+}
+
+TEST_F(MainSettingsTest, ClosingReplacesTheSettingsFileOnceAndKeepsWhatOthersWroteMeanwhile) {
+    fileio::FaultInjectionEnv env;
+    fileEnv_ = &env;
+    StartWithSettings(kFullSettings);
+    // The floater writes its own section while the organizer runs.
+    common::IniFile(SettingsFile()).WriteString("Popup", "Left", "77");
+    form_->Settings().SortColumn = 3;
+    form_->Settings().SortAscending = true;
+    form_->Settings().UseSounds = true;
+    const int replacesBefore = env.DirSyncs();
+
+    form_->SaveSettings();
+
+    EXPECT_EQ(env.DirSyncs() - replacesBefore, 1);
+    const common::IniFile ini(SettingsFile());
+    EXPECT_EQ(ini.ReadString("Popup", "Left", ""), "77");
+    EXPECT_EQ(ini.ReadInteger("ListView", "SortColumn", 0), 3);
+    EXPECT_TRUE(ini.ReadBool("Defaults", "UseSounds", false));
+    form_.reset();  // before the file system it goes through
+}
+
+// A settings file or a tree file that cannot be replaced is reported and stays as it was,
+// without a temporary file left beside it.
+TEST_F(MainSettingsTest, FailedWritesOfSettingsAndTreeLeaveBothFilesAsTheyWere) {
+    fileio::FaultInjectionEnv env;
+    fileEnv_ = &env;
+    StartWithSettings(kFullSettings);
+    form_->Settings().SortColumn = 3;
+    const std::string settingsBefore = ReadFile(SettingsFile());
+    const std::string treeBefore = ReadFile(TreeFile());
+    env.FailRenames(true);
+    // The tree file's step fails, and the settings written last in every case fail too.
+    messages_.ExpectError("").ExpectError("Unable to write to " + SettingsFile());
+    EXPECT_FALSE(form_->FormClose());
+    env.FailRenames(false);
+    EXPECT_EQ(ReadFile(SettingsFile()), settingsBefore);
+    EXPECT_EQ(ReadFile(TreeFile()), treeBefore);
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.File("config"))) {
+        EXPECT_EQ(entry.path().filename(), "CV.INI");
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(DataFolder())) {
+        EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+    }
+    form_->close();
+    form_.reset();
 }
 
 }  // namespace

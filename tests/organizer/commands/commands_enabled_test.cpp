@@ -29,6 +29,35 @@ void SelectRows(QTreeWidget& list, std::initializer_list<int> rows) {
     for (int row : rows) list.topLevelItem(row)->setSelected(true);
 }
 
+// The commands of areas still to come.
+const std::set<std::string> kNotBuilt = {"ImportDocument1",
+                                         "ImportDocumentPop",
+                                         "ImportDocumentCatPop",
+                                         "Print1",
+                                         "EmailDoc1",
+                                         "EmailDocPop",
+                                         "SpellCheck1",
+                                         "SpellCheckPop",
+                                         "Find1",
+                                         "FindNext1",
+                                         "InsertHotlinktoFile1",
+                                         "SelectAllPop",
+                                         "PastePop",
+                                         "MergeSelected1",
+                                         "MergeSelectedPop",
+                                         "MAPIEMailto1",
+                                         "MAPIEMailtoPop",
+                                         "Paste1",
+                                         "SelectAll1",
+                                         "Cut1",
+                                         "Copy1",
+                                         "Delete1",
+                                         "CutPop",
+                                         "CopyPop",
+                                         "DeletePop",
+                                         "MakeTemplateField1",
+                                         "MakeTemplateFieldPop"};
+
 const Selection kSelections[] = {
     {"NoCategory",
      [](TForm1&, QTreeWidget& tree, QTreeWidget&, MemoEdit&) { tree.setCurrentItem(nullptr); },
@@ -102,7 +131,16 @@ const Selection kSelections[] = {
 
 class CommandsEnabledTest : public OrganizerTest, public ::testing::WithParamInterface<Selection> {
   protected:
+    // Whether the command's rule enables it now. A command whose handler is not built yet
+    // stays disabled whatever its rule says.
     bool Enabled(const std::string& name) {
+        if (kNotBuilt.contains(name)) {
+            EXPECT_FALSE(ItemEnabled(name)) << name << " runs nothing yet";
+            return form_->CommandRuleAllows(name);
+        }
+        return ItemEnabled(name);
+    }
+    bool ItemEnabled(const std::string& name) {
         if (auto* action = form_->findChild<QAction*>(QString::fromStdString(name)))
             return action->isEnabled();
         auto* widget = form_->findChild<QWidget*>(QString::fromStdString(name));

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include "../../fileio/fault_injection_env.h"
 #include "../organizer_fixture.h"
 #include "common/ini_file.h"
 #include "organizer/editor/memo_edit.h"
@@ -211,6 +212,20 @@ TEST_F(PowerSearchTest, CriteriaAreWrittenWhenTheWindowGoesAndOnlyOnceRead) {
     EXPECT_EQ(ini.ReadString("Search", "Category", ""), "*ALL*");
     EXPECT_EQ(ini.ReadString("Search", "SelectMode", ""), "0");
     EXPECT_EQ(ini.ReadString("Search", "IncludeSubs", ""), "0");
+}
+
+TEST_F(PowerSearchTest, CriteriaAreWrittenInOneReplaceOfTheSettingsFile) {
+    fileio::FaultInjectionEnv env;
+    fileEnv_ = &env;
+    Start();
+    OpenSearch();
+    In<QLineEdit>("FindText").setText("new words");
+    const int replacesBefore = env.DirSyncs();
+    search_.reset();
+    EXPECT_EQ(env.DirSyncs() - replacesBefore, 1);
+    EXPECT_EQ(common::IniFile(SettingsFile()).ReadString("Search", "SearchText", ""), "new words");
+    form_->close();
+    form_.reset();  // before the file system it goes through
 }
 
 TEST_F(PowerSearchTest, CategoryAndWordsChooseTheHits) {
