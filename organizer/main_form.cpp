@@ -14,6 +14,7 @@
 #include "organizer/categories/category_tree_view.h"
 #include "organizer/documents/doc_name_form.h"
 #include "organizer/documents/document_list.h"
+#include "organizer/reminders/reminders_controller.h"
 #include "platform/application.h"
 #include "platform/bitmaps.h"
 #include "platform/global_hotkeys.h"
@@ -66,6 +67,7 @@ TForm1::TForm1(OrganizerContext context, QWidget* parent)
     ConnectHandlers();
     ConnectCategoryWidgets();
     ConnectDocumentList();
+    CreateRemindersArea();
     docNameForm_ = new TDocNameForm(this);
     FormCreate();
 }
@@ -109,7 +111,7 @@ void TForm1::FormCreate() {
             [this](Qt::ApplicationState state) {
                 if (state != Qt::ApplicationActive) platform::Guard([this] { AppDeactivate(); });
             });
-    ReminderList.clear();
+    reminders_->Clear();
     TrayIcon->setToolTip(kCaption);
     setWindowTitle(kCaption);
     ProgramDir = context_.programDir;
@@ -193,6 +195,15 @@ void TForm1::OpenDataBase(const std::string& name) {
     }
 }
 
+void TForm1::RunOnceSoon(bool& queued, int delayMs, void (TForm1::*step)()) {
+    if (queued) return;
+    queued = true;
+    QTimer::singleShot(delayMs, this, [this, &queued, step] {
+        queued = false;
+        platform::Guard([this, step] { (this->*step)(); });
+    });
+}
+
 void TForm1::Exit1Click() {
     close();
 }
@@ -209,7 +220,7 @@ void TForm1::RunCloseStep(int step) {
             }
             break;
         case 2:
-            ReminderList.clear();
+            reminders_->Clear();
             DocumentImages.clear();
             break;
         case 3:

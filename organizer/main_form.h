@@ -27,6 +27,7 @@ class QTreeWidgetItem;
 class TAlarmForm;
 class TESearchForm;
 class TReminderForm;
+class RemindersController;
 
 namespace Ui {
 class TForm1;
@@ -215,7 +216,7 @@ class TForm1 : public QMainWindow {
     void ClearReminderClick();
     void ModifyReminderList();
     int FindIndexOf(const std::string& key) const;
-    const std::vector<std::string>& Reminders() const { return ReminderList; }
+    const std::vector<std::string>& Reminders() const;
     TReminderForm& ReminderDialog() { return *ReminderForm; }
     TAlarmForm& AlarmDialog() { return *AlarmForm; }
     // The power-search window that s1Click shows; the program makes it beside this one.
@@ -247,8 +248,7 @@ class TForm1 : public QMainWindow {
     void MoveDocuments(const std::string& sourcePath, const std::string& targetPath,
                        const std::vector<std::string>& names);
     bool SelectListRowNamed(const std::string& name);
-    void RaiseAlarm(const std::string& entry);
-    void OpenAlarmDocument(const std::string& entry);
+    void CreateRemindersArea();
     // Documents
     void ConnectDocumentList();
     // Whether row a comes before row b in the list's sort order.
@@ -264,6 +264,11 @@ class TForm1 : public QMainWindow {
     // The list row of the open document; -1 when none shows it.
     int OpenRow() const;
     void SaveRowUnder(const std::string& key, int row);
+    // Runs step after delayMs from the event loop, once however often it is asked meanwhile
+    // (queued is set while it waits).
+    void RunOnceSoon(bool& queued, int delayMs, void (TForm1::*step)());
+    // How long a step that found the database busy waits before it looks again.
+    static constexpr int kBusyRetryMs = 20;
 
     OrganizerContext context_;
     std::unique_ptr<Ui::TForm1> ui;
@@ -274,7 +279,6 @@ class TForm1 : public QMainWindow {
     // The files and lists of a run.
     std::string ProgramDir;
     std::string DataBasePath;
-    std::vector<std::string> ReminderList;
     std::vector<QIcon> DocumentImages;
     QIcon folderIcon_;
     OpenDocument open_;
@@ -299,6 +303,7 @@ class TForm1 : public QMainWindow {
     bool DocumentsDropped = false;
     TReminderForm* ReminderForm = nullptr;
     TAlarmForm* AlarmForm = nullptr;
+    std::unique_ptr<RemindersController> reminders_;
     TESearchForm* ESearchForm = nullptr;
 
     // The dial-up component takes these once it exists.

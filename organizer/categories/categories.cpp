@@ -19,8 +19,6 @@
 #include "organizer/documents/doc_name_form.h"
 #include "organizer/documents/document_list.h"
 #include "organizer/main_form.h"
-#include "organizer/reminders/alarm_form.h"
-#include "organizer/reminders/reminder_form.h"
 #include "organizer/widget_event_hook.h"
 #include "platform/application.h"
 #include "platform/string_table.h"
@@ -70,9 +68,6 @@ void TForm1::SaveCategoryTree() {
 }
 
 void TForm1::ConnectCategoryWidgets() {
-    ReminderForm = new TReminderForm(this);
-    AlarmForm = new TAlarmForm(this);
-
     QTreeWidget& tree = *ui->TreeView1;
     QTreeWidget& list = *ui->PZListView;
     // Drags of rows are started by the list's own mouse handling below; neither view moves
@@ -319,14 +314,9 @@ void TForm1::BuildTree() {
 // ---- Keeping the list with the current category
 
 void TForm1::QueueCategorySync() {
-    if (categorySyncQueued_) return;
-    categorySyncQueued_ = true;
     // After the event that moved the current category has run to its end (a mouse press
     // and its release, a key), and never inside a database operation.
-    QTimer::singleShot(0, this, [this] {
-        categorySyncQueued_ = false;
-        platform::Guard([this] { SyncCategorySelection(); });
-    });
+    RunOnceSoon(categorySyncQueued_, 0, &TForm1::SyncCategorySelection);
 }
 
 void TForm1::SyncCategorySelection() {
@@ -334,11 +324,7 @@ void TForm1::SyncCategorySelection() {
     // A drag moves the current category under the cursor; its end lists what it leaves.
     if (DragSourceCategory != nullptr) return;
     if (open_.Occupied()) {
-        categorySyncQueued_ = true;
-        QTimer::singleShot(20, this, [this] {
-            categorySyncQueued_ = false;
-            platform::Guard([this] { SyncCategorySelection(); });
-        });
+        RunOnceSoon(categorySyncQueued_, kBusyRetryMs, &TForm1::SyncCategorySelection);
         return;
     }
     if (SelectedCategory() == nullptr) return;

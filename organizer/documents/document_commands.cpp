@@ -63,25 +63,16 @@ void TForm1::ConnectDocumentList() {
 }
 
 void TForm1::QueueListSync() {
-    if (listSyncQueued_) return;
-    listSyncQueued_ = true;
     // After the event that changed the selection has run to its end: a mouse press has then
     // moved the focus, so the editor has saved under the row it came from.
-    QTimer::singleShot(0, this, [this] {
-        listSyncQueued_ = false;
-        platform::Guard([this] { SyncListSelection(); });
-    });
+    RunOnceSoon(listSyncQueued_, 0, &TForm1::SyncListSelection);
 }
 
 void TForm1::SyncListSelection() {
     if (!shown_ || closed_ || documents_.FileName().empty()) return;
     if (open_.Occupied()) {
         // Not inside a load, a save or any database operation: again once it has ended.
-        listSyncQueued_ = true;
-        QTimer::singleShot(20, this, [this] {
-            listSyncQueued_ = false;
-            platform::Guard([this] { SyncListSelection(); });
-        });
+        RunOnceSoon(listSyncQueued_, kBusyRetryMs, &TForm1::SyncListSelection);
         return;
     }
     QTreeWidget& list = *ui->PZListView;
