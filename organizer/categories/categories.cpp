@@ -14,6 +14,7 @@
 
 #include "common/category_path.h"
 #include "common/document_key.h"
+#include "common/first_error.h"
 #include "organizer/categories/category_name.h"
 #include "organizer/categories/category_tree_view.h"
 #include "organizer/documents/doc_name_form.h"
@@ -411,18 +412,14 @@ void TForm1::PZListViewEndDrag() {
             names.push_back(GetListColumn(list, i, kNameColumn));
         }
     }
-    std::exception_ptr error;
+    common::FirstError error;
     {
         WaitCursor wait;
-        try {
-            MoveDocuments(GetCategoryPath(source), GetCategoryPath(target), names);
-        } catch (...) {
-            error = std::current_exception();
-        }
+        error.Run([&] { MoveDocuments(GetCategoryPath(source), GetCategoryPath(target), names); });
         SelectCategoryItem(*ui->TreeView1, source);
     }
-    TreeView1aClick();
-    if (error) std::rethrow_exception(error);
+    error.Run([this] { TreeView1aClick(); });
+    error.Rethrow();
 }
 
 void TForm1::MoveDocument(const std::string& sourcePath, const std::string& targetPath,

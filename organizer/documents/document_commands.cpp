@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "common/document_key.h"
+#include "common/first_error.h"
 #include "desktop/ktop.h"
 #include "fileio/replace_file.h"
 #include "organizer/documents/doc_name_form.h"
@@ -193,8 +194,8 @@ void TForm1::DeleteDocumentClick() {
     CheckToSaveUpdatedDocument();
     QTreeWidget& list = *ui->PZListView;
     const std::string path = ListedPath();
-    std::exception_ptr error;
-    try {
+    common::FirstError error;
+    error.Run([&] {
         if (SelectedRowCount() < 2) {
             DeleteActualDocument(common::MakeDocumentKey(
                                      path, GetListColumn(list, CurrentListRow(list), kNameColumn)),
@@ -217,16 +218,10 @@ void TForm1::DeleteDocumentClick() {
             open_.Close();
             ui->MemoPad->Clear();
         }
-    } catch (...) {
-        error = std::current_exception();
-    }
-    try {
-        PZListViewClick();
-    } catch (...) {
-        if (!error) error = std::current_exception();
-    }
+    });
+    error.Run([this] { PZListViewClick(); });
     CheckEnabled();
-    if (error) std::rethrow_exception(error);
+    error.Rethrow();
 }
 
 void TForm1::SaveDocumentAs(const std::string& fileName) {

@@ -5,9 +5,11 @@
 #include <algorithm>
 
 #include "common/ascii_case.h"
+#include "common/convert_error.h"
 #include "common/document_header.h"
 #include "common/document_key.h"
 #include "common/document_record.h"
+#include "common/first_error.h"
 #include "common/scope_exit.h"
 #include "organizer/documents/document_list.h"
 #include "organizer/main_form.h"
@@ -16,11 +18,7 @@
 
 namespace {
 
-// The error of a cell or header line that does not read as the value it should hold.
-class EConvertError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
+using common::EConvertError;
 
 common::DateTime DateCell(const common::DateTimeTextFormat& format, const std::string& text) {
     if (auto value = format.Parse(text)) return *value;
@@ -229,7 +227,7 @@ void TForm1::LoadCurrentDocument() {
 void TForm1::LoadDocumentFromList() {
     if (open_.loading) return;
     CheckEnabled();
-    std::exception_ptr error;
+    common::FirstError error;
     if (SelectedRowCount() == 1 && !documents_.FileName().empty()) {
         ui->CategorySplitter->setUpdatesEnabled(false);
         open_.loading = true;
@@ -237,11 +235,7 @@ void TForm1::LoadDocumentFromList() {
         ui->MemoPad->Clear();
         open_.ClearDamaged();
         open_.Close();
-        try {
-            LoadCurrentDocument();
-        } catch (...) {
-            error = std::current_exception();
-        }
+        error.Run([this] { LoadCurrentDocument(); });
         QApplication::restoreOverrideCursor();
     } else {
         open_.Close();
@@ -254,7 +248,7 @@ void TForm1::LoadDocumentFromList() {
     ui->CategorySplitter->setUpdatesEnabled(true);
     ui->CategorySplitter->update();
     SetStatus("");
-    if (error) std::rethrow_exception(error);
+    error.Rethrow();
 }
 
 void TForm1::AddToList(const common::DocumentListing& listing) {
@@ -293,7 +287,7 @@ void TForm1::TreeView1aClick() {
     // Saved first, under the key it was opened with, then the category is listed.
     CheckToSaveUpdatedDocument();
     QTreeWidget& list = *ui->PZListView;
-    std::exception_ptr error;
+    common::FirstError error;
     {
         WaitCursor wait;
         list.setUpdatesEnabled(false);
@@ -303,12 +297,8 @@ void TForm1::TreeView1aClick() {
         listedRecord_.reset();
         ui->MemoPad->Clear();
         ui->MemoPad->ClearBookmarks();
-        try {
-            ListSelectedCategory();
-        } catch (...) {
-            error = std::current_exception();
-        }
-        try {
+        error.Run([this] { ListSelectedCategory(); });
+        error.Run([this, &list] {
             if (list.topLevelItemCount() == 0) {
                 ui->MemoPad->setEnabled(false);
             } else {
@@ -318,15 +308,13 @@ void TForm1::TreeView1aClick() {
                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
                 LoadDocumentFromList();
             }
-        } catch (...) {
-            if (!error) error = std::current_exception();
-        }
+        });
         list.setUpdatesEnabled(true);
         listedRecord_.reset();
     }
     CheckEnabled();
     ui->TreeView1->setFocus();
-    if (error) std::rethrow_exception(error);
+    error.Rethrow();
 }
 
 int TForm1::PZListViewCompareItems(const QTreeWidgetItem& a, const QTreeWidgetItem& b,

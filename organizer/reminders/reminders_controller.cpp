@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "common/convert_error.h"
 #include "common/date_time.h"
 #include "common/document_key.h"
 #include "common/document_repository.h"
@@ -17,11 +18,7 @@ namespace {
 
 constexpr const char* kDocumentGone = "Document no longer exists, reminder cleared.";
 
-// The error of a reminder cell that does not read as a date and time.
-class EConvertError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
+using common::EConvertError;
 
 bool Blank(const std::string& text) {
     return text.find_first_not_of(' ') == std::string::npos;

@@ -18,10 +18,12 @@
 
 #include "common/ascii_case.h"
 #include "common/category_path.h"
+#include "common/convert_error.h"
 #include "common/date_time.h"
 #include "common/document_header.h"
 #include "common/document_key.h"
 #include "common/document_record.h"
+#include "common/first_error.h"
 #include "common/ini_file.h"
 #include "common/scope_exit.h"
 #include "organizer/main_form.h"
@@ -37,11 +39,7 @@ constexpr const char* kSection = "Search";
 constexpr const char* kAllCategories = "*ALL*";
 constexpr int kMonthDays = 30;
 
-// The error of a stored date that does not read as a number.
-class EConvertError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
+using common::EConvertError;
 
 QDate StoredDate(const std::string& line) {
     std::optional<common::DateTime> value = common::ValueTextToDateTime(line);
@@ -237,17 +235,13 @@ QString TESearchForm::StatusText() const {
 }
 
 void TESearchForm::FindBtnClick() {
-    std::exception_ptr error;
+    common::FirstError error;
     {
         WaitCursor wait;
-        try {
-            Search();
-        } catch (...) {
-            error = std::current_exception();
-        }
+        error.Run([this] { Search(); });
     }
     StatusBar1->setText(QString::number(PZListView1->topLevelItemCount()) + " Document(s) found.");
-    if (error) std::rethrow_exception(error);
+    error.Rethrow();
 }
 
 void TESearchForm::Search() {
