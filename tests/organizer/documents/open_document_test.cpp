@@ -2,6 +2,8 @@
 // opened with, and whatever makes another category current (keys, a right-click, a press on
 // one category released on another) saves it first and lists that category. And nothing
 // that arrives while the database is in use (a close, the alarm timer) runs inside it.
+#include "organizer/documents/open_document.h"
+
 #include <gmock/gmock.h>
 
 #include <QApplication>
@@ -149,6 +151,22 @@ TEST_F(OpenDocumentTest, TheAlarmTimerSkipsItsTickWhileTheDatabaseIsBusy) {
     }
     EXPECT_EQ(none.Answered(), 0u);
     EXPECT_FALSE(form_->Reminders().empty());
+}
+
+TEST_F(OpenDocumentTest, TheOpenDocumentFollowsARenameOfItsCategory) {
+    Memo().insertPlainText("renamed ");
+    form_->PerformRenameCategory("Bureau");
+    form_->SaveBtnClick();
+    EXPECT_THAT(StoredKeys(),
+                ::testing::ElementsAre("Bureau_Roadmap", "Work_Plan", "Work_Roadmap"));
+    EXPECT_EQ(StoredText("Bureau_Roadmap"), "renamed office plan");
+}
+
+TEST(KeyAfterCategoryRenameTest, OnlyKeysUnderTheCategoryFollow) {
+    EXPECT_EQ(KeyAfterCategoryRename("Work_Note", "Work", "Jobs"), "Jobs_Note");
+    EXPECT_EQ(KeyAfterCategoryRename("work_Sub_Note", "Work", "Jobs"), "Jobs_Sub_Note");
+    EXPECT_EQ(KeyAfterCategoryRename("Workshop_Note", "Work", "Jobs"), "Workshop_Note");
+    EXPECT_EQ(KeyAfterCategoryRename("Wor", "Work", "Jobs"), "Wor");
 }
 
 }  // namespace
