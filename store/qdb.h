@@ -176,6 +176,7 @@ class TQDB {
     void PackFile();
     std::string ConflictFreeTarget();
     void DiscardWorkingState();
+    void MarkChanged() { changed_ = true; }
 
     // Checks and reports; the Report functions return when a Warn event stood in.
     void CheckNotBusy() const;
@@ -216,6 +217,9 @@ class TQDB {
     std::string fileName_;
     std::string lastWritten_;
     bool assigned_ = false;
+    // Something the close must write: an item, a setting or the key order changed, or the
+    // open made the file. A close without it leaves the file as it is.
+    bool changed_ = false;
     FileStamp stamp_;
     std::string dataName_;
     std::string indexName_;

@@ -123,8 +123,11 @@ void TQDB::OpenFile() {
     // A new file never inherits the previous file's comparison; the list is empty here.
     items_.SetCaseSensitive(false);
     try {
-        if (!env_.Exists(fileName_)) CreateEmptyFile();
+        // A file made here is packed at the close as before, also when nothing is added.
+        const bool created = !env_.Exists(fileName_);
+        if (created) CreateEmptyFile();
         LoadIndex();
+        if (created) MarkChanged();
         assigned_ = true;
         RefreshBounds();
     } catch (const FileSystemError& e) {
@@ -274,6 +277,7 @@ void TQDB::LoadIndex() {
             ordered = less(items[i - 1], items[i]);
         }
         if (!ordered) {
+            MarkChanged();  // the close writes the entries in their sorted order
             std::stable_sort(items.begin(), items.end(), less);
             for (std::size_t i = 1; i < items.size(); ++i) {
                 if (!less(items[i - 1], items[i])) RaiseInvalidFile();  // duplicate keys
@@ -321,8 +325,9 @@ void TQDB::SaveIndex() {
     lastWritten_.clear();
     const int32_t n = Count();
     StartProgress(n, TProgressOrigin::kIndexSave);
-    if (readOnly_ || !saveOnClose_) {
-        // Nothing is written: the QDB file keeps the index that fits its data section.
+    if (readOnly_ || !saveOnClose_ || !changed_) {
+        // Nothing is written: the QDB file keeps the index that fits its data section, and a
+        // session that only read leaves the file's bytes, time stamp and inode as they were.
         for (int32_t i = 0; i < n; ++i) StepProgress(i);
     } else {
         // The key lists stay intact until the new file is in place, so a failed close
@@ -456,6 +461,7 @@ void TQDB::DiscardWorkingState() {
     currentKey_.clear();
     settingIndex_ = 0;
     sharedStoredBytes_ = false;
+    changed_ = false;
 }
 
 }  // namespace store

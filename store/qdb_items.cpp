@@ -94,6 +94,7 @@ void TQDB::AddItem(const std::string& contents, const std::string& key) {
     int32_t flags = 0;
     const std::string& stored = StoredForm(compression_, contents, compressed, flags);
     const int32_t offset = AppendOffset(static_cast<int64_t>(stored.size()));
+    MarkChanged();
     WriteStored(offset, stored);
     try {
         position =
@@ -117,6 +118,7 @@ void TQDB::ChangeItem(const std::string& contents) {
     std::string compressed;
     int32_t flags = 0;
     const std::string& stored = StoredForm(compression_, contents, compressed, flags);
+    MarkChanged();
     ChangeStored(*items_.Index(currentIndex_), stored, flags);
     cache_.CacheItem(contents, currentKey_);
     Fire(OnChanged);
@@ -160,6 +162,7 @@ void TQDB::DeleteItem() {
         inserting_ = false;
         const int32_t position = currentIndex_;
         cache_.UncacheKey(currentKey_);
+        MarkChanged();
         items_.DeleteIndex(position);
         if (position == 0) {
             // As after Rewind: the next MoveNext or LocateNextPrefix starts with the item
@@ -186,6 +189,7 @@ void TQDB::RenameItem(const std::string& newKey) {
     if (items_.FindKey(k, found) && found != currentIndex_) {
         RaiseIndexError(msg::kDuplicateKeys, fileName_);
     }
+    MarkChanged();
     HoldNavigate();
     try {
         const TIndex old = *items_.Index(currentIndex_);
@@ -218,6 +222,7 @@ void TQDB::CompactData() {
         const std::string temp = MakeTempFileName(env_, fmt::kDataPrefix, FolderOf(dataName_));
         if (temp.empty()) RaiseIndexError(msg::kNoTempFile, fileName_);
         StartProgress(Count(), TProgressOrigin::kCompaction);
+        MarkChanged();  // the packed data section changes even when no item did
 
         std::vector<int32_t> settingOffsets;
         std::vector<int32_t> itemOffsets;

@@ -25,6 +25,7 @@ void TQDB::AddSetting(const std::string& data, const std::string& key) {
     int32_t position = 0;
     if (settings_.FindKey(k, position)) RaiseIndexError(msg::kDuplicateKeys, fileName_);
     const int32_t offset = AppendOffset(static_cast<int64_t>(data.size()));
+    MarkChanged();
     WriteStored(offset, data);
     settingIndex_ =
         settings_.AddIndex(k, new TIndex{offset, static_cast<int32_t>(data.size()), kFlagSetting});
@@ -35,6 +36,7 @@ void TQDB::ChangeSetting(const std::string& data) {
     if (settings_.KeyCount() == 0) return ReportNoData();
     if (readOnly_) return ReportReadOnly();
     if (settingIndex_ < 0 || settingIndex_ >= settings_.KeyCount()) return ReportOutOfBounds();
+    MarkChanged();
     ChangeStored(*settings_.Index(settingIndex_), data, kFlagSetting);
 }
 

@@ -93,6 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, QdbInterruptedPackTest, ::testing::ValuesIn(kPa
 TEST_F(QdbFaultTest, PackIsSyncedAndRenamedInTheSameFolder) {
     TQDB db(env);
     db.SetFileName(name);
+    db.WriteSettingString("S", "x");  // a change, so that the close packs
     env.Reset();
     db.Close();
     EXPECT_GE(env.Syncs(), 1);
