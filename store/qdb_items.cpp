@@ -16,9 +16,38 @@ namespace fmt = qdbformat;
 
 // ---- The working data file
 
+// Made on the first change from the data section as it lies in the file; until then nothing
+// is copied. A failure leaves the component reading the file as before.
+void TQDB::MakeWorkingDataFile() {
+    if (dataFile_) return;
+    std::string name = MakeTempFileName(env_, fmt::kDataPrefix);
+    if (name.empty()) RaiseIndexError(msg::kNoTempFile, fileName_);
+    try {
+        // The namer made the file empty; opening it without truncating keeps the file system
+        // from forcing its contents to disk when it is closed.
+        auto file = env_.Open(name, OpenMode::kReadWrite);
+        if (!storedData_->CopyTo(*file)) RaiseInvalidFile();  // the file was cut short on disk
+        dataFile_ = std::move(file);
+        dataName_ = std::move(name);
+    } catch (...) {
+        try {
+            env_.Remove(name);
+        } catch (...) {
+        }
+        try {
+            throw;
+        } catch (const FileSystemError& e) {
+            RaiseFromFileSystem(e.code());
+        }
+    }
+    storedData_.reset();
+    dbFile_.reset();
+}
+
 // Where contents of the given size go at the end of the working data file. Offsets are
 // 32-bit, so the data section may never pass 2^31 - 1 bytes.
 int32_t TQDB::AppendOffset(int64_t size) {
+    MakeWorkingDataFile();
     int64_t end = 0;
     try {
         end = dataFile_->Size();
@@ -32,6 +61,7 @@ int32_t TQDB::AppendOffset(int64_t size) {
 }
 
 void TQDB::WriteStored(int32_t offset, const std::string& bytes) {
+    MakeWorkingDataFile();
     try {
         dataFile_->Seek(offset);
         dataFile_->Write(bytes.data(), bytes.size());
@@ -43,8 +73,12 @@ void TQDB::WriteStored(int32_t offset, const std::string& bytes) {
 std::string TQDB::ReadStored(const TIndex& index) {
     std::string bytes(static_cast<std::size_t>(index.Size), '\0');
     try {
-        dataFile_->Seek(index.Offset);
-        if (!ReadExact(*dataFile_, bytes.data(), bytes.size())) RaiseInvalidFile();
+        if (dataFile_) {
+            dataFile_->Seek(index.Offset);
+            if (!ReadExact(*dataFile_, bytes.data(), bytes.size())) RaiseInvalidFile();
+        } else if (!storedData_->ReadAt(index.Offset, bytes.data(), bytes.size())) {
+            RaiseInvalidFile();  // the file was cut short on disk since the open
+        }
     } catch (const FileSystemError&) {
         RaiseInvalidFile();
     }
@@ -118,6 +152,7 @@ void TQDB::ChangeItem(const std::string& contents) {
     std::string compressed;
     int32_t flags = 0;
     const std::string& stored = StoredForm(compression_, contents, compressed, flags);
+    MakeWorkingDataFile();
     MarkChanged();
     ChangeStored(*items_.Index(currentIndex_), stored, flags);
     cache_.CacheItem(contents, currentKey_);
@@ -219,6 +254,7 @@ void TQDB::CompactData() {
         if (!assigned_) throw EQDBNoFile(msg::kNoFile);
         if (readOnly_) return ReportReadOnly();
         remembered = currentIndex_;
+        MakeWorkingDataFile();
         const std::string temp = MakeTempFileName(env_, fmt::kDataPrefix, FolderOf(dataName_));
         if (temp.empty()) RaiseIndexError(msg::kNoTempFile, fileName_);
         StartProgress(Count(), TProgressOrigin::kCompaction);

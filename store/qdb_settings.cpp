@@ -36,6 +36,7 @@ void TQDB::ChangeSetting(const std::string& data) {
     if (settings_.KeyCount() == 0) return ReportNoData();
     if (readOnly_) return ReportReadOnly();
     if (settingIndex_ < 0 || settingIndex_ >= settings_.KeyCount()) return ReportOutOfBounds();
+    MakeWorkingDataFile();
     MarkChanged();
     ChangeStored(*settings_.Index(settingIndex_), data, kFlagSetting);
 }

@@ -1,0 +1,49 @@
+#include "store/qdb_stored_section.h"
+
+#include <algorithm>
+
+#include "store/qdb_section_copy.h"
+
+namespace store {
+
+StoredSection::StoredSection(File& file, int64_t start, int64_t length,
+                             std::optional<PasswordKey> key)
+    : file_(file),
+      start_(start),
+      length_(length),
+      chunk_(SectionChunkSize(length)),
+      key_(std::move(key)) {}
+
+bool StoredSection::ReadAt(int64_t offset, void* buffer, std::size_t n) {
+    if (offset < 0 || offset + static_cast<int64_t>(n) > length_) return false;
+    if (n == 0) return true;
+    file_.Seek(start_ + offset);
+    if (!ReadExact(file_, buffer, n)) return false;
+    if (!key_) return true;
+    // The keystream restarts at every chunk boundary of the section.
+    auto* bytes = static_cast<uint8_t*>(buffer);
+    for (int64_t at = offset, end = offset + static_cast<int64_t>(n); at < end;) {
+        const int64_t chunkStart = at / chunk_ * chunk_;
+        const int64_t chunkLength = std::min(chunk_, length_ - chunkStart);
+        const int64_t pieceEnd = std::min(end, chunkStart + chunkLength);
+        KeystreamXorAt(bytes + (at - offset), static_cast<std::size_t>(pieceEnd - at), *key_,
+                       static_cast<std::size_t>(at - chunkStart),
+                       static_cast<std::size_t>(chunkLength));
+        at = pieceEnd;
+    }
+    return true;
+}
+
+bool StoredSection::CopyTo(File& to) {
+    // Whole chunks at a time, so that each is deciphered in one pass.
+    ChunkBuffer buffer = SectionBuffer(length_, key_.has_value());
+    for (int64_t at = 0; at < length_;) {
+        const auto n = static_cast<std::size_t>(std::min<int64_t>(buffer.size, length_ - at));
+        if (!ReadAt(at, buffer.data.get(), n)) return false;
+        to.Write(buffer.data.get(), n);
+        at += static_cast<int64_t>(n);
+    }
+    return true;
+}
+
+}  // namespace store
