@@ -1,10 +1,18 @@
 #include "store/qdb_stored_section.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "store/qdb_section_copy.h"
 
 namespace store {
+
+namespace {
+
+// Small enough that reading one item at random costs little more than the item itself.
+constexpr std::size_t kBlockSize = 64 * 1024;
+
+}  // namespace
 
 StoredSection::StoredSection(File& file, int64_t start, int64_t length,
                              std::optional<PasswordKey> key)
@@ -17,8 +25,7 @@ StoredSection::StoredSection(File& file, int64_t start, int64_t length,
 bool StoredSection::ReadAt(int64_t offset, void* buffer, std::size_t n) {
     if (offset < 0 || offset + static_cast<int64_t>(n) > length_) return false;
     if (n == 0) return true;
-    file_.Seek(start_ + offset);
-    if (!ReadExact(file_, buffer, n)) return false;
+    if (!ReadRaw(start_ + offset, buffer, n)) return false;
     if (!key_) return true;
     // The keystream restarts at every chunk boundary of the section.
     auto* bytes = static_cast<uint8_t*>(buffer);
@@ -31,6 +38,23 @@ bool StoredSection::ReadAt(int64_t offset, void* buffer, std::size_t n) {
                        static_cast<std::size_t>(chunkLength));
         at = pieceEnd;
     }
+    return true;
+}
+
+bool StoredSection::ReadRaw(int64_t at, void* buffer, std::size_t n) {
+    const auto held = static_cast<int64_t>(block_.size());
+    if (blockStart_ < 0 || at < blockStart_ || at + static_cast<int64_t>(n) > blockStart_ + held) {
+        if (n >= kBlockSize / 2) {
+            blockStart_ = -1;  // large reads go straight into the caller's buffer
+            return file_.ReadAt(at, buffer, n) == n;
+        }
+        block_.resize(kBlockSize);
+        const std::size_t got = file_.ReadAt(at, block_.data(), block_.size());
+        block_.resize(got);  // fewer at the end of the file, or in a file cut short
+        blockStart_ = at;
+        if (got < n) return false;
+    }
+    std::memcpy(buffer, block_.data() + (at - blockStart_), n);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "store/file_access.h"
 #include "store/qdb_password.h"
@@ -28,11 +29,18 @@ class StoredSection {
     bool CopyTo(File& to);
 
   private:
+    // Reads the file's bytes [at, at + n) in clear text of the file (still enciphered).
+    bool ReadRaw(int64_t at, void* buffer, std::size_t n);
+
     File& file_;
     int64_t start_;
     int64_t length_;
     int64_t chunk_;
     std::optional<PasswordKey> key_;
+    // The last block read from the file: a walk over the items in the order they lie costs
+    // one file call per block rather than one per item.
+    std::vector<char> block_;
+    int64_t blockStart_ = -1;  // file offset of block_[0]; -1 while nothing is held
 };
 
 }  // namespace store
