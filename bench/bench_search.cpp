@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -97,13 +98,7 @@ struct Setup {
     }
 };
 
-Setup& Shared() {
-    static Setup setup;
-    return setup;
-}
-
-void BM_PowerSearchTwoWordsAllCategories(benchmark::State& state) {
-    Setup& setup = Shared();
+void BM_PowerSearchTwoWordsAllCategories(benchmark::State& state, Setup& setup) {
     for (auto _ : state) {
         setup.search->FindBtnClick();
         auto* list = setup.search->findChild<QTreeWidget*>("PZListView1");
@@ -111,10 +106,8 @@ void BM_PowerSearchTwoWordsAllCategories(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * int64_t{kDocuments} * kTextSize);
 }
-BENCHMARK(BM_PowerSearchTwoWordsAllCategories)->Unit(benchmark::kMillisecond)->MinTime(3);
 
-void BM_StoreReadsTheSameRecords(benchmark::State& state) {
-    Setup& setup = Shared();
+void BM_StoreReadsTheSameRecords(benchmark::State& state, Setup& setup) {
     std::string value;
     for (auto _ : state) {
         store::TQDB db;
@@ -129,7 +122,6 @@ void BM_StoreReadsTheSameRecords(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * int64_t{kDocuments} * kTextSize);
 }
-BENCHMARK(BM_StoreReadsTheSameRecords)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 }  // namespace
 
@@ -137,6 +129,17 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     platform::Application app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    // The windows and the database folder belong to this scope, so they are gone before the
+    // application object ends (a static would outlive it and crash at exit).
+    Setup setup;
+    benchmark::RegisterBenchmark("BM_PowerSearchTwoWordsAllCategories",
+                                 BM_PowerSearchTwoWordsAllCategories, std::ref(setup))
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(3);
+    benchmark::RegisterBenchmark("BM_StoreReadsTheSameRecords", BM_StoreReadsTheSameRecords,
+                                 std::ref(setup))
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(3);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
