@@ -7,8 +7,8 @@
 #include "store/qdb_file_error.h"
 #include "store/qdb_format.h"
 #include "store/qdb_section_copy.h"
+#include "store/stored_key.h"
 #include "store/temp_files.h"
-#include "store/utf8.h"
 
 namespace store {
 
@@ -119,7 +119,7 @@ const std::string& StoredForm(bool compression, const std::string& contents,
 void TQDB::AddItem(const std::string& contents, const std::string& key) {
     CheckFile();
     if (readOnly_) return ReportReadOnly();
-    const std::string k = CutUtf8(key, fmt::kMaxKeyBytes);
+    const std::string k = StoredKey(key);
     int32_t position = 0;
     if (items_.FindKey(k, position)) RaiseIndexError(msg::kDuplicateKeys, fileName_);
 
@@ -218,7 +218,7 @@ void TQDB::RenameItem(const std::string& newKey) {
     if (readOnly_) return ReportReadOnly();
     if (Count() == 0) return ReportNoData();
     if (!HasCurrentItem()) return ReportOutOfBounds();
-    const std::string k = CutUtf8(newKey, fmt::kMaxKeyBytes);
+    const std::string k = StoredKey(newKey);
     int32_t found = 0;
     // The item's own key in other letter case is no conflict.
     if (items_.FindKey(k, found) && found != currentIndex_) {

@@ -2,7 +2,7 @@
 #include "store/qdb.h"
 #include "store/qdb_busy_scope.h"
 #include "store/qdb_format.h"
-#include "store/utf8.h"
+#include "store/stored_key.h"
 
 namespace store {
 
@@ -60,7 +60,7 @@ std::string TQDB::KeyAt(int32_t position) {
 bool TQDB::LocateKey(const std::string& key) {
     CheckNotBusy();
     int32_t position = 0;
-    if (!items_.FindKey(CutUtf8(key, qdbformat::kMaxKeyBytes), position)) return false;
+    if (!items_.FindKey(StoredKey(key), position)) return false;
     SetCurrentIndex(position);
     Fire(OnFound);
     return true;

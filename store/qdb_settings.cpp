@@ -4,7 +4,7 @@
 #include "store/qdb.h"
 #include "store/qdb_file_error.h"
 #include "store/qdb_format.h"
-#include "store/utf8.h"
+#include "store/stored_key.h"
 
 namespace store {
 
@@ -13,7 +13,7 @@ namespace fmt = qdbformat;
 bool TQDB::SettingExists(const std::string& key) {
     CheckNotBusy();
     int32_t position = 0;
-    if (!settings_.FindKey(key, position)) return false;
+    if (!settings_.FindKey(StoredKey(key), position)) return false;
     settingIndex_ = position;
     return true;
 }
@@ -21,7 +21,7 @@ bool TQDB::SettingExists(const std::string& key) {
 void TQDB::AddSetting(const std::string& data, const std::string& key) {
     CheckFile();
     if (readOnly_) return ReportReadOnly();
-    const std::string k = CutUtf8(key, fmt::kMaxKeyBytes);
+    const std::string k = StoredKey(key);
     int32_t position = 0;
     if (settings_.FindKey(k, position)) RaiseIndexError(msg::kDuplicateKeys, fileName_);
     const int32_t offset = AppendOffset(static_cast<int64_t>(data.size()));
