@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/document_text.h"
 #include "common/date_time.h"
 #include "common/document_header.h"
 #include "common/document_record.h"
@@ -27,20 +28,9 @@
 namespace {
 
 constexpr int kDocuments = 10000;
-constexpr int kTextSize = 5 * 1024;
 constexpr int kCategories = 25;
 
-// Document-like text; one document in a hundred holds the rarer of the two words.
-std::string Text(int i) {
-    std::string text;
-    for (int line = 0; text.size() < kTextSize; ++line) {
-        text += "Entry " + std::to_string((i * 31 + line * 7919) % 100000) +
-                ": Remember to call about the order, line " + std::to_string(line) + "\r\n";
-    }
-    if (i % 100 == 0) text.replace(kTextSize / 2, 6, " Zebra");
-    text.resize(kTextSize);
-    return text;
-}
+using bench::DocumentText;
 
 std::string Key(int i) {
     char buf[64];
@@ -68,8 +58,9 @@ struct Setup {
                 header.name = "Document " + std::to_string(i);
                 header.modified = header.created = 45000 + i % 400;
                 header.topLine = 0;
-                db.AddItem(common::EncodeDocumentRecord(common::BuildHeaderText(header), Text(i)),
-                           Key(i));
+                db.AddItem(
+                    common::EncodeDocumentRecord(common::BuildHeaderText(header), DocumentText(i)),
+                    Key(i));
             }
             db.Close();
         }
@@ -104,7 +95,8 @@ void BM_PowerSearchTwoWordsAllCategories(benchmark::State& state, Setup& setup) 
         auto* list = setup.search->findChild<QTreeWidget*>("PZListView1");
         if (list->topLevelItemCount() != kDocuments / 100) state.SkipWithError("wrong hits");
     }
-    state.SetBytesProcessed(state.iterations() * int64_t{kDocuments} * kTextSize);
+    state.SetBytesProcessed(state.iterations() * int64_t{kDocuments} *
+                            static_cast<int64_t>(bench::kDocumentTextSize));
 }
 
 void BM_StoreReadsTheSameRecords(benchmark::State& state, Setup& setup) {
@@ -120,7 +112,8 @@ void BM_StoreReadsTheSameRecords(benchmark::State& state, Setup& setup) {
         }
         db.Close();
     }
-    state.SetBytesProcessed(state.iterations() * int64_t{kDocuments} * kTextSize);
+    state.SetBytesProcessed(state.iterations() * int64_t{kDocuments} *
+                            static_cast<int64_t>(bench::kDocumentTextSize));
 }
 
 }  // namespace

@@ -20,13 +20,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/document_text.h"
 #include "store/qdb.h"
 
 namespace {
 
 constexpr std::array<int, 3> kSizes = {1000, 10000, 50000};
 constexpr int kPerCategory = 100;
-constexpr std::size_t kTextSize = 5 * 1024;
 constexpr std::size_t kChunk = 512 * 1024;
 
 std::string Key(int i) {
@@ -35,17 +35,7 @@ std::string Key(int i) {
     return buf;
 }
 
-// Document-like text; one document in a hundred holds the rarer of the two search words.
-std::string Text(int i) {
-    std::string text;
-    for (int line = 0; text.size() < kTextSize; ++line) {
-        text += "Entry " + std::to_string((i * 31 + line * 7919) % 100000) +
-                ": Remember to call about the order, line " + std::to_string(line) + "\r\n";
-    }
-    if (i % 100 == 0) text.replace(kTextSize / 2, 6, " Zebra");
-    text.resize(kTextSize);
-    return text;
-}
+using bench::DocumentText;
 
 // The database of n documents in the build folder, made on the first run. It is built under
 // another name and renamed, so an interrupted run never leaves a half-made one to reuse.
@@ -57,7 +47,7 @@ std::string GeneratedDatabase(const std::string& folder, int n) {
     {
         store::TQDB db;
         db.SetFileName(building);
-        for (int i = 0; i < n; ++i) db.AddItem(Text(i), Key(i));
+        for (int i = 0; i < n; ++i) db.AddItem(DocumentText(i), Key(i));
         db.Close();
     }
     std::filesystem::rename(building, path);
@@ -237,7 +227,7 @@ void SaveOneDocument(benchmark::State& state, const std::string& copy) {
         store::TQDB db;
         db.SetFileName(copy);
         if (!db.LocateKey(Key(db.Count() / 2))) state.SkipWithError("missing key");
-        std::string text = Text(db.Count() / 2);
+        std::string text = DocumentText(db.Count() / 2);
         text[0] = static_cast<char>('a' + round++ % 26);
         const auto start = std::chrono::steady_clock::now();
         db.ChangeItem(text);

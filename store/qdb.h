@@ -192,6 +192,7 @@ class TQDB {
 
     // Working data file
     void MakeWorkingDataFile();
+    [[noreturn]] void RemoveTempAndRethrow(const std::string& temp);
     int32_t AppendOffset(int64_t size);
     void WriteStored(int32_t offset, const std::string& bytes);
     std::string ReadStored(const TIndex& index);

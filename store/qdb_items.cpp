@@ -16,6 +16,20 @@ namespace fmt = qdbformat;
 
 // ---- The working data file
 
+// Inside a handler: removes a temporary file that is no longer wanted and passes the error
+// on, a file system error as the store's own.
+void TQDB::RemoveTempAndRethrow(const std::string& temp) {
+    try {
+        env_.Remove(temp);
+    } catch (...) {
+    }
+    try {
+        throw;
+    } catch (const FileSystemError& e) {
+        RaiseFromFileSystem(e.code());
+    }
+}
+
 // Made on the first change from the data section as it lies in the file; until then nothing
 // is copied. A failure leaves the component reading the file as before.
 void TQDB::MakeWorkingDataFile() {
@@ -30,15 +44,7 @@ void TQDB::MakeWorkingDataFile() {
         dataFile_ = std::move(file);
         dataName_ = std::move(name);
     } catch (...) {
-        try {
-            env_.Remove(name);
-        } catch (...) {
-        }
-        try {
-            throw;
-        } catch (const FileSystemError& e) {
-            RaiseFromFileSystem(e.code());
-        }
+        RemoveTempAndRethrow(name);
     }
     storedData_.reset();
     dbFile_.reset();
@@ -283,15 +289,7 @@ void TQDB::CompactData() {
             env_.Rename(temp, dataName_);
         } catch (...) {
             compacted.reset();
-            try {
-                env_.Remove(temp);
-            } catch (...) {
-            }
-            try {
-                throw;
-            } catch (const FileSystemError& e) {
-                RaiseFromFileSystem(e.code());
-            }
+            RemoveTempAndRethrow(temp);
         }
         // The compacted file is in place: only now do the entries point into it.
         dataFile_ = std::move(compacted);
