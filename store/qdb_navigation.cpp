@@ -15,8 +15,10 @@ char AsciiLower(char c) {
 
 bool StartsWithFolded(const std::string& key, const std::string& foldedPrefix) {
     if (key.size() < foldedPrefix.size()) return false;
-    for (std::size_t i = 0; i < foldedPrefix.size(); ++i) {
-        if (AsciiLower(key[i]) != foldedPrefix[i]) return false;
+    // From the end: keys of one database share long beginnings (a parent category's path),
+    // so the prefix's last bytes tell most keys apart at once.
+    for (std::size_t i = foldedPrefix.size(); i > 0; --i) {
+        if (AsciiLower(key[i - 1]) != foldedPrefix[i - 1]) return false;
     }
     return true;
 }

@@ -43,11 +43,13 @@ bool StoredSection::ReadAt(int64_t offset, void* buffer, std::size_t n) {
 
 bool StoredSection::ReadRaw(int64_t at, void* buffer, std::size_t n) {
     const auto held = static_cast<int64_t>(block_.size());
-    if (blockStart_ < 0 || at < blockStart_ || at + static_cast<int64_t>(n) > blockStart_ + held) {
-        if (n >= kBlockSize / 2) {
-            blockStart_ = -1;  // large reads go straight into the caller's buffer
-            return file_.ReadAt(at, buffer, n) == n;
-        }
+    const int64_t end = at + static_cast<int64_t>(n);
+    if (blockStart_ < 0 || at < blockStart_ || end > blockStart_ + held) {
+        // A read that does not go on from the last one, or a large one, goes straight into the
+        // caller's buffer: reading one item at random costs no more than the item.
+        const bool followsLast = at == lastEnd_;
+        lastEnd_ = end;
+        if (!followsLast || n >= kBlockSize / 2) return file_.ReadAt(at, buffer, n) == n;
         block_.resize(kBlockSize);
         const std::size_t got = file_.ReadAt(at, block_.data(), block_.size());
         block_.resize(got);  // fewer at the end of the file, or in a file cut short
@@ -55,6 +57,7 @@ bool StoredSection::ReadRaw(int64_t at, void* buffer, std::size_t n) {
         if (got < n) return false;
     }
     std::memcpy(buffer, block_.data() + (at - blockStart_), n);
+    lastEnd_ = end;
     return true;
 }
 

@@ -41,6 +41,7 @@ class StoredSection {
     // one file call per block rather than one per item.
     std::vector<char> block_;
     int64_t blockStart_ = -1;  // file offset of block_[0]; -1 while nothing is held
+    int64_t lastEnd_ = -1;     // file offset after the last read
 };
 
 }  // namespace store

@@ -1,6 +1,9 @@
-// A session that only reads leaves the database file exactly as it was; a change packs the
-// same file whatever was read before it.
+// A session over one database file, plain, compressed or protected: reading leaves the file
+// exactly as it was, and a change packs the same file whatever was read before it. Items are
+// read where they lie, through the descriptor the open took: another writer's replacement
+// does not disturb them, and a file cut short on disk gives the store's error, never a crash.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -26,7 +29,7 @@ using store::testing::TempDir;
 using store::testing::WorkingFileCount;
 using store::testing::WriteBytes;
 
-class QdbUnchangedCloseTest : public ::testing::TestWithParam<SessionFileKind> {
+class QdbSessionTest : public ::testing::TestWithParam<SessionFileKind> {
   protected:
     void SetUp() override {
         bytes = SessionFileBytes(GetParam());
@@ -58,12 +61,19 @@ class QdbUnchangedCloseTest : public ::testing::TestWithParam<SessionFileKind> {
         EXPECT_EQ(db.ReadSettingString("Owner"), "me");
     }
 
+    static std::string Read(TQDB& db, const std::string& key) {
+        EXPECT_TRUE(db.LocateKey(key)) << key;
+        std::string contents;
+        db.ReadItem(contents);
+        return contents;
+    }
+
     TempDir dir;
     std::string name = dir.File("corrim.db");
     std::string bytes;
 };
 
-TEST_P(QdbUnchangedCloseTest, ReadingSessionLeavesTheFileUntouched) {
+TEST_P(QdbSessionTest, ReadingSessionLeavesTheFileUntouched) {
     const auto before = IdentityOf(name);
     for (int session = 0; session < 2; ++session) {
         TQDB db;
@@ -81,7 +91,7 @@ TEST_P(QdbUnchangedCloseTest, ReadingSessionLeavesTheFileUntouched) {
     EXPECT_EQ(WorkingFileCount(), 0);
 }
 
-TEST_P(QdbUnchangedCloseTest, ChangeAfterReadsPacksAsAChangeRightAfterOpen) {
+TEST_P(QdbSessionTest, ChangeAfterReadsPacksAsAChangeRightAfterOpen) {
     const std::string other = dir.File("other.db");
     WriteBytes(other, bytes);
     auto change = [](TQDB& db) {
@@ -125,7 +135,58 @@ TEST_P(QdbUnchangedCloseTest, ChangeAfterReadsPacksAsAChangeRightAfterOpen) {
     EXPECT_EQ(db.ReadSettingString("Owner"), "you");
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, QdbUnchangedCloseTest, ::testing::ValuesIn(kSessionFileKinds),
+TEST_P(QdbSessionTest, ReplacedFileIsStillReadAndAChangeGoesBesideIt) {
+    TQDB mine;
+    Open(mine, name);
+    {
+        TQDB theirs;  // another program changes every item and renames its file into place
+        Open(theirs, name);
+        theirs.MoveFirst();
+        for (int i = 0; i < theirs.Count(); ++i, theirs.MoveNext()) theirs.ChangeItem("theirs");
+    }
+    const std::string theirBytes = ReadBytes(name);
+    for (int i = 0; i < kSessionItems; i += 7)
+        EXPECT_EQ(Read(mine, SessionKey(i)), SessionContents(i));
+    ASSERT_TRUE(mine.LocateKey(SessionKey(3)));
+    mine.ChangeItem("mine");
+    mine.Close();
+    EXPECT_EQ(mine.LastWrittenFileName(), dir.File("1.corrim.db"));
+    EXPECT_EQ(ReadBytes(name), theirBytes);
+
+    TQDB check;
+    PrepareForKind(check, GetParam());
+    check.SetFileName(dir.File("1.corrim.db"));
+    EXPECT_EQ(Read(check, SessionKey(3)), "mine");
+    EXPECT_EQ(Read(check, SessionKey(4)), SessionContents(4));
+}
+
+TEST_P(QdbSessionTest, FileCutShortOnDiskGivesTheStoresError) {
+    TQDB db;
+    Open(db, name);
+    const auto size = std::filesystem::file_size(name);
+    ASSERT_EQ(::truncate(name.c_str(), static_cast<off_t>(size / 2)), 0);
+    const std::string invalid = "The file " + name + " is not a valid QDB file";
+    // Item 0 lies at the end of the data section (the entries stand in descending order).
+    try {
+        Read(db, SessionKey(0));
+        FAIL() << "read past the end of the file";
+    } catch (const EQDBError& e) {
+        EXPECT_EQ(std::string(e.what()), invalid);
+    }
+    // The first change copies the data section, which is no longer there.
+    try {
+        db.AddItem("new", "Notes_new");
+        FAIL() << "changed a file cut short";
+    } catch (const EQDBError& e) {
+        EXPECT_EQ(std::string(e.what()), invalid);
+    }
+    EXPECT_EQ(WorkingFileCount(), 0);
+    EXPECT_EQ(Read(db, SessionKey(kSessionItems - 1)), SessionContents(kSessionItems - 1));
+    db.Close();
+    EXPECT_EQ(std::filesystem::file_size(name), size / 2);  // nothing written
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, QdbSessionTest, ::testing::ValuesIn(kSessionFileKinds),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
