@@ -11,9 +11,11 @@
 #include <QTreeWidget>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "bench/document_text.h"
 #include "common/date_time.h"
 #include "common/document_header.h"
 #include "common/document_record.h"
@@ -26,20 +28,9 @@
 namespace {
 
 constexpr int kDocuments = 10000;
-constexpr int kTextSize = 5 * 1024;
 constexpr int kCategories = 25;
 
-// Document-like text; one document in a hundred holds the rarer of the two words.
-std::string Text(int i) {
-    std::string text;
-    for (int line = 0; text.size() < kTextSize; ++line) {
-        text += "Entry " + std::to_string((i * 31 + line * 7919) % 100000) +
-                ": Remember to call about the order, line " + std::to_string(line) + "\r\n";
-    }
-    if (i % 100 == 0) text.replace(kTextSize / 2, 6, " Zebra");
-    text.resize(kTextSize);
-    return text;
-}
+using bench::DocumentText;
 
 std::string Key(int i) {
     char buf[64];
@@ -67,8 +58,9 @@ struct Setup {
                 header.name = "Document " + std::to_string(i);
                 header.modified = header.created = 45000 + i % 400;
                 header.topLine = 0;
-                db.AddItem(common::EncodeDocumentRecord(common::BuildHeaderText(header), Text(i)),
-                           Key(i));
+                db.AddItem(
+                    common::EncodeDocumentRecord(common::BuildHeaderText(header), DocumentText(i)),
+                    Key(i));
             }
             db.Close();
         }
@@ -97,24 +89,17 @@ struct Setup {
     }
 };
 
-Setup& Shared() {
-    static Setup setup;
-    return setup;
-}
-
-void BM_PowerSearchTwoWordsAllCategories(benchmark::State& state) {
-    Setup& setup = Shared();
+void BM_PowerSearchTwoWordsAllCategories(benchmark::State& state, Setup& setup) {
     for (auto _ : state) {
         setup.search->FindBtnClick();
         auto* list = setup.search->findChild<QTreeWidget*>("PZListView1");
         if (list->topLevelItemCount() != kDocuments / 100) state.SkipWithError("wrong hits");
     }
-    state.SetBytesProcessed(state.iterations() * int64_t{kDocuments} * kTextSize);
+    state.SetBytesProcessed(state.iterations() * int64_t{kDocuments} *
+                            static_cast<int64_t>(bench::kDocumentTextSize));
 }
-BENCHMARK(BM_PowerSearchTwoWordsAllCategories)->Unit(benchmark::kMillisecond)->MinTime(3);
 
-void BM_StoreReadsTheSameRecords(benchmark::State& state) {
-    Setup& setup = Shared();
+void BM_StoreReadsTheSameRecords(benchmark::State& state, Setup& setup) {
     std::string value;
     for (auto _ : state) {
         store::TQDB db;
@@ -127,9 +112,9 @@ void BM_StoreReadsTheSameRecords(benchmark::State& state) {
         }
         db.Close();
     }
-    state.SetBytesProcessed(state.iterations() * int64_t{kDocuments} * kTextSize);
+    state.SetBytesProcessed(state.iterations() * int64_t{kDocuments} *
+                            static_cast<int64_t>(bench::kDocumentTextSize));
 }
-BENCHMARK(BM_StoreReadsTheSameRecords)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 }  // namespace
 
@@ -137,6 +122,17 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     platform::Application app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    // The windows and the database folder belong to this scope, so they are gone before the
+    // application object ends (a static would outlive it and crash at exit).
+    Setup setup;
+    benchmark::RegisterBenchmark("BM_PowerSearchTwoWordsAllCategories",
+                                 BM_PowerSearchTwoWordsAllCategories, std::ref(setup))
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(3);
+    benchmark::RegisterBenchmark("BM_StoreReadsTheSameRecords", BM_StoreReadsTheSameRecords,
+                                 std::ref(setup))
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(3);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -45,6 +45,12 @@ class File {
     virtual ~File() = default;
     // Reads up to n bytes at the current position; fewer only at the end of the file.
     virtual std::size_t Read(void* buffer, std::size_t n) = 0;
+    // Reads up to n bytes at offset in one call where the system allows, leaving the
+    // position unspecified; fewer only at the end of the file.
+    virtual std::size_t ReadAt(int64_t offset, void* buffer, std::size_t n) {
+        Seek(offset);
+        return Read(buffer, n);
+    }
     // Writes all n bytes at the current position (a short write throws, ENOSPC).
     virtual void Write(const void* buffer, std::size_t n) = 0;
     virtual void Seek(int64_t offset) = 0;  // absolute position

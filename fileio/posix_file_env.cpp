@@ -41,6 +41,22 @@ class PosixFile : public File {
         return done;
     }
 
+    std::size_t ReadAt(int64_t offset, void* buffer, std::size_t n) override {
+        auto* out = static_cast<char*>(buffer);
+        std::size_t done = 0;
+        while (done < n) {
+            const ssize_t got = ::pread(Fd(), out + done, n - done,
+                                        static_cast<off_t>(offset + static_cast<int64_t>(done)));
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                Fail(errno, path_, "read");
+            }
+            if (got == 0) break;
+            done += static_cast<std::size_t>(got);
+        }
+        return done;
+    }
+
     void Write(const void* buffer, std::size_t n) override {
         const auto* in = static_cast<const char*>(buffer);
         std::size_t done = 0;

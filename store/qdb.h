@@ -1,6 +1,8 @@
-// TQDB: one database file of keyed items and setting items. Opening unpacks the file into
-// working files in the private temporary folder; every change goes there; closing packs them
-// into a new file that atomically takes the old one's place.
+// TQDB: one database file of keyed items and setting items. Opening reads the header and the
+// index and reads items where they lie in the file, through a descriptor held until the close;
+// the first change copies the data section into a working file in the private temporary
+// folder, and closing packs a new file that atomically takes the old one's place. A close
+// after no change writes nothing.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +18,7 @@
 #include "store/key_filter.h"
 #include "store/qdb_errors.h"
 #include "store/qdb_section_copy.h"
+#include "store/qdb_stored_section.h"
 
 namespace store {
 
@@ -167,7 +170,7 @@ class TQDB {
     // Life cycle of a file
     void OpenFile();
     void CreateEmptyFile();
-    int64_t UnpackFile();
+    StoredSection UnpackFile();
     void LoadIndex();
     void ApplyCaseSensitiveSetting();
     void CloseFile();
@@ -176,6 +179,7 @@ class TQDB {
     void PackFile();
     std::string ConflictFreeTarget();
     void DiscardWorkingState();
+    void MarkChanged() { changed_ = true; }
 
     // Checks and reports; the Report functions return when a Warn event stood in.
     void CheckNotBusy() const;
@@ -187,6 +191,8 @@ class TQDB {
     [[noreturn]] void RaiseInvalidFile() const;
 
     // Working data file
+    void MakeWorkingDataFile();
+    [[noreturn]] void RemoveTempAndRethrow(const std::string& temp);
     int32_t AppendOffset(int64_t size);
     void WriteStored(int32_t offset, const std::string& bytes);
     std::string ReadStored(const TIndex& index);
@@ -216,10 +222,16 @@ class TQDB {
     std::string fileName_;
     std::string lastWritten_;
     bool assigned_ = false;
+    // Something the close must write: an item, a setting or the key order changed, or the
+    // open made the file. A close without it leaves the file as it is.
+    bool changed_ = false;
     FileStamp stamp_;
+    // The database file as opened, and its data section read in place; both are dropped once
+    // the working data file exists.
+    std::unique_ptr<File> dbFile_;
+    std::unique_ptr<StoredSection> storedData_;
     std::string dataName_;
-    std::string indexName_;
-    std::unique_ptr<File> dataFile_;
+    std::unique_ptr<File> dataFile_;  // the working data file, from the first change on
     std::string password_;
     // Some entries of the open file share stored bytes (only a damaged file has them).
     bool sharedStoredBytes_ = false;

@@ -7,11 +7,11 @@
 #include <stdexcept>
 #include <utility>
 
-#include "store/bf_stream.h"
 #include "store/qdb.h"
 #include "store/qdb_busy_scope.h"
 #include "store/qdb_file_error.h"
 #include "store/qdb_format.h"
+#include "store/qdb_index_reader.h"
 #include "store/qdb_index_writer.h"
 #include "store/qdb_password.h"
 #include "store/qdb_section_copy.h"
@@ -47,13 +47,6 @@ std::string WithDefaultExtension(const std::string& path) {
 std::string WithOnePrefix(const std::string& path) {
     std::string out = path;
     out.insert(BaseNameStart(path), "1.");
-    return out;
-}
-
-// The working index file: the working data file's name with "QIX" for its first letters.
-std::string IndexNameFor(const std::string& dataName) {
-    std::string out = dataName;
-    out.replace(BaseNameStart(dataName), fmt::kIndexPrefix.size(), fmt::kIndexPrefix);
     return out;
 }
 
@@ -123,8 +116,11 @@ void TQDB::OpenFile() {
     // A new file never inherits the previous file's comparison; the list is empty here.
     items_.SetCaseSensitive(false);
     try {
-        if (!env_.Exists(fileName_)) CreateEmptyFile();
+        // A file made here is packed at the close as before, also when nothing is added.
+        const bool created = !env_.Exists(fileName_);
+        if (created) CreateEmptyFile();
         LoadIndex();
+        if (created) MarkChanged();
         assigned_ = true;
         RefreshBounds();
     } catch (const FileSystemError& e) {
@@ -161,26 +157,29 @@ void TQDB::CreateEmptyFile() {
     env_.SyncDir(folder);
 }
 
-// Checks the header, asks for the password of a file with a password marker, and copies both
-// sections into fresh working files. Returns the index section's length.
-int64_t TQDB::UnpackFile() {
+// Checks the header and asks for the password of a file with a password marker. The file
+// stays open until the close: items are read where they lie, and a file put in its place by
+// another writer's rename is still read whole and consistent through it. Returns the index
+// section.
+StoredSection TQDB::UnpackFile() {
     stamp_ = env_.Stat(fileName_);
     if (env_.IsReadOnly(fileName_)) readOnly_ = true;
 
-    auto qdb = env_.Open(fileName_, OpenMode::kRead);
-    const int64_t fileSize = qdb->Size();
+    dbFile_ = env_.Open(fileName_, OpenMode::kRead);
+    File& qdb = *dbFile_;
+    const int64_t fileSize = qdb.Size();
     auto invalid = [this]() { RaiseFileError(kErrGiven, msg::kInvalidFile, fileName_); };
 
     char marker[fmt::kMarkerSize];
-    if (!ReadExact(*qdb, marker, sizeof marker) || MarkerText(marker) != fmt::kFileMarker) {
+    if (!ReadExact(qdb, marker, sizeof marker) || MarkerText(marker) != fmt::kFileMarker) {
         invalid();
     }
     int64_t header = fmt::kHeaderPlain;
-    if (!ReadExact(*qdb, marker, sizeof marker)) invalid();
+    if (!ReadExact(qdb, marker, sizeof marker)) invalid();
     std::optional<PasswordKey> key;
     if (MarkerText(marker) == fmt::kPasswordMarker) {
         Sha1Digest verifier;
-        if (!ReadExact(*qdb, verifier.data(), verifier.size())) invalid();
+        if (!ReadExact(qdb, verifier.data(), verifier.size())) invalid();
         if (password_.empty() && OnDemandPassword) {
             OnDemandPassword(password_);
             if (password_.size() > fmt::kMaxPasswordBytes) {
@@ -189,49 +188,39 @@ int64_t TQDB::UnpackFile() {
                 password_ = std::move(cut);
             }
         }
-        // Checked before any working file exists: a wrong password leaves nothing behind.
         if (!MatchesVerifier(password_, verifier)) throw EQDBInvalidPW(msg::kInvalidPassword);
         key.emplace(PasswordKey::OfPassword(password_));
         header = fmt::kHeaderWithPassword;
     } else {
-        qdb->Seek(header);
+        qdb.Seek(header);
     }
-    // Both sections are deciphered chunk by chunk, cut exactly as the writer cut them.
-    const ChunkTransform decipher = CipherTransform(key);
 
     int32_t dataLength = 0;
     // The data section, the index marker and the index length must all lie inside the file.
-    if (!ReadInt32LE(*qdb, dataLength) || dataLength < 0 ||
+    if (!ReadInt32LE(qdb, dataLength) || dataLength < 0 ||
         header + 4 + int64_t{dataLength} + 8 > fileSize) {
         invalid();
     }
-    dataName_ = MakeTempFileName(env_, fmt::kDataPrefix);
-    if (dataName_.empty()) RaiseIndexError(msg::kNoTempFile, fileName_);
-    indexName_ = IndexNameFor(dataName_);
-    // The namer made the file empty; opening it without truncating keeps the file system
-    // from forcing its contents to disk when it is closed. It stays open until the close.
-    dataFile_ = env_.Open(dataName_, OpenMode::kReadWrite);
-    if (!CopySection(*qdb, *dataFile_, dataLength, decipher)) invalid();
-
+    qdb.Seek(header + 4 + int64_t{dataLength});
     int32_t indexLength = 0;
-    if (!ReadExact(*qdb, marker, sizeof marker) || MarkerText(marker) != fmt::kIndexMarker) {
+    if (!ReadExact(qdb, marker, sizeof marker) || MarkerText(marker) != fmt::kIndexMarker) {
         invalid();
     }
-    if (!ReadInt32LE(*qdb, indexLength) || indexLength < 4 ||
+    if (!ReadInt32LE(qdb, indexLength) || indexLength < 4 ||
         header + 12 + int64_t{dataLength} + indexLength > fileSize) {
         invalid();
     }
-    auto index = env_.Open(indexName_, OpenMode::kCreate);
-    if (!CopySection(*qdb, *index, indexLength, decipher)) invalid();
-    index->Close();
-    return indexLength;
+    // Both sections are deciphered chunk by chunk, cut exactly as the writer cut them.
+    storedData_ = std::make_unique<StoredSection>(qdb, header + 4, dataLength, key);
+    return StoredSection(qdb, header + 12 + int64_t{dataLength}, indexLength, key);
 }
 
 void TQDB::LoadIndex() {
-    const int64_t indexLength = UnpackFile();
-    const int64_t dataLength = dataFile_->Size();
+    StoredSection indexSection = UnpackFile();
+    const int64_t indexLength = indexSection.Length();
+    const int64_t dataLength = storedData_->Length();
     try {
-        TBFStream reader(env_, indexName_, -1, OpenMode::kRead);
+        IndexSectionReader reader(indexSection);
         int32_t count = 0;
         // Every entry takes at least 13 bytes, so the length bounds the count.
         if (!reader.ReadInt32(count) || count < 0 ||
@@ -274,6 +263,7 @@ void TQDB::LoadIndex() {
             ordered = less(items[i - 1], items[i]);
         }
         if (!ordered) {
+            MarkChanged();  // the close writes the entries in their sorted order
             std::stable_sort(items.begin(), items.end(), less);
             for (std::size_t i = 1; i < items.size(); ++i) {
                 if (!less(items[i - 1], items[i])) RaiseInvalidFile();  // duplicate keys
@@ -321,8 +311,9 @@ void TQDB::SaveIndex() {
     lastWritten_.clear();
     const int32_t n = Count();
     StartProgress(n, TProgressOrigin::kIndexSave);
-    if (readOnly_ || !saveOnClose_) {
-        // Nothing is written: the QDB file keeps the index that fits its data section.
+    if (readOnly_ || !saveOnClose_ || !changed_) {
+        // Nothing is written: the QDB file keeps the index that fits its data section, and a
+        // session that only read leaves the file's bytes, time stamp and inode as they were.
         for (int32_t i = 0; i < n; ++i) StepProgress(i);
     } else {
         // The key lists stay intact until the new file is in place, so a failed close
@@ -405,13 +396,23 @@ void TQDB::PackFile() {
         }
         const ChunkTransform encipher = CipherTransform(key);
 
-        dataFile_->Seek(0);
-        const int64_t dataLength = dataFile_->Size();
-        if (dataLength > fmt::kMaxSectionLength) {
-            RaiseFileError(kErrGiven, msg::kUnableToExtend, fileName_);
+        if (dataFile_) {
+            dataFile_->Seek(0);
+            const int64_t dataLength = dataFile_->Size();
+            if (dataLength > fmt::kMaxSectionLength) {
+                RaiseFileError(kErrGiven, msg::kUnableToExtend, fileName_);
+            }
+            WriteInt32LE(*out, static_cast<int32_t>(dataLength));
+            if (!CopySection(*dataFile_, *out, dataLength, encipher)) RaiseInvalidFile();
+        } else {
+            // Only keys changed (renames, deletions): the data section goes over as it lies in
+            // the file. Enciphered, its bytes are already what enciphering would give, since
+            // the key and the section's length, and so its chunks, are the same.
+            const int64_t dataLength = storedData_->Length();
+            WriteInt32LE(*out, static_cast<int32_t>(dataLength));
+            dbFile_->Seek(storedData_->Start());
+            if (!CopySection(*dbFile_, *out, dataLength)) RaiseInvalidFile();
         }
-        WriteInt32LE(*out, static_cast<int32_t>(dataLength));
-        if (!CopySection(*dataFile_, *out, dataLength, encipher)) RaiseInvalidFile();
 
         WriteMarker(*out, fmt::kIndexMarker);
         WriteIndexSection(*out, encipher);
@@ -437,14 +438,15 @@ void TQDB::PackFile() {
 
 // Drops the open file's working files and in-memory state without writing anything.
 void TQDB::DiscardWorkingState() {
+    storedData_.reset();
+    dbFile_.reset();
     dataFile_.reset();
-    for (std::string* name : {&dataName_, &indexName_}) {
-        if (name->empty()) continue;
+    if (!dataName_.empty()) {
         try {
-            env_.Remove(*name);
+            env_.Remove(dataName_);
         } catch (...) {
         }
-        name->clear();
+        dataName_.clear();
     }
     items_.EmptyAndClear();
     settings_.EmptyAndClear();
@@ -456,6 +458,7 @@ void TQDB::DiscardWorkingState() {
     currentKey_.clear();
     settingIndex_ = 0;
     sharedStoredBytes_ = false;
+    changed_ = false;
 }
 
 }  // namespace store

@@ -7,8 +7,8 @@
 #include "store/qdb_file_error.h"
 #include "store/qdb_format.h"
 #include "store/qdb_section_copy.h"
+#include "store/stored_key.h"
 #include "store/temp_files.h"
-#include "store/utf8.h"
 
 namespace store {
 
@@ -16,9 +16,44 @@ namespace fmt = qdbformat;
 
 // ---- The working data file
 
+// Inside a handler: removes a temporary file that is no longer wanted and passes the error
+// on, a file system error as the store's own.
+void TQDB::RemoveTempAndRethrow(const std::string& temp) {
+    try {
+        env_.Remove(temp);
+    } catch (...) {
+    }
+    try {
+        throw;
+    } catch (const FileSystemError& e) {
+        RaiseFromFileSystem(e.code());
+    }
+}
+
+// Made on the first change from the data section as it lies in the file; until then nothing
+// is copied. A failure leaves the component reading the file as before.
+void TQDB::MakeWorkingDataFile() {
+    if (dataFile_) return;
+    std::string name = MakeTempFileName(env_, fmt::kDataPrefix);
+    if (name.empty()) RaiseIndexError(msg::kNoTempFile, fileName_);
+    try {
+        // The namer made the file empty; opening it without truncating keeps the file system
+        // from forcing its contents to disk when it is closed.
+        auto file = env_.Open(name, OpenMode::kReadWrite);
+        if (!storedData_->CopyTo(*file)) RaiseInvalidFile();  // the file was cut short on disk
+        dataFile_ = std::move(file);
+        dataName_ = std::move(name);
+    } catch (...) {
+        RemoveTempAndRethrow(name);
+    }
+    storedData_.reset();
+    dbFile_.reset();
+}
+
 // Where contents of the given size go at the end of the working data file. Offsets are
 // 32-bit, so the data section may never pass 2^31 - 1 bytes.
 int32_t TQDB::AppendOffset(int64_t size) {
+    MakeWorkingDataFile();
     int64_t end = 0;
     try {
         end = dataFile_->Size();
@@ -32,6 +67,7 @@ int32_t TQDB::AppendOffset(int64_t size) {
 }
 
 void TQDB::WriteStored(int32_t offset, const std::string& bytes) {
+    MakeWorkingDataFile();
     try {
         dataFile_->Seek(offset);
         dataFile_->Write(bytes.data(), bytes.size());
@@ -43,8 +79,12 @@ void TQDB::WriteStored(int32_t offset, const std::string& bytes) {
 std::string TQDB::ReadStored(const TIndex& index) {
     std::string bytes(static_cast<std::size_t>(index.Size), '\0');
     try {
-        dataFile_->Seek(index.Offset);
-        if (!ReadExact(*dataFile_, bytes.data(), bytes.size())) RaiseInvalidFile();
+        if (dataFile_) {
+            dataFile_->Seek(index.Offset);
+            if (!ReadExact(*dataFile_, bytes.data(), bytes.size())) RaiseInvalidFile();
+        } else if (!storedData_->ReadAt(index.Offset, bytes.data(), bytes.size())) {
+            RaiseInvalidFile();  // the file was cut short on disk since the open
+        }
     } catch (const FileSystemError&) {
         RaiseInvalidFile();
     }
@@ -85,7 +125,7 @@ const std::string& StoredForm(bool compression, const std::string& contents,
 void TQDB::AddItem(const std::string& contents, const std::string& key) {
     CheckFile();
     if (readOnly_) return ReportReadOnly();
-    const std::string k = CutUtf8(key, fmt::kMaxKeyBytes);
+    const std::string k = StoredKey(key);
     int32_t position = 0;
     if (items_.FindKey(k, position)) RaiseIndexError(msg::kDuplicateKeys, fileName_);
 
@@ -94,6 +134,7 @@ void TQDB::AddItem(const std::string& contents, const std::string& key) {
     int32_t flags = 0;
     const std::string& stored = StoredForm(compression_, contents, compressed, flags);
     const int32_t offset = AppendOffset(static_cast<int64_t>(stored.size()));
+    MarkChanged();
     WriteStored(offset, stored);
     try {
         position =
@@ -117,6 +158,8 @@ void TQDB::ChangeItem(const std::string& contents) {
     std::string compressed;
     int32_t flags = 0;
     const std::string& stored = StoredForm(compression_, contents, compressed, flags);
+    MakeWorkingDataFile();
+    MarkChanged();
     ChangeStored(*items_.Index(currentIndex_), stored, flags);
     cache_.CacheItem(contents, currentKey_);
     Fire(OnChanged);
@@ -160,6 +203,7 @@ void TQDB::DeleteItem() {
         inserting_ = false;
         const int32_t position = currentIndex_;
         cache_.UncacheKey(currentKey_);
+        MarkChanged();
         items_.DeleteIndex(position);
         if (position == 0) {
             // As after Rewind: the next MoveNext or LocateNextPrefix starts with the item
@@ -180,12 +224,13 @@ void TQDB::RenameItem(const std::string& newKey) {
     if (readOnly_) return ReportReadOnly();
     if (Count() == 0) return ReportNoData();
     if (!HasCurrentItem()) return ReportOutOfBounds();
-    const std::string k = CutUtf8(newKey, fmt::kMaxKeyBytes);
+    const std::string k = StoredKey(newKey);
     int32_t found = 0;
     // The item's own key in other letter case is no conflict.
     if (items_.FindKey(k, found) && found != currentIndex_) {
         RaiseIndexError(msg::kDuplicateKeys, fileName_);
     }
+    MarkChanged();
     HoldNavigate();
     try {
         const TIndex old = *items_.Index(currentIndex_);
@@ -215,9 +260,11 @@ void TQDB::CompactData() {
         if (!assigned_) throw EQDBNoFile(msg::kNoFile);
         if (readOnly_) return ReportReadOnly();
         remembered = currentIndex_;
+        MakeWorkingDataFile();
         const std::string temp = MakeTempFileName(env_, fmt::kDataPrefix, FolderOf(dataName_));
         if (temp.empty()) RaiseIndexError(msg::kNoTempFile, fileName_);
         StartProgress(Count(), TProgressOrigin::kCompaction);
+        MarkChanged();  // the packed data section changes even when no item did
 
         std::vector<int32_t> settingOffsets;
         std::vector<int32_t> itemOffsets;
@@ -242,15 +289,7 @@ void TQDB::CompactData() {
             env_.Rename(temp, dataName_);
         } catch (...) {
             compacted.reset();
-            try {
-                env_.Remove(temp);
-            } catch (...) {
-            }
-            try {
-                throw;
-            } catch (const FileSystemError& e) {
-                RaiseFromFileSystem(e.code());
-            }
+            RemoveTempAndRethrow(temp);
         }
         // The compacted file is in place: only now do the entries point into it.
         dataFile_ = std::move(compacted);

@@ -2,7 +2,7 @@
 #include "store/qdb.h"
 #include "store/qdb_busy_scope.h"
 #include "store/qdb_format.h"
-#include "store/utf8.h"
+#include "store/stored_key.h"
 
 namespace store {
 
@@ -15,8 +15,10 @@ char AsciiLower(char c) {
 
 bool StartsWithFolded(const std::string& key, const std::string& foldedPrefix) {
     if (key.size() < foldedPrefix.size()) return false;
-    for (std::size_t i = 0; i < foldedPrefix.size(); ++i) {
-        if (AsciiLower(key[i]) != foldedPrefix[i]) return false;
+    // From the end: keys of one database share long beginnings (a parent category's path),
+    // so the prefix's last bytes tell most keys apart at once.
+    for (std::size_t i = foldedPrefix.size(); i > 0; --i) {
+        if (AsciiLower(key[i - 1]) != foldedPrefix[i - 1]) return false;
     }
     return true;
 }
@@ -60,7 +62,7 @@ std::string TQDB::KeyAt(int32_t position) {
 bool TQDB::LocateKey(const std::string& key) {
     CheckNotBusy();
     int32_t position = 0;
-    if (!items_.FindKey(CutUtf8(key, qdbformat::kMaxKeyBytes), position)) return false;
+    if (!items_.FindKey(StoredKey(key), position)) return false;
     SetCurrentIndex(position);
     Fire(OnFound);
     return true;

@@ -14,6 +14,21 @@ uint32_t NextState(uint32_t s) {
     return s * 1664525u + 1013904223u;
 }
 
+// The state after n steps, in O(log n): the steps compose to x -> a x + c, squared up.
+uint32_t SkipStates(uint32_t s, std::size_t n) {
+    uint32_t a = 1664525u, c = 1013904223u;  // one step
+    uint32_t accA = 1, accC = 0;             // no step
+    for (; n > 0; n >>= 1) {
+        if (n & 1) {
+            accA = a * accA;
+            accC = a * accC + c;
+        }
+        c = a * c + c;
+        a = a * a;
+    }
+    return accA * s + accC;
+}
+
 uint32_t LoadLittleEndian(const uint8_t* p) {
     return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
 }
@@ -49,19 +64,36 @@ bool MatchesVerifier(std::string_view password, const Sha1Digest& stored) {
 }
 
 void KeystreamXor(uint8_t* data, std::size_t size, const PasswordKey& key) {
+    KeystreamXorAt(data, size, key, 0, size);
+}
+
+void KeystreamXorAt(uint8_t* data, std::size_t size, const PasswordKey& key, std::size_t position,
+                    std::size_t chunkLength) {
     const uint8_t* k = key.bytes().data();
     uint32_t s = LoadLittleEndian(k) ^ LoadLittleEndian(k + 4) ^ LoadLittleEndian(k + 8) ^
                  LoadLittleEndian(k + 12) ^ LoadLittleEndian(k + 16);
-    std::size_t i = 0;
-    for (; i + 4 <= size; i += 4) {
+    // Whole groups of four take all 32 bits of one state, little-endian; the tail after the
+    // last whole group takes only the low byte of one state per byte.
+    const std::size_t groupsEnd = chunkLength / 4 * 4;
+    std::size_t at = position;
+    const std::size_t end = position + size;
+    // The state before the byte at `at`: one step per group passed, then one per tail byte.
+    s = SkipStates(s, at < groupsEnd ? at / 4 : groupsEnd / 4 + (at - groupsEnd));
+    if (at < groupsEnd && at % 4 != 0) {
         s = NextState(s);
-        // Whole groups take all 32 bits of the state, little-endian.
-        for (int b = 0; b < 4; ++b) data[i + b] ^= static_cast<uint8_t>(s >> (8 * b));
+        for (; at % 4 != 0 && at < end; ++at) *data++ ^= static_cast<uint8_t>(s >> (8 * (at % 4)));
     }
-    // The tail takes only the low byte of one state per byte.
-    for (; i < size; ++i) {
+    for (; at + 4 <= std::min(end, groupsEnd); at += 4, data += 4) {
         s = NextState(s);
-        data[i] ^= static_cast<uint8_t>(s);
+        for (int b = 0; b < 4; ++b) data[b] ^= static_cast<uint8_t>(s >> (8 * b));
+    }
+    if (at < groupsEnd && at < end) {  // the piece ends inside a group
+        s = NextState(s);
+        for (int b = 0; at < end; ++at, ++b) *data++ ^= static_cast<uint8_t>(s >> (8 * b));
+    }
+    for (; at < end; ++at) {
+        s = NextState(s);
+        *data++ ^= static_cast<uint8_t>(s);
     }
     SecureWipe(&s, sizeof s);
 }

@@ -42,6 +42,12 @@ bool MatchesVerifier(std::string_view password, const Sha1Digest& stored);
 // SectionChunkSize). Applying it twice with the same key and length restores the bytes.
 void KeystreamXor(uint8_t* data, std::size_t size, const PasswordKey& key);
 
+// The same for a piece of a chunk: XORs the n bytes that stand at `position` within a chunk of
+// chunkLength bytes exactly as KeystreamXor over the whole chunk would, so that one item can
+// be deciphered without reading the rest of its chunk.
+void KeystreamXorAt(uint8_t* data, std::size_t size, const PasswordKey& key, std::size_t position,
+                    std::size_t chunkLength);
+
 // The two directions of a section copy; the cipher is its own inverse.
 inline void EncipherBuffer(uint8_t* data, std::size_t size, const PasswordKey& key) {
     KeystreamXor(data, size, key);

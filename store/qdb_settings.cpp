@@ -4,7 +4,7 @@
 #include "store/qdb.h"
 #include "store/qdb_file_error.h"
 #include "store/qdb_format.h"
-#include "store/utf8.h"
+#include "store/stored_key.h"
 
 namespace store {
 
@@ -13,7 +13,7 @@ namespace fmt = qdbformat;
 bool TQDB::SettingExists(const std::string& key) {
     CheckNotBusy();
     int32_t position = 0;
-    if (!settings_.FindKey(key, position)) return false;
+    if (!settings_.FindKey(StoredKey(key), position)) return false;
     settingIndex_ = position;
     return true;
 }
@@ -21,10 +21,11 @@ bool TQDB::SettingExists(const std::string& key) {
 void TQDB::AddSetting(const std::string& data, const std::string& key) {
     CheckFile();
     if (readOnly_) return ReportReadOnly();
-    const std::string k = CutUtf8(key, fmt::kMaxKeyBytes);
+    const std::string k = StoredKey(key);
     int32_t position = 0;
     if (settings_.FindKey(k, position)) RaiseIndexError(msg::kDuplicateKeys, fileName_);
     const int32_t offset = AppendOffset(static_cast<int64_t>(data.size()));
+    MarkChanged();
     WriteStored(offset, data);
     settingIndex_ =
         settings_.AddIndex(k, new TIndex{offset, static_cast<int32_t>(data.size()), kFlagSetting});
@@ -35,6 +36,8 @@ void TQDB::ChangeSetting(const std::string& data) {
     if (settings_.KeyCount() == 0) return ReportNoData();
     if (readOnly_) return ReportReadOnly();
     if (settingIndex_ < 0 || settingIndex_ >= settings_.KeyCount()) return ReportOutOfBounds();
+    MakeWorkingDataFile();
+    MarkChanged();
     ChangeStored(*settings_.Index(settingIndex_), data, kFlagSetting);
 }
 

@@ -53,6 +53,17 @@ TEST_F(PosixFileEnvTest, OpenModes) {
     EXPECT_EQ(ReadFile(Path("new")), "");
 }
 
+TEST_F(PosixFileEnvTest, ReadAtReadsWhereAskedAndStopsAtTheEnd) {
+    WriteFile(Path("f"), "0123456789");
+    auto f = env_.Open(Path("f"), OpenMode::kRead);
+    char buffer[8] = {};
+    EXPECT_EQ(f->ReadAt(3, buffer, 4), 4u);
+    EXPECT_EQ(std::string(buffer, 4), "3456");
+    EXPECT_EQ(f->ReadAt(7, buffer, 8), 3u);  // the end of the file
+    EXPECT_EQ(std::string(buffer, 3), "789");
+    EXPECT_EQ(f->ReadAt(20, buffer, 8), 0u);
+}
+
 TEST_F(PosixFileEnvTest, ReadOnlyMeansNoWriteBitForAnyone) {
     WriteFile(Path("f"), "x");
     EXPECT_FALSE(env_.IsReadOnly(Path("f")));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <random>
 #include <string>
@@ -136,6 +137,27 @@ INSTANTIATE_TEST_SUITE_P(Bounds, SectionChunkSizeTest,
                          [](const ::testing::TestParamInfo<ChunkCase>& info) {
                              return "Length" + std::to_string(info.param.length);
                          });
+
+// Any piece of a chunk, deciphered on its own, gives the bytes that deciphering the whole
+// chunk gives: items are read without the rest of their chunk.
+TEST(KeystreamPieceTest, EveryPieceMatchesTheWholeChunk) {
+    const PasswordKey key = PasswordKey::OfPassword("pieces");
+    for (const std::size_t chunk : {std::size_t{1024}, std::size_t{1027}, std::size_t{5003}}) {
+        std::string whole(chunk, '\0');
+        for (std::size_t i = 0; i < chunk; ++i) whole[i] = static_cast<char>(i * 31 + 7);
+        std::string expected = whole;
+        KeystreamXor(reinterpret_cast<uint8_t*>(expected.data()), chunk, key);
+        for (const std::size_t at : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{4},
+                                     chunk / 2 + 1, chunk - 5, chunk - 3, chunk - 1}) {
+            for (const std::size_t n : {std::size_t{1}, std::size_t{2}, std::size_t{6}, chunk}) {
+                const std::size_t len = std::min(n, chunk - at);
+                std::string piece = whole.substr(at, len);
+                KeystreamXorAt(reinterpret_cast<uint8_t*>(piece.data()), len, key, at, chunk);
+                EXPECT_EQ(piece, expected.substr(at, len)) << chunk << " " << at << " " << len;
+            }
+        }
+    }
+}
 
 }  // namespace
 }  // namespace store

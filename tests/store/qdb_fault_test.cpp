@@ -93,6 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, QdbInterruptedPackTest, ::testing::ValuesIn(kPa
 TEST_F(QdbFaultTest, PackIsSyncedAndRenamedInTheSameFolder) {
     TQDB db(env);
     db.SetFileName(name);
+    db.WriteSettingString("S", "x");  // a change, so that the close packs
     env.Reset();
     db.Close();
     EXPECT_GE(env.Syncs(), 1);
@@ -164,18 +165,28 @@ TEST_F(QdbFaultTest, FailedCompactionKeepsEveryItemReadable) {
     EXPECT_EQ(db.ReadSettingString("S"), "x");
 }
 
-TEST_F(QdbFaultTest, FailedOpenRemovesItsWorkingFiles) {
+TEST_F(QdbFaultTest, FailedFirstChangeRemovesItsWorkingFileAndKeepsReading) {
     TQDB db(env);
-    env.FailOpenFor("/QIX", ENOSPC);  // the working index file cannot be made
+    db.SetFileName(name);
+    env.FailWriteAfterBytes(0);  // the working data file cannot be filled
     try {
-        db.SetFileName(name);
-        FAIL() << "opened";
+        db.AddItem("333", "c");
+        FAIL() << "added";
     } catch (const EQDBFileError& e) {
         EXPECT_EQ(std::string(e.what()), "The drive is full");
     }
-    EXPECT_TRUE(db.FileName().empty());
     EXPECT_EQ(WorkingFileCount(), 0);
-    EXPECT_EQ(ReadBytes(name), SmallFileBytes());
+    EXPECT_EQ(db.Count(), 2);
+    env.Reset();
+    std::string contents;
+    ASSERT_TRUE(db.LocateKey("b"));
+    db.ReadItem(contents);
+    EXPECT_EQ(contents, "22");
+    db.AddItem("333", "c");
+    db.Close();
+    TQDB check;
+    check.SetFileName(name);
+    EXPECT_EQ(check.Count(), 3);
 }
 
 TEST_F(QdbFaultTest, UnknownErrnoIsNamedInTheMessage) {

@@ -175,7 +175,7 @@ TEST_F(QdbFileTest, ReadOnlyFileIsNeverWritten) {
         TQDB db;
         db.SetFileName(name);
         EXPECT_TRUE(db.ReadOnly());
-        EXPECT_GT(WorkingFileCount(), 0);
+        EXPECT_EQ(WorkingFileCount(), 0);  // read in place, nothing copied
         EXPECT_THROW(db.AddItem("x", "new"), EQDBReadOnly);
         ASSERT_TRUE(db.LocateKey("a"));
         try {

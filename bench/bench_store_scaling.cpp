@@ -1,0 +1,354 @@
+// How the store's work grows with the database: 1,000, 10,000 and 50,000 documents of 5 KB
+// (generated once into the build folder and reused). Listing a category of 100 documents by a
+// prefix walk, reading one document, a two-word search over every item, saving one document
+// (change and close) and start-up's database work (open, index, close), each printed against
+// the same run's baselines: reading the whole file once, and two copies of it with a sync.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/document_text.h"
+#include "store/qdb.h"
+
+namespace {
+
+constexpr std::array<int, 3> kSizes = {1000, 10000, 50000};
+constexpr int kPerCategory = 100;
+constexpr std::size_t kChunk = 512 * 1024;
+
+std::string Key(int i) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "Category %03d_Document %05d", i / kPerCategory, i);
+    return buf;
+}
+
+using bench::DocumentText;
+
+// The database of n documents in the build folder, made on the first run. It is built under
+// another name and renamed, so an interrupted run never leaves a half-made one to reuse.
+std::string GeneratedDatabase(const std::string& folder, int n) {
+    const std::string path = folder + "/scaling-" + std::to_string(n) + ".db";
+    if (std::filesystem::exists(path)) return path;
+    const std::string building = path + ".building.db";
+    std::filesystem::remove(building);
+    {
+        store::TQDB db;
+        db.SetFileName(building);
+        for (int i = 0; i < n; ++i) db.AddItem(DocumentText(i), Key(i));
+        db.Close();
+    }
+    std::filesystem::rename(building, path);
+    return path;
+}
+
+// ---- Baselines
+
+void ReadWholeFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) std::abort();
+    std::vector<char> buffer(kChunk);
+    while (::read(fd, buffer.data(), buffer.size()) > 0) {
+    }
+    ::close(fd);
+}
+
+void CopyFile(const std::string& from, const std::string& to, bool sync) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (in < 0 || out < 0) std::abort();
+    std::vector<char> buffer(kChunk);
+    for (ssize_t got; (got = ::read(in, buffer.data(), buffer.size())) > 0;) {
+        if (::write(out, buffer.data(), static_cast<std::size_t>(got)) != got) std::abort();
+    }
+    if (sync) ::fsync(out);
+    ::close(in);
+    ::close(out);
+}
+
+// The index section's bytes, read as start-up must read them at the least.
+void ReadIndexSection(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) std::abort();
+    int32_t dataLength = 0;
+    int32_t indexLength = 0;
+    if (::pread(fd, &dataLength, 4, 4) != 4) std::abort();
+    if (::pread(fd, &indexLength, 4, 8 + int64_t{dataLength} + 4) != 4) std::abort();
+    std::vector<char> index(static_cast<std::size_t>(indexLength));
+    if (::pread(fd, index.data(), index.size(), 8 + int64_t{dataLength} + 8) != indexLength) {
+        std::abort();
+    }
+    ::close(fd);
+}
+
+// ---- The store's operations
+
+// Letter case folded through one table; each word folded once and looked for in place with
+// Horspool's skips.
+class FoldedWord {
+  public:
+    explicit FoldedWord(const std::string& word) {
+        for (char c : word) word_.push_back(static_cast<char>(Lower(c)));
+        skip_.fill(word_.size());
+        for (std::size_t i = 0; i + 1 < word_.size(); ++i) {
+            skip_[static_cast<unsigned char>(word_[i])] = word_.size() - 1 - i;
+        }
+    }
+    bool In(const std::string& text) const {
+        const std::size_t m = word_.size();
+        for (std::size_t at = 0; at + m <= text.size();) {
+            std::size_t i = m;
+            while (i > 0 && Lower(text[at + i - 1]) == static_cast<unsigned char>(word_[i - 1])) {
+                --i;
+            }
+            if (i == 0) return true;
+            at += skip_[Lower(text[at + m - 1])];
+        }
+        return false;
+    }
+
+  private:
+    static unsigned char Lower(char c) {
+        static constexpr auto kTable = [] {
+            std::array<unsigned char, 256> t{};
+            for (int i = 0; i < 256; ++i) {
+                t[i] = static_cast<unsigned char>(i >= 'A' && i <= 'Z' ? i - 'A' + 'a' : i);
+            }
+            return t;
+        }();
+        return kTable[static_cast<unsigned char>(c)];
+    }
+    std::string word_;
+    std::array<std::size_t, 256> skip_{};
+};
+
+struct Scaling {
+    std::string folder;   // the generated databases (kept as cache)
+    std::string scratch;  // this run's copies, removed at the end
+    std::map<int, std::string> databases;
+
+    explicit Scaling(std::string dataFolder) : folder(std::move(dataFolder)) {
+        std::filesystem::create_directories(folder);
+        for (int n : kSizes) databases[n] = GeneratedDatabase(folder, n);
+        std::string pattern = folder + "/run.XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+        scratch = pattern;
+    }
+    ~Scaling() {
+        std::error_code ec;
+        std::filesystem::remove_all(scratch, ec);
+    }
+};
+
+using Operation = std::function<void(benchmark::State&, const std::string& database)>;
+
+void ListCategory(benchmark::State& state, const std::string& database) {
+    store::TQDB db;
+    db.SetFileName(database);
+    // A category in the middle of the keys.
+    char prefix[32];
+    std::snprintf(prefix, sizeof prefix, "Category %03d_", db.Count() / kPerCategory / 2);
+    std::string contents;
+    for (auto _ : state) {
+        db.Rewind();
+        int listed = 0;
+        while (db.LocateNextPrefix(prefix)) {
+            db.ReadItem(contents);
+            ++listed;
+        }
+        if (listed != kPerCategory) state.SkipWithError("wrong listing");
+    }
+}
+
+void ReadOneDocument(benchmark::State& state, const std::string& database) {
+    store::TQDB db;
+    db.SetFileName(database);
+    db.SetCacheSize(0);  // read from the file every time
+    std::string contents;
+    int i = 0;
+    for (auto _ : state) {
+        i = (i + 7919) % db.Count();
+        if (!db.LocateKey(Key(i))) state.SkipWithError("missing key");
+        db.ReadItem(contents);
+        benchmark::DoNotOptimize(contents.data());
+    }
+}
+
+void SearchTwoWords(benchmark::State& state, const std::string& database) {
+    const FoldedWord first("remember");
+    const FoldedWord second(" zebra");
+    for (auto _ : state) {
+        store::TQDB db;
+        db.SetFileName(database);
+        std::string contents;
+        int hits = 0;
+        const int count = db.Count();
+        db.MoveFirst();
+        for (int i = 0; i < count; ++i, db.MoveNext()) {
+            db.ReadItem(contents);
+            hits += first.In(contents) && second.In(contents);
+        }
+        db.Close();
+        if (hits != count / 100) state.SkipWithError("wrong hits");
+    }
+}
+
+// The store's share of a search: every item read, nothing looked for.
+void ReadEveryItem(benchmark::State& state, const std::string& database) {
+    for (auto _ : state) {
+        store::TQDB db;
+        db.SetFileName(database);
+        std::string contents;
+        const int count = db.Count();
+        db.MoveFirst();
+        for (int i = 0; i < count; ++i, db.MoveNext()) {
+            db.ReadItem(contents);
+            benchmark::DoNotOptimize(contents.data());
+        }
+        db.Close();
+    }
+}
+
+void SaveOneDocument(benchmark::State& state, const std::string& copy) {
+    int round = 0;
+    for (auto _ : state) {
+        store::TQDB db;
+        db.SetFileName(copy);
+        if (!db.LocateKey(Key(db.Count() / 2))) state.SkipWithError("missing key");
+        std::string text = DocumentText(db.Count() / 2);
+        text[0] = static_cast<char>('a' + round++ % 26);
+        const auto start = std::chrono::steady_clock::now();
+        db.ChangeItem(text);
+        db.Close();
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+
+void StartUp(benchmark::State& state, const std::string& database) {
+    for (auto _ : state) {
+        store::TQDB db;
+        db.SetFileName(database);
+        benchmark::DoNotOptimize(db.Count());
+        db.Close();
+    }
+}
+
+// Remembers each benchmark's real time per iteration, in milliseconds, for the table.
+class TableReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                std::string name = run.benchmark_name();
+                const auto manual = name.find("/manual_time");
+                if (manual != std::string::npos) name.erase(manual);
+                ms[name] = run.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> ms;
+};
+
+std::string Name(const char* operation, int n) {
+    return std::string(operation) + "/" + std::to_string(n);
+}
+
+void PrintTable(const std::map<std::string, double>& ms) {
+    auto get = [&ms](const char* op, int n) {
+        const auto it = ms.find(Name(op, n));
+        return it == ms.end() ? 0.0 : it->second;
+    };
+    auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+    std::printf("\n%-10s %-34s %10s %10s  %s\n", "documents", "operation", "ms", "ratio",
+                "ratio to");
+    for (int n : kSizes) {
+        const double read = get("ReadFile", n);
+        const double copies = get("TwoCopiesAndSync", n);
+        const double index = get("ReadIndex", n);
+        std::printf("%-10d %-34s %10.3f\n", n, "baseline: read the file", read);
+        std::printf("%-10d %-34s %10.3f\n", n, "baseline: two copies and a sync", copies);
+        std::printf("%-10d %-34s %10.3f\n", n, "baseline: read the index section", index);
+        std::printf("%-10d %-34s %10.3f %10.2f  the same at 1,000 (aim <= 1.5, <= 20 ms)\n", n,
+                    "list a category (100 documents)", get("ListCategory", n),
+                    ratio(get("ListCategory", n), get("ListCategory", kSizes[0])));
+        std::printf("%-10d %-34s %10.3f %10.2f  the same at 1,000 (aim <= 1.5, <= 20 ms)\n", n,
+                    "read one document", get("ReadOneDocument", n),
+                    ratio(get("ReadOneDocument", n), get("ReadOneDocument", kSizes[0])));
+        std::printf("%-10d %-34s %10.3f %10.2f  reading the file\n", n, "read every item",
+                    get("ReadEveryItem", n), ratio(get("ReadEveryItem", n), read));
+        std::printf("%-10d %-34s %10.3f %10.2f  reading the file (aim <= 1.5)\n", n,
+                    "search two words in every item", get("SearchTwoWords", n),
+                    ratio(get("SearchTwoWords", n), read));
+        std::printf("%-10d %-34s %10.3f %10.2f  two copies and a sync (aim <= 1.2)\n", n,
+                    "save one document (change+close)", get("SaveOneDocument", n),
+                    ratio(get("SaveOneDocument", n), copies));
+        std::printf("%-10d %-34s %10.3f %10.3f  ms beyond reading the index (aim <= 50)\n", n,
+                    "start-up (open, index, close)", get("StartUp", n), get("StartUp", n) - index);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    Scaling scaling(CORRIM_BENCH_DATA);
+    for (int n : kSizes) {
+        const std::string& database = scaling.databases[n];
+        const std::string copy = scaling.scratch + "/copy-" + std::to_string(n) + ".db";
+        const std::string other = scaling.scratch + "/other-" + std::to_string(n) + ".db";
+        CopyFile(database, copy, false);  // the saving benchmark changes its own copy
+        benchmark::RegisterBenchmark(Name("ReadFile", n).c_str(), [database](
+                                                                      benchmark::State& state) {
+            for (auto _ : state) ReadWholeFile(database);
+        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(Name("TwoCopiesAndSync", n).c_str(),
+                                     [database, other](benchmark::State& state) {
+                                         for (auto _ : state) {
+                                             CopyFile(database, other + ".1", false);
+                                             CopyFile(database, other + ".2", true);
+                                         }
+                                     })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(Name("ReadIndex", n).c_str(), [database](
+                                                                       benchmark::State& state) {
+            for (auto _ : state) ReadIndexSection(database);
+        })->Unit(benchmark::kMillisecond);
+        const std::vector<std::pair<const char*, Operation>> operations = {
+            {"ListCategory", ListCategory},
+            {"ReadOneDocument", ReadOneDocument},
+            {"ReadEveryItem", ReadEveryItem},
+            {"SearchTwoWords", SearchTwoWords},
+            {"StartUp", StartUp},
+        };
+        for (const auto& [op, run] : operations) {
+            benchmark::RegisterBenchmark(Name(op, n).c_str(), [run = run,
+                                                               database](benchmark::State& state) {
+                run(state, database);
+            })->Unit(benchmark::kMillisecond);
+        }
+        benchmark::RegisterBenchmark(
+            Name("SaveOneDocument", n).c_str(),
+            [copy](benchmark::State& state) { SaveOneDocument(state, copy); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime();
+    }
+    TableReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    PrintTable(reporter.ms);
+    benchmark::Shutdown();
+    return 0;
+}
