@@ -4,15 +4,16 @@
 #include <limits>
 
 namespace common {
-namespace {
 
-void AppendLength(std::string& out, std::size_t n) {
-    if (n > std::numeric_limits<uint32_t>::max()) throw std::length_error("document too long");
-    for (int i = 0; i < 4; ++i) out += static_cast<char>((n >> (8 * i)) & 0xFF);
+void AppendLengthPrefixed(std::string& out, std::string_view part) {
+    if (part.size() > std::numeric_limits<uint32_t>::max()) {
+        throw std::length_error("document too long");
+    }
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((part.size() >> (8 * i)) & 0xFF);
+    out += part;
 }
 
-// Takes one length-prefixed part off the front of value.
-std::string TakePart(std::string_view& value) {
+std::string TakeLengthPrefixed(std::string_view& value) {
     if (value.size() < 4) throw EDamagedRecord();
     uint32_t n = 0;
     for (int i = 3; i >= 0; --i) n = (n << 8) | static_cast<unsigned char>(value[i]);
@@ -23,22 +24,18 @@ std::string TakePart(std::string_view& value) {
     return part;
 }
 
-}  // namespace
-
 std::string EncodeDocumentRecord(std::string_view header, std::string_view text) {
     std::string out;
     out.reserve(8 + header.size() + text.size());
-    AppendLength(out, header.size());
-    out += header;
-    AppendLength(out, text.size());
-    out += text;
+    AppendLengthPrefixed(out, header);
+    AppendLengthPrefixed(out, text);
     return out;
 }
 
 DocumentRecord DecodeDocumentRecord(std::string_view value) {
     DocumentRecord record;
-    record.header = TakePart(value);
-    record.text = TakePart(value);
+    record.header = TakeLengthPrefixed(value);
+    record.text = TakeLengthPrefixed(value);
     return record;
 }
 

@@ -23,6 +23,12 @@ struct DocumentRecord {
     bool operator==(const DocumentRecord&) const = default;
 };
 
+// One part of a stored value: its 32-bit little-endian length and its bytes. Link records
+// are one such part, document records two.
+void AppendLengthPrefixed(std::string& out, std::string_view part);
+// Takes one part off the front of value; throws EDamagedRecord when it runs past the end.
+std::string TakeLengthPrefixed(std::string_view& value);
+
 std::string EncodeDocumentRecord(std::string_view header, std::string_view text);
 inline std::string EncodeDocumentRecord(const DocumentRecord& record) {
     return EncodeDocumentRecord(record.header, record.text);

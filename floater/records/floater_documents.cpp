@@ -1,0 +1,89 @@
+#include "floater/records/floater_documents.h"
+
+#include <sys/stat.h>
+
+#include "common/category_path.h"
+#include "common/document_key.h"
+#include "common/free_document_name.h"
+#include "common/record_exists.h"
+#include "fileio/database_lock.h"
+#include "fileio/file_path.h"
+#include "fileio/replace_file.h"
+#include "floater/records/floater_record.h"
+#include "store/qdb.h"
+
+namespace floater {
+
+namespace {
+
+// A dropped file larger than this is no text document: reading it is refused.
+constexpr std::size_t kMaxImportBytes = 64u << 20;
+
+void StoreRecord(store::TQDB& db, const std::string& key, const std::string& value) {
+    if (db.LocateKey(key)) {
+        db.ChangeItem(value);
+    } else {
+        db.AddItem(value, key);
+    }
+}
+
+bool IsRegularFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
+FloaterDocuments::FloaterDocuments(fileio::FileEnv& env, std::string databasePath,
+                                   std::function<common::DateTime()> now)
+    : env_(env), databasePath_(std::move(databasePath)), now_(std::move(now)) {}
+
+bool FloaterDocuments::RecordExists(const std::string& key) {
+    fileio::DatabaseLock lock(databasePath_);
+    store::TQDB db(env_);
+    return common::RecordExists(db, databasePath_, key);
+}
+
+void FloaterDocuments::Add_UpdateToDB(const std::string& categoryPath, const std::string& name,
+                                      const std::string& text) {
+    const std::string key = common::MakeDocumentKey(categoryPath, name);
+    const common::DateTime modified = now_();
+    const std::string value = FloaterRecord(name, text, modified, now_());
+    fileio::DatabaseLock lock(databasePath_);
+    store::TQDB db(env_);
+    db.SetFileName(databasePath_);
+    StoreRecord(db, key, value);
+    // Written before the lock goes; a failed write reaches the caller.
+    db.Close();
+}
+
+std::string FloaterDocuments::AddNewDocument(const std::string& categoryPath,
+                                             const std::string& name, const std::string& text) {
+    fileio::DatabaseLock lock(databasePath_);
+    store::TQDB db(env_);
+    db.SetFileName(databasePath_);
+    const std::string freeName = common::FreeDocumentName(
+        categoryPath, name, [&db](const std::string& key) { return db.LocateKey(key); });
+    const common::DateTime modified = now_();
+    StoreRecord(db, common::MakeDocumentKey(categoryPath, freeName),
+                FloaterRecord(freeName, text, modified, now_()));
+    db.Close();
+    return freeName;
+}
+
+int FloaterDocuments::ImportLocalFiles(const std::string& categoryPath,
+                                       const std::vector<std::string>& fileNames) {
+    int stored = 0;
+    for (const std::string& fileName : fileNames) {
+        if (fileName.empty() || !IsRegularFile(fileName)) continue;
+        const std::optional<std::string> bytes =
+            fileio::ReadWholeFile(env_, fileName, kMaxImportBytes);
+        if (!bytes) continue;  // gone since it was dropped
+        const std::string name = common::NameWithoutSeparators(fileio::BaseNameOf(fileName));
+        AddNewDocument(categoryPath, name, TextWithCrLfLines(*bytes));
+        ++stored;
+    }
+    return stored;
+}
+
+}  // namespace floater

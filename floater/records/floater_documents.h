@@ -1,0 +1,45 @@
+// The floater's writer of documents into the organizer's document database. Every operation
+// opens the database, works and closes it (which writes the file) while holding the
+// database's lock, so the organizer never sees half of it and never sets it aside.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/date_time.h"
+#include "fileio/file_env.h"
+
+namespace floater {
+
+class FloaterDocuments {
+  public:
+    // now() gives the time of storing; it is read twice per record, for the two date lines.
+    FloaterDocuments(fileio::FileEnv& env, std::string databasePath,
+                     std::function<common::DateTime()> now);
+
+    const std::string& DatabasePath() const { return databasePath_; }
+
+    bool RecordExists(const std::string& key);
+    // Stores the document under path + "_" + name, replacing a record of that key.
+    void Add_UpdateToDB(const std::string& categoryPath, const std::string& name,
+                        const std::string& text);
+    // Makes the name free in the category (the name itself, else name + " 1", " 2", ...) and
+    // stores the document under it, in one operation, so that nothing can take the name in
+    // between. Returns the name used. An existing document is never replaced.
+    std::string AddNewDocument(const std::string& categoryPath, const std::string& name,
+                               const std::string& text);
+    // Each existing regular file becomes a document of the category, named after the file
+    // (every "_" a blank), its lines each ended by CR LF. Names that are not such files are
+    // passed over. Returns how many were stored; a failure ends the import there, the
+    // documents stored before staying stored.
+    int ImportLocalFiles(const std::string& categoryPath,
+                         const std::vector<std::string>& fileNames);
+
+  private:
+    fileio::FileEnv& env_;
+    std::string databasePath_;
+    std::function<common::DateTime()> now_;
+};
+
+}  // namespace floater

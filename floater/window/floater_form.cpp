@@ -1,0 +1,273 @@
+// The floater window: its set-up, showing and closing with the Popup settings, moving and
+// resizing, and switching between the drop face and the category tree.
+#include "floater/window/floater_form.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QWindow>
+
+#include "common/date_time_text.h"
+#include "floater/importer/define_data_form.h"
+#include "floater/settings/popup_settings.h"
+#include "platform/application.h"
+#include "platform/bitmaps.h"
+#include "ui_floater_form.h"
+
+TFloaterForm::TFloaterForm(FloaterContext context)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
+      context_(std::move(context)),
+      ui(std::make_unique<Ui::TFloaterForm>()),
+      settingsFile_(context_.settingsFile, *context_.fileEnv),
+      documents_(*context_.fileEnv, context_.dataFolder + "corrim.db",
+                 [clock = context_.clock] { return common::FromQDateTime(clock->Now()); }) {
+    ui->setupUi(this);
+    setWindowTitle("Corrim Vesk Floater");
+    // The window may be made as small as the user likes; its controls are then cut off.
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    ui->Notebook1->setMinimumSize(0, 0);
+    // Stored switched off; showing the window puts it on top.
+    KTop1_.SetKTop(false);
+    folderIcon_ = QIcon(platform::LoadBitmap(platform::kFolderBitmap));
+    ui->TreeView1->setIconSize(QSize(16, 16));
+    SetUpDropTargets();
+    SetUpMenus();
+    SetUpMovingSurfaces();
+}
+
+TFloaterForm::~TFloaterForm() = default;
+
+QTreeWidget& TFloaterForm::TreeView1() const {
+    return *ui->TreeView1;
+}
+
+QTreeWidgetItem* TFloaterForm::SelectedCategory() const {
+    return ui->TreeView1->currentItem();
+}
+
+int TFloaterForm::PageIndex() const {
+    return ui->Notebook1->currentIndex();
+}
+
+bool TFloaterForm::AlwaysOnTopChecked() const {
+    return Alwaysontop_->isChecked();
+}
+
+QSize TFloaterForm::ClientSize() const {
+    return size() - QSize(2 * kBorder, 2 * kBorder);
+}
+
+void TFloaterForm::SetClientSize(QSize size) {
+    resize(size + QSize(2 * kBorder, 2 * kBorder));
+}
+
+void TFloaterForm::SetUpMenus() {
+    QAction* fromClipboard = popupMenu1_.addAction("Create Document from Clipboard...");
+    fromClipboard->setObjectName("CreateDocumentfromClipboard1");
+    connect(fromClipboard, &QAction::triggered, this,
+            [this] { platform::Guard([this] { CreateDocumentfromClipboard1Click(); }); });
+
+    QAction* open = popupMenu2_.addAction("Open Corrim Vesk");
+    open->setObjectName("OpenCorrimVesk1");
+    connect(open, &QAction::triggered, this, [this] { platform::Guard([this] { LaunchMain(); }); });
+    QAction* toggle = popupMenu2_.addAction("Toggle Floater");
+    toggle->setObjectName("ToggleFloater1");
+    connect(toggle, &QAction::triggered, this,
+            [this] { platform::Guard([this] { ToggleFloater1Click(); }); });
+    Alwaysontop_ = popupMenu2_.addAction("Always on top");
+    Alwaysontop_->setObjectName("Alwaysontop");
+    Alwaysontop_->setCheckable(true);
+    Alwaysontop_->setChecked(false);
+    connect(Alwaysontop_, &QAction::triggered, this,
+            [this] { platform::Guard([this] { AlwaysontopClick(); }); });
+
+    connect(ui->BitBtn1, &QToolButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(ui->BitBtn2, &QToolButton::clicked, this, [this] { close(); });
+    connect(ui->TreeView1, &QWidget::customContextMenuRequested, this,
+            [this](QPoint at) { PopupMenu1Popup(ui->TreeView1->viewport()->mapToGlobal(at)); });
+    connect(ui->DropPanel, &QWidget::customContextMenuRequested, this,
+            [this](QPoint at) { PopupMenu1Popup(ui->DropPanel->mapToGlobal(at)); });
+}
+
+void TFloaterForm::SetUpMovingSurfaces() {
+    for (QWidget* surface : {static_cast<QWidget*>(this), static_cast<QWidget*>(ui->Panel2),
+                             static_cast<QWidget*>(ui->Image1), static_cast<QWidget*>(ui->Image3),
+                             ui->TreeView1->viewport(), static_cast<QWidget*>(ui->DropPanel),
+                             static_cast<QWidget*>(ui->Image2)}) {
+        surface->installEventFilter(this);
+    }
+    ui->TreeView1->installEventFilter(this);
+}
+
+void TFloaterForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void TFloaterForm::FormShow() {
+    SwitchedForFiles_ = false;
+    KTop1_.SetKTop(true);
+    // A tree file that cannot be read is reported, but the settings are read all the same, so
+    // that closing writes back the user's settings rather than the stored ones.
+    std::exception_ptr treeError;
+    try {
+        ReloadTree();
+    } catch (...) {
+        treeError = std::current_exception();
+    }
+    const floater::PopupSettings s = floater::ReadPopupSettings(settingsFile_);
+    // Applied unchanged, also when it lies off the screen.
+    move(s.left, s.top);
+    resize(s.width, s.height);
+    FaceClientSize_ = QSize(s.veskWidth, s.veskHeight);
+    FacePos_ = QPoint(s.veskLeft, s.veskTop);
+    Alwaysontop_->setChecked(s.alwaysOnTop);
+    KTop1_.SetKTop(Alwaysontop_->isChecked());
+    // A stored page other than the tree's shows the face.
+    ui->Notebook1->setCurrentIndex(s.view == floater::kTreePage ? floater::kTreePage
+                                                                : floater::kFacePage);
+    if (platform::Application* app = platform::Application::Instance()) {
+        app->SetShowHints(floater::ReadShowHints(settingsFile_));
+    }
+    if (treeError) {
+        // Shown once the window is up, not from inside its showing.
+        QMetaObject::invokeMethod(
+            this,
+            [treeError] {
+                if (platform::Application* app = platform::Application::Instance()) {
+                    app->ShowException(treeError);
+                }
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void TFloaterForm::closeEvent(QCloseEvent* event) {
+    platform::Guard([this] { FormClose(); });
+    event->accept();
+    if (context_.onClosed) context_.onClosed();
+}
+
+void TFloaterForm::FormClose() {
+    floater::PopupSettings s;
+    s.top = y();
+    s.left = x();
+    s.width = width();
+    s.height = height();
+    s.veskWidth = FaceClientSize_.width();
+    s.veskHeight = FaceClientSize_.height();
+    // The place at close: a floater closed showing the tree brings the face back there.
+    s.veskTop = y();
+    s.veskLeft = x();
+    s.alwaysOnTop = Alwaysontop_->isChecked();
+    s.view = PageIndex();
+    floater::WritePopupSettings(settingsFile_, s);
+}
+
+void TFloaterForm::ToggleFloater1Click() {
+    if (PageIndex() != floater::kTreePage) {
+        ui->Notebook1->setCurrentIndex(floater::kTreePage);
+        FaceClientSize_ = ClientSize();
+        FacePos_ = pos();
+        // The tree needs room: at least 200 x 200 of client area, wholly on the screen.
+        QPoint at = pos();
+        QSize client = ClientSize();
+        at.setX(std::max(at.x(), 0));
+        at.setY(std::max(at.y(), 0));
+        client.setWidth(std::max(client.width(), 200));
+        client.setHeight(std::max(client.height(), 200));
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QSize room = screen->geometry().size();
+            if (at.y() + client.height() > room.height()) at.setY(room.height() - client.height());
+            if (at.x() + client.width() > room.width()) at.setX(room.width() - client.width());
+        }
+        move(at);
+        SetClientSize(client);
+    } else {
+        ui->Notebook1->setCurrentIndex(floater::kFacePage);
+        if (FaceClientSize_.width() > 0) {
+            move(FacePos_);
+            SetClientSize(FaceClientSize_);
+        }
+    }
+}
+
+void TFloaterForm::AlwaysontopClick() {
+    // The action has flipped its check mark already.
+    KTop1_.SetKTop(Alwaysontop_->isChecked());
+}
+
+void TFloaterForm::BitBtn1Click() {
+    popupMenu2_.popup(ui->BitBtn1->mapToGlobal(QPoint(0, ui->BitBtn1->height())));
+}
+
+void TFloaterForm::Image2DblClick() {
+    ToggleFloater1Click();
+    ReloadTree();
+}
+
+void TFloaterForm::PopupMenu1Popup(QPoint globalPos) {
+    // Over the face the tree is hidden but would lie in the same place: the row that would be
+    // under the pointer is chosen.
+    const QPoint at = ui->Notebook1->mapFromGlobal(globalPos) - ui->TreeView1->viewport()->pos();
+    if (QTreeWidgetItem* item = ui->TreeView1->itemAt(at)) ui->TreeView1->setCurrentItem(item);
+    popupMenu1_.popup(globalPos);
+}
+
+bool TFloaterForm::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::LeftButton) break;
+            if (watched == this) {
+                // The window's own area is its sizing border.
+                const QPoint p = mouse->position().toPoint();
+                Qt::Edges edges;
+                if (p.x() < kBorder) edges |= Qt::LeftEdge;
+                if (p.x() >= width() - kBorder) edges |= Qt::RightEdge;
+                if (p.y() < kBorder) edges |= Qt::TopEdge;
+                if (p.y() >= height() - kBorder) edges |= Qt::BottomEdge;
+                if (edges && windowHandle() != nullptr &&
+                    windowHandle()->startSystemResize(edges)) {
+                    return true;
+                }
+            }
+            WindowDragging_ = true;
+            Grab_ = mouse->globalPosition().toPoint();
+            break;
+        }
+        case QEvent::MouseMove: {
+            if (!WindowDragging_) break;
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            const QPoint now = mouse->globalPosition().toPoint();
+            // The pointer's travel since the last move; the surface moves with the window.
+            move(pos() + (now - Grab_));
+            Grab_ = now;
+            break;
+        }
+        case QEvent::MouseButtonRelease:
+            WindowDragging_ = false;
+            break;
+        case QEvent::MouseButtonDblClick:
+            if (watched == ui->Image2) {
+                platform::Guard([this] { Image2DblClick(); });
+                return true;
+            }
+            break;
+        case QEvent::KeyPress:
+            if (watched == ui->TreeView1 && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F5) {
+                platform::Guard([this] { ReloadTree(); });
+                return true;
+            }
+            break;
+        default:
+            break;
+    }
+    return QWidget::eventFilter(watched, event);
+}

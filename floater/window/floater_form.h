@@ -1,0 +1,110 @@
+// The floater's one window: a small frameless window that stays on top and offers places to
+// drop text, links and files (the drop face, the category tree and the link panel), a menu
+// button and a close button. Closing it ends the program.
+#pragma once
+
+#include <QMenu>
+#include <QPoint>
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "common/ini_file.h"
+#include "desktop/ktop.h"
+#include "desktop/text_target.h"
+#include "floater/floater_context.h"
+#include "floater/records/floater_documents.h"
+
+class QTreeWidget;
+class QTreeWidgetItem;
+class TDefineDataForm;
+
+namespace Ui {
+class TFloaterForm;
+}
+
+class TFloaterForm : public QWidget {
+    Q_OBJECT
+
+  public:
+    // Width of the sizing border around the client area.
+    static constexpr int kBorder = 4;
+
+    explicit TFloaterForm(FloaterContext context);
+    ~TFloaterForm() override;
+
+    // The importer that drops of text fill; made by the program block right after the window.
+    void SetImporter(TDefineDataForm* importer) { importer_ = importer; }
+
+    // ---- Operations
+    void ReloadTree();
+    void ToggleFloater1Click();
+    void LaunchMain();
+    void AlwaysontopClick();
+    void BitBtn1Click();
+    void PopupMenu1Popup(QPoint globalPos);
+    void CreateDocumentfromClipboard1Click();
+    void Image2DblClick();
+
+    // ---- Drop handlers of the three drop places
+    void ZVTextTarget1DragOver(int x, int y);
+    void ZVTextTarget1Drop(desktop::TZVTextTarget& sender);
+    void ZVTextTarget2DragOver(desktop::TZVTextTarget& sender);
+    void ZVTextTarget2Drop(desktop::TZVTextTarget& sender, const std::string& text);
+    void ZVTextTarget3Drop(desktop::TZVTextTarget& sender);
+
+    // ---- What the importer and the tests use
+    QTreeWidget& TreeView1() const;
+    QTreeWidgetItem* SelectedCategory() const;
+    floater::FloaterDocuments& Documents() { return documents_; }
+    const QIcon& FolderIcon() const { return folderIcon_; }
+    int PageIndex() const;
+    bool SwitchedForFiles() const { return SwitchedForFiles_; }
+    bool AlwaysOnTopChecked() const;
+    QMenu& PopupMenu2() { return popupMenu2_; }
+    QMenu& PopupMenu1() { return popupMenu1_; }
+    QSize ClientSize() const;
+    void SetClientSize(QSize size);
+    const desktop::TKTop& KTop1() const { return KTop1_; }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void FormShow();
+    void FormClose();
+    void SetUpDropTargets();
+    void SetUpMenus();
+    void SetUpMovingSurfaces();
+    void ShowImporter(const std::string& text);
+    void BringToFront();
+    void PlayAdded();
+    std::string TreeFilePath() const { return context_.dataFolder + "corrim.tre"; }
+    std::string LinksPath() const { return context_.dataFolder + "links.db"; }
+
+    FloaterContext context_;
+    std::unique_ptr<Ui::TFloaterForm> ui;
+    common::IniFile settingsFile_;
+    floater::FloaterDocuments documents_;
+    QIcon folderIcon_;
+    TDefineDataForm* importer_ = nullptr;
+
+    desktop::TZVTextTarget ZVTextTarget1{this};
+    desktop::TZVTextTarget ZVTextTarget2{this};
+    desktop::TZVTextTarget ZVTextTarget3{this};
+    desktop::TKTop KTop1_{this};
+    QMenu popupMenu1_;
+    QMenu popupMenu2_;
+    QAction* Alwaysontop_ = nullptr;
+
+    bool shown_ = false;
+    // A move of the window with the left button (see eventFilter).
+    bool WindowDragging_ = false;
+    QPoint Grab_;
+    // The drop face's place and client size while the tree is shown; width 0 or less: none.
+    QPoint FacePos_;
+    QSize FaceClientSize_{0, 0};
+    bool SwitchedForFiles_ = false;
+};

@@ -1,0 +1,151 @@
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include "common/document_record.h"
+#include "common/link_store.h"
+#include "floater/settings/popup_settings.h"
+#include "floater_fixture.h"
+#include "store/qdb.h"
+
+namespace {
+
+using floater_testing::FloaterTest;
+
+// Enters the widget, moves over it and drops there, as Qt delivers a drag.
+void DragAndDrop(QWidget* target, const QMimeData& data, QPoint at = {10, 10}) {
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+}
+
+std::unique_ptr<QMimeData> Files(const QStringList& paths) {
+    auto data = std::make_unique<QMimeData>();
+    QList<QUrl> urls;
+    for (const QString& path : paths) urls.push_back(QUrl::fromLocalFile(path));
+    data->setUrls(urls);
+    return data;
+}
+
+std::unique_ptr<QMimeData> Link(const QByteArray& url, const QByteArray& title) {
+    auto data = std::make_unique<QMimeData>();
+    data->setData("text/uri-list", url + "\r\n");
+    data->setData("_NETSCAPE_URL", url + "\n" + title);
+    return data;
+}
+
+std::map<std::string, std::string> Records(const std::string& path) {
+    store::TQDB db;
+    db.SetFileName(path);
+    std::vector<std::string> keys;
+    db.ListKeys(keys);
+    std::map<std::string, std::string> records;
+    for (const std::string& key : keys) {
+        db.LocateKey(key);
+        db.ReadItem(records[key]);
+    }
+    db.Close();
+    return records;
+}
+
+QWidget* Named(QWidget& form, const char* name) {
+    return form.findChild<QWidget*>(name);
+}
+
+TEST_F(FloaterTest, FilesDraggedOverTheFaceGoIntoTheCategoryUnderThePointer) {
+    WriteFile(DataFolder() + "corrim.tre", "Work\r\nHome\r\n");
+    WriteFile(dir_.File("a_b.txt"), "one\ntwo");
+    TFloaterForm& form = Start();
+    form.move(20, 30);
+    const auto files = Files({QString::fromStdString(dir_.File("a_b.txt"))});
+
+    QWidget* face = Named(form, "DropPanel");
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, files.get(), Qt::LeftButton,
+                          Qt::NoModifier);
+    QApplication::sendEvent(face, &enter);
+    QDragMoveEvent over(QPoint(5, 5), Qt::CopyAction, files.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(face, &over);
+    ASSERT_EQ(form.PageIndex(), floater::kTreePage);
+    EXPECT_TRUE(form.SwitchedForFiles());
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(face, &leave);
+
+    QTreeWidget& tree = form.TreeView1();
+    const QRect home = tree.visualItemRect(tree.topLevelItem(1));
+    DragAndDrop(tree.viewport(), *files, home.center());
+    const auto records = Records(DataFolder() + "corrim.db");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(common::DecodeDocumentRecord(records.at("Home_a b.txt")).text, "one\r\ntwo\r\n");
+    EXPECT_EQ(sounds_.played, std::vector<std::string>{"ADDED"});
+    // Back to the face, at its former place.
+    EXPECT_EQ(form.PageIndex(), floater::kFacePage);
+    EXPECT_FALSE(form.SwitchedForFiles());
+    EXPECT_EQ(form.pos(), QPoint(20, 30));
+}
+
+TEST_F(FloaterTest, ADropOnTheTreeWithoutCategoriesIsRefused) {
+    TFloaterForm& form = Start();
+    form.ToggleFloater1Click();
+    WriteFile(dir_.File("x.txt"), "x");
+    messages_.ExpectShow("No category selected");
+    DragAndDrop(form.TreeView1().viewport(), *Files({QString::fromStdString(dir_.File("x.txt"))}));
+    Settle();
+    EXPECT_FALSE(std::filesystem::exists(DataFolder() + "corrim.db"));
+    EXPECT_TRUE(sounds_.played.empty());
+}
+
+TEST_F(FloaterTest, ALinkOnTheFaceOpensTheImporterWithTitleAndLinkOnTheTreeWithTheBareLink) {
+    WriteFile(DataFolder() + "corrim.tre", "Work\r\n");
+    TFloaterForm& form = Start();
+    DragAndDrop(Named(form, "DropPanel"), *Link("https://example.org/", "Example"));
+    ASSERT_TRUE(importer_->isVisible());
+    EXPECT_EQ(importer_->colormemo1().toPlainText(), "Example - https://example.org/");
+    EXPECT_EQ(importer_->DMTreeView1().currentItem()->text(0), "Work");
+
+    importer_->description().setText("kept?");
+    form.ToggleFloater1Click();
+    DragAndDrop(form.TreeView1().viewport(), *Link("https://example.org/b", "B"));
+    EXPECT_EQ(importer_->colormemo1().toPlainText(), "https://example.org/b");
+    EXPECT_EQ(importer_->description().text(), "");
+}
+
+TEST_F(FloaterTest, AMailLinkOnTheLinkPanelIsStoredLowerCasedAndADropAgainReplacesItsName) {
+    TFloaterForm& form = Start();
+    DragAndDrop(Named(form, "EmailPanel"), *Link("mailto:Joe@Example.COM", "Joe"));
+    DragAndDrop(Named(form, "EmailPanel"), *Link("MAILTO:joe@example.com", "Joe Bloggs"));
+    const auto records = Records(DataFolder() + "links.db");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records.at("joe@example.com"), common::EncodeLinkRecord({"Joe Bloggs", {}}));
+    EXPECT_EQ(sounds_.played.size(), 2u);
+}
+
+TEST_F(FloaterTest, TheContextMenuTakesTheRowUnderThePointerAndPastesTheClipboard) {
+    WriteFile(DataFolder() + "corrim.tre", "Work\r\nHome\r\n");
+    TFloaterForm& form = Start();
+    form.ToggleFloater1Click();
+    QTreeWidget& tree = form.TreeView1();
+    form.PopupMenu1Popup(
+        tree.viewport()->mapToGlobal(tree.visualItemRect(tree.topLevelItem(1)).center()));
+    form.PopupMenu1().close();
+    EXPECT_EQ(form.SelectedCategory()->text(0), "Home");
+    // Below the last row the selection stays.
+    form.PopupMenu1Popup(tree.viewport()->mapToGlobal(QPoint(5, tree.viewport()->height() - 2)));
+    form.PopupMenu1().close();
+    EXPECT_EQ(form.SelectedCategory()->text(0), "Home");
+
+    QGuiApplication::clipboard()->setText("from the clipboard");
+    form.PopupMenu1().findChild<QAction*>("CreateDocumentfromClipboard1")->trigger();
+    ASSERT_TRUE(importer_->isVisible());
+    EXPECT_EQ(importer_->colormemo1().toPlainText(), "from the clipboard");
+    EXPECT_EQ(importer_->DMTreeView1().currentItem()->text(0), "Home");
+}
+
+}  // namespace

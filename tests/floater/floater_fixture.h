@@ -1,0 +1,80 @@
+// A floater window on the offscreen platform with its own data and settings folders, scripted
+// message boxes and a recording sound player.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "common/temp_dir.h"
+#include "floater/importer/define_data_form.h"
+#include "floater/window/floater_form.h"
+#include "platform/application.h"
+#include "platform/fake_clock.h"
+#include "platform/scripted_messages.h"
+
+namespace floater_testing {
+
+class RecordingSounds : public platform::SoundPlayer {
+  public:
+    void Play(const std::string& name) override { played.push_back(name); }
+    std::vector<std::string> played;
+};
+
+class FloaterTest : public ::testing::Test {
+  protected:
+    FloaterTest() {
+        std::filesystem::create_directories(DataFolder());
+        platform::Application::Instance()->SetMessages(&messages_);
+    }
+    ~FloaterTest() override {
+        importer_.reset();
+        if (form_ != nullptr && form_->isVisible()) form_->close();
+        form_.reset();
+        platform::Application::Instance()->SetMessages(nullptr);
+    }
+
+    std::string DataFolder() const { return dir_.File("data") + "/"; }
+    std::string SettingsFile() const { return dir_.File("CV.INI"); }
+    void WriteFile(const std::string& path, const std::string& bytes) const {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    std::string ReadFile(const std::string& path) const {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    TFloaterForm& Start() {
+        FloaterContext context;
+        context.programDir = dir_.File("program") + "/";
+        context.dataFolder = DataFolder();
+        context.settingsFile = SettingsFile();
+        context.fileEnv = &fileio::FileEnv::Default();
+        context.clock = &clock_;
+        context.sounds = &sounds_;
+        context.onClosed = [this] { ++closed_; };
+        form_ = std::make_unique<TFloaterForm>(std::move(context));
+        importer_ = std::make_unique<TDefineDataForm>(*form_);
+        form_->SetImporter(importer_.get());
+        form_->show();
+        QApplication::processEvents();
+        return *form_;
+    }
+    // Lets queued work (boxes shown after a drop) run.
+    static void Settle() {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    }
+
+    TempDir dir_;
+    platform::FakeClock clock_{QDateTime(QDate(2000, 1, 1), QTime(12, 0))};
+    RecordingSounds sounds_;
+    platform::ScriptedMessages messages_;
+    std::unique_ptr<TFloaterForm> form_;
+    std::unique_ptr<TDefineDataForm> importer_;
+    int closed_ = 0;
+};
+
+}  // namespace floater_testing

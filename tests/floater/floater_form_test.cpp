@@ -1,0 +1,143 @@
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QTreeWidget>
+
+#include "common/ini_file.h"
+#include "floater/settings/popup_settings.h"
+#include "floater_fixture.h"
+
+namespace {
+
+using floater_testing::FloaterTest;
+
+QSize ScreenSize() {
+    return QGuiApplication::primaryScreen()->geometry().size();
+}
+
+TEST_F(FloaterTest, FirstStartShowsTheFaceTopLeftOnTopAndClosingWritesThePopupSection) {
+    TFloaterForm& form = Start();
+    EXPECT_EQ(form.pos(), QPoint(0, 0));
+    EXPECT_EQ(form.size(), QSize(130, 100));
+    EXPECT_EQ(form.PageIndex(), floater::kFacePage);
+    EXPECT_TRUE(form.AlwaysOnTopChecked());
+    EXPECT_TRUE(form.KTop1().KTop());
+    EXPECT_TRUE(platform::Application::Instance()->ShowHints());
+
+    form.move(30, 40);
+    form.close();
+    EXPECT_EQ(closed_, 1);
+    const common::IniFile ini(SettingsFile());
+    floater::PopupSettings expected;
+    expected.top = 40;
+    expected.left = 30;
+    expected.veskTop = 40;
+    expected.veskLeft = 30;
+    EXPECT_EQ(floater::ReadPopupSettings(ini), expected);
+    // One section, whatever spelling each key was written under.
+    EXPECT_EQ(ini.ReadSection("POPUP").size(), 10u);
+}
+
+TEST_F(FloaterTest, StoredSettingsAreAppliedAndAnOddViewShowsTheFace) {
+    WriteFile(SettingsFile(),
+              "[Popup]\r\nTop=50\r\nLeft=60\r\nWidth=170\r\nHeight=150\r\nAlwaysOnTop=0\r\n"
+              "View=7\r\n[Defaults]\r\nShowHints=0\r\n");
+    TFloaterForm& form = Start();
+    EXPECT_EQ(form.pos(), QPoint(60, 50));
+    EXPECT_EQ(form.size(), QSize(170, 150));
+    EXPECT_EQ(form.PageIndex(), floater::kFacePage);
+    EXPECT_FALSE(form.AlwaysOnTopChecked());
+    EXPECT_FALSE(form.KTop1().KTop());
+    EXPECT_FALSE(platform::Application::Instance()->ShowHints());
+    form.PopupMenu2().findChild<QAction*>("Alwaysontop")->trigger();
+    EXPECT_TRUE(form.AlwaysOnTopChecked());
+    EXPECT_TRUE(form.KTop1().KTop());
+    platform::Application::Instance()->SetShowHints(true);
+}
+
+TEST_F(FloaterTest, TheTreeIsClampedOntoTheScreenAndTheFaceComesBackWhereItWas) {
+    TFloaterForm& form = Start();
+    const QSize screen = ScreenSize();
+    struct Case {
+        QPoint facePos;
+        QSize faceClient;
+        QPoint treePos;
+        QSize treeClient;
+    };
+    const Case cases[] = {
+        {{-50, -20}, {100, 80}, {0, 0}, {200, 200}},
+        {{screen.width() - 50, screen.height() - 30},
+         {250, 300},
+         {screen.width() - 250, screen.height() - 300},
+         {250, 300}},
+        {{10, 20}, {220, 210}, {10, 20}, {220, 210}},
+    };
+    for (const Case& c : cases) {
+        form.move(c.facePos);
+        form.SetClientSize(c.faceClient);
+        form.PopupMenu2().findChild<QAction*>("ToggleFloater1")->trigger();
+        EXPECT_EQ(form.PageIndex(), floater::kTreePage);
+        EXPECT_EQ(form.pos(), c.treePos);
+        EXPECT_EQ(form.ClientSize(), c.treeClient);
+        // Wherever the tree went meanwhile, the face returns to its own place and size.
+        form.move(5, 5);
+        form.ToggleFloater1Click();
+        EXPECT_EQ(form.PageIndex(), floater::kFacePage);
+        EXPECT_EQ(form.pos(), c.facePos);
+        EXPECT_EQ(form.ClientSize(), c.faceClient);
+    }
+}
+
+TEST_F(FloaterTest, ClosedShowingTheTreeComesBackAsTheTreeAndTheFaceWhereTheTreeStood) {
+    TFloaterForm& first = Start();
+    first.move(10, 10);
+    first.SetClientSize({120, 90});
+    first.ToggleFloater1Click();
+    first.move(300, 200);
+    first.close();
+    importer_.reset();
+    form_.reset();
+
+    TFloaterForm& second = Start();
+    EXPECT_EQ(second.PageIndex(), floater::kTreePage);
+    EXPECT_EQ(second.pos(), QPoint(300, 200));
+    second.ToggleFloater1Click();
+    EXPECT_EQ(second.pos(), QPoint(300, 200));
+    EXPECT_EQ(second.ClientSize(), QSize(120, 90));
+}
+
+TEST_F(FloaterTest, ABadTreeFileIsReportedAndTheSettingsAreStillRead) {
+    WriteFile(DataFolder() + "corrim.tre", "Work\r\n  Deep\r\n");
+    WriteFile(SettingsFile(), "[Popup]\r\nTop=70\r\nLeft=80\r\nAlwaysOnTop=0\r\n");
+    messages_.ExpectError("Invalid tree view format");
+    TFloaterForm& form = Start();
+    Settle();
+    EXPECT_EQ(form.pos(), QPoint(80, 70));
+    EXPECT_FALSE(form.AlwaysOnTopChecked());
+    // The categories before the bad line stay, none newly selected.
+    ASSERT_EQ(form.TreeView1().topLevelItemCount(), 1);
+    EXPECT_EQ(form.SelectedCategory(), nullptr);
+    form.close();
+    EXPECT_EQ(floater::ReadPopupSettings(common::IniFile(SettingsFile())).top, 70);
+}
+
+TEST_F(FloaterTest, ReloadingTheTreeSelectsItsFirstCategory) {
+    WriteFile(DataFolder() + "corrim.tre", "Work\r\n Old\r\nHome\r\n");
+    TFloaterForm& form = Start();
+    ASSERT_EQ(form.TreeView1().topLevelItemCount(), 2);
+    EXPECT_EQ(form.SelectedCategory(), form.TreeView1().topLevelItem(0));
+    WriteFile(DataFolder() + "corrim.tre", "Inbox\r\n");
+    form.TreeView1().setFocus();
+    QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QApplication::sendEvent(&form.TreeView1(), &f5);
+    ASSERT_EQ(form.TreeView1().topLevelItemCount(), 1);
+    EXPECT_EQ(form.SelectedCategory()->text(0), "Inbox");
+}
+
+TEST_F(FloaterTest, OpeningTheOrganizerThatIsMissingIsReported) {
+    TFloaterForm& form = Start();
+    messages_.ExpectInform("Error launching Corrim Vesk Organizer!");
+    form.PopupMenu2().findChild<QAction*>("OpenCorrimVesk1")->trigger();
+}
+
+}  // namespace

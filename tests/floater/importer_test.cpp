@@ -1,0 +1,99 @@
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "common/document_record.h"
+#include "floater/tree/floater_tree.h"
+#include "floater_fixture.h"
+#include "store/qdb.h"
+
+namespace {
+
+using floater_testing::FloaterTest;
+
+std::optional<common::DocumentRecord> Stored(const std::string& db, const std::string& key) {
+    store::TQDB qdb;
+    qdb.SetFileName(db);
+    std::optional<common::DocumentRecord> record;
+    if (qdb.LocateKey(key)) {
+        std::string value;
+        qdb.ReadItem(value);
+        record = common::DecodeDocumentRecord(value);
+    }
+    qdb.Close();
+    return record;
+}
+
+class ImporterTest : public FloaterTest {
+  protected:
+    TDefineDataForm& Open(const std::string& text) {
+        WriteFile(DataFolder() + "corrim.tre", "Work\r\n Old\r\nHome\r\n");
+        Start();
+        importer_->Fill(text);
+        return *importer_;
+    }
+    std::string Db() const { return DataFolder() + "corrim.db"; }
+};
+
+TEST_F(ImporterTest, SavingMakesTheNameFreeInTheChosenCategory) {
+    TDefineDataForm& importer = Open("line one\nline two");
+    QTreeWidgetItem* old = importer.DMTreeView1().topLevelItem(0)->child(0);
+    importer.DMTreeView1().setCurrentItem(old);
+    importer.description().setText("Notes");
+    importer.BitBtn1Click();
+    EXPECT_FALSE(importer.isVisible());
+    const auto first = Stored(Db(), "Work_Old_Notes");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->text, "line one\r\nline two");
+    // The window's tree follows the category chosen in the dialog.
+    EXPECT_EQ(floater::GetCategoryPath(form_->SelectedCategory()), "Work_Old");
+
+    importer.Fill("second");
+    importer.description().setText("notes");
+    importer.BitBtn1Click();
+    EXPECT_EQ(Stored(Db(), "Work_Old_notes 1")->text, "second");
+    EXPECT_EQ(Stored(Db(), "Work_Old_Notes")->text, "line one\r\nline two");
+}
+
+TEST_F(ImporterTest, SaveWithoutNameOrCategoryShowsBothMessagesAndStaysOpen) {
+    TDefineDataForm& importer = Open("text");
+    importer.DMTreeView1().setCurrentItem(nullptr);
+    messages_.ExpectShow("Must enter a description before saving.")
+        .ExpectShow("Must select a category before saving.");
+    importer.BitBtn1Click();
+    EXPECT_TRUE(importer.isVisible());
+    EXPECT_EQ(importer.Result(), TDefineDataForm::kNone);
+    EXPECT_FALSE(std::filesystem::exists(Db()));
+
+    // Closing by the title bar after that stores nothing.
+    importer.description().setText("Name");
+    importer.close();
+    EXPECT_FALSE(importer.isVisible());
+    EXPECT_FALSE(std::filesystem::exists(Db()));
+}
+
+TEST_F(ImporterTest, SeparatorsCannotBeTypedOrPastedIntoTheName) {
+    TDefineDataForm& importer = Open("text");
+    importer.description().setFocus();
+    QTest::keyClicks(&importer.description(), "a_b\\c|d");
+    EXPECT_EQ(importer.description().text(), "abc|d");
+    importer.description().selectAll();
+    QGuiApplication::clipboard()->setText("x_y\\z");
+    importer.description().paste();
+    EXPECT_EQ(importer.description().text(), "xyz");
+}
+
+TEST_F(ImporterTest, ADropWhileOpenKeepsTheCategoryChoice) {
+    TDefineDataForm& importer = Open("first");
+    importer.DMTreeView1().setCurrentItem(importer.DMTreeView1().topLevelItem(1));
+    importer.description().setText("Name");
+    importer.Fill("second");
+    EXPECT_EQ(importer.colormemo1().toPlainText(), "second");
+    EXPECT_EQ(importer.description().text(), "");
+    EXPECT_EQ(importer.DMTreeView1().currentItem()->text(0), "Home");
+}
+
+}  // namespace
