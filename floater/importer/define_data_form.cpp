@@ -93,6 +93,8 @@ void TDefineDataForm::FormShow() {
     floater::FillTree(*ui->DMTreeView1, floater::TreeNodes(floater_.TreeView1()),
                       floater_.FolderIcon());
     ui->DMTreeView1->expandAll();
+    // The text comes first in the tab order: the user may edit it before naming it.
+    ui->colormemo1->setFocus();
     if (const QTreeWidgetItem* selected = floater_.SelectedCategory()) {
         if (QTreeWidgetItem* copy = floater::FindCategory(
                 *ui->DMTreeView1, floater::GetCategoryPath(selected), floater_.FolderIcon())) {

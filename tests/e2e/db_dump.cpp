@@ -1,7 +1,8 @@
 // Prints the records of a document database for the end-to-end tests: one line per record,
 // its key, then its header lines, then the length of its text, all separated by TABs. With
 // the option --text the last field is the text itself, with backslash, TAB, CR and LF
-// written as \\, \t, \r and \n.
+// written as \\, \t, \r and \n. With --links the database is a link database: its key
+// and the four lines of its record.
 // Reads a copy, since closing a database rewrites its file.
 #include <cstdio>
 #include <filesystem>
@@ -10,12 +11,14 @@
 
 #include "common/document_header.h"
 #include "common/document_record.h"
+#include "common/link_store.h"
 #include "store/qdb.h"
 
 int main(int argc, char** argv) {
     const bool withText = argc == 4 && std::string(argv[3]) == "--text";
-    if (argc != 3 && !withText) {
-        std::fprintf(stderr, "usage: e2e_db_dump DATABASE SCRATCH_FOLDER [--text]\n");
+    const bool links = argc == 4 && std::string(argv[3]) == "--links";
+    if (argc != 3 && !withText && !links) {
+        std::fprintf(stderr, "usage: e2e_db_dump DATABASE SCRATCH_FOLDER [--text|--links]\n");
         return 2;
     }
     const std::filesystem::path copy = std::filesystem::path(argv[2]) / "dump-copy.db";
@@ -29,6 +32,13 @@ int main(int argc, char** argv) {
             std::string value;
             db.LocateKey(key);
             db.ReadItem(value);
+            if (links) {
+                const common::LinkRecord link = common::DecodeLinkRecord(value);
+                std::string line = key + "\t" + link.name;
+                for (const std::string& more : link.more) line += "\t" + more;
+                std::printf("%s\n", line.c_str());
+                continue;
+            }
             common::DocumentRecord record = common::DecodeDocumentRecord(value);
             std::string line = key;
             for (const std::string& h : common::SplitHeaderLines(record.header)) line += "\t" + h;

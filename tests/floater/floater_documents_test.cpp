@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -116,6 +117,32 @@ TEST_F(FloaterDocumentsTest, AWriteWaitsWhileTheOtherProgramHoldsTheDatabase) {
     drop.join();
     EXPECT_TRUE(Documents().contains("Work_during"));
     EXPECT_FALSE(std::filesystem::exists(dir.File("1.corrim.db")));
+}
+
+// 200 drops stored while another program saves and lists the same database in a loop: with
+// the lock around every operation, no write is set aside as a "1." file and none is lost.
+TEST_F(FloaterDocumentsTest, TwoHundredDropsWhileTheOtherProgramSavesAllArrive) {
+    QProcess saver;
+    const std::string stopFile = dir.File("stop");
+    saver.start(ORGANIZER_LIKE_SAVER_PATH,
+                {QString::fromStdString(dbPath), QString::fromStdString(stopFile)});
+    ASSERT_TRUE(saver.waitForStarted());
+    for (int i = 0; i < 200; ++i) {
+        documents.AddNewDocument("Work", "drop", "text " + std::to_string(i));
+    }
+    std::ofstream(stopFile) << "";
+    ASSERT_TRUE(saver.waitForFinished(60000));
+    EXPECT_EQ(saver.exitCode(), 0) << saver.readAllStandardError().toStdString();
+    EXPECT_GT(saver.readAllStandardOutput().trimmed().toInt(), 0);
+
+    const auto stored = Documents();
+    EXPECT_EQ(stored.size(), 201u);
+    EXPECT_EQ(stored.at("Work_drop").text, "text 0");
+    EXPECT_EQ(stored.at("Work_drop 199").text, "text 199");
+    EXPECT_TRUE(stored.contains("Inbox_Open"));
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        EXPECT_FALSE(entry.path().filename().string().starts_with("1.")) << entry.path();
+    }
 }
 
 }  // namespace

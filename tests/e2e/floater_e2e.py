@@ -1,0 +1,192 @@
+#!/usr/bin/python3
+"""End-to-end scenarios of the floater beside the organizer: files dragged from another
+program onto the drop face turn it into the category tree and become documents of the
+category under the pointer; a link dragged onto the face opens the importer with its title
+and link; a mail link dropped on the link panel lands in the link database lower-cased;
+"Open Corrim Vesk" starts the organizer, which keeps the floater's documents; closing writes
+the Popup section."""
+
+import os
+import shutil
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from e2e_harness import *  # noqa: E402,F401,F403
+
+FLOATER_TITLE = "^Corrim Vesk Floater$"
+IMPORTER_TITLE = "^Document Importer$"
+# Where the floater stands in these scenarios, away from the drag source's window.
+LEFT, TOP = 420, 300
+BORDER = 4
+ROW = 18
+
+
+class Floater:
+    def __init__(self, org):
+        self.org = org
+        shutil.copy2(os.path.join(org.bin_dir, "floater"), org.program_dir)
+        write(org.file("corrim.tre"), b"Work\r\nHome\r\nMisc\r\n")
+        write(org.file("CV.INI"), b"[Popup]\r\nTop=%d\r\nLeft=%d\r\n" % (TOP, LEFT))
+        self.stderr_path = os.path.join(org.root, "floater-stderr.txt")
+        with open(self.stderr_path, "wb") as err:
+            self.process = subprocess.Popen([os.path.join(org.program_dir, "floater")],
+                                            env=org.env, cwd=org.root,
+                                            stdout=subprocess.DEVNULL, stderr=err)
+
+    def stderr(self):
+        return read(self.stderr_path).decode(errors="replace")
+
+    def window(self):
+        def probe():
+            check(self.process.poll() is None, "the floater ended early:\n" + self.stderr())
+            found = find_windows(FLOATER_TITLE)
+            return found[0] if found else None
+        return wait_for("the floater", probe)
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait(timeout=10)
+
+
+def drag(org, source_args, points):
+    """Drags what drag_source offers from its window along points and lets go at the last."""
+    source = subprocess.Popen([os.path.join(org.bin_dir, "drag_source")] + source_args,
+                              env=org.env, stdout=subprocess.PIPE, text=True)
+    try:
+        line = source.stdout.readline().split()
+        check(line[:1] == ["ready"], "the drag source did not come up")
+        start = (int(line[1]), int(line[2]))
+
+        def move(p):
+            run("xdotool", "mousemove", str(p[0]), str(p[1]))
+            time.sleep(0.06)
+        move(start)
+        run("xdotool", "mousedown", "1")
+        time.sleep(0.1)
+        move((start[0] + 8, start[1] + 8))
+        move((start[0] + 20, start[1] + 20))
+        here = (start[0] + 20, start[1] + 20)
+        for target in points:
+            for i in range(1, 11):
+                move((here[0] + (target[0] - here[0]) * i // 10,
+                      here[1] + (target[1] - here[1]) * i // 10))
+            # The target answers each position; the face may turn into the tree meanwhile.
+            time.sleep(0.5)
+            move((target[0] + 1, target[1] + 1))
+            move(target)
+            here = target
+        time.sleep(0.3)
+        run("xdotool", "mouseup", "1")
+        source.wait(timeout=15)
+    finally:
+        if source.poll() is None:
+            source.kill()
+            source.wait(timeout=10)
+
+
+def records(org):
+    if not os.path.exists(org.file("corrim.db")):
+        return {}
+    out = run(org.dump_tool, org.file("corrim.db"), org.tmp, "--text")
+    found = {}
+    for line in out.splitlines():
+        fields = line.split("\t")
+        found[fields[0]] = fields[-1].replace("\\r", "\r").replace("\\n", "\n")
+    return found
+
+
+def face_centre():
+    return (LEFT + 65 - 15, TOP + 50)
+
+
+def files_dragged_onto_the_face_become_documents_of_the_category_under_the_pointer(org):
+    floater = Floater(org)
+    try:
+        window = floater.window()
+        wait_for("the floater in its place", lambda: window_geometry(window)[:2] == (LEFT, TOP))
+        paths = [os.path.join(org.root, "alpha_one.txt"), os.path.join(org.root, "beta.txt")]
+        write(paths[0], b"first\nsecond")
+        write(paths[1], b"beta\r\n")
+        # Onto the face, then, once it is the tree, onto the second category, Home.
+        home = (LEFT + 40, TOP + BORDER + 2 + ROW + ROW // 2)
+        drag(org, ["files"] + paths, [face_centre(), home])
+        found = wait_for("both documents", lambda: (lambda r: r if len(r) == 2 else None)(
+            records(org)), 15)
+        check(found.get("Home_alpha one.txt") == "first\r\nsecond\r\n", "got %r" % found)
+        check(found.get("Home_beta.txt") == "beta\r\n", "got %r" % found)
+        # The tree has turned back into the face, at its place and size.
+        wait_for("the face again", lambda: window_geometry(window) == (LEFT, TOP, 130, 100))
+
+        # "Open Corrim Vesk" from the menu button starts the organizer over the same files.
+        run("xdotool", "mousemove", str(LEFT + 130 - BORDER - 15), str(TOP + 100 - BORDER - 42))
+        run("xdotool", "click", "1")
+        time.sleep(0.5)
+        run("xdotool", "key", "Down", "Return")
+        organizer = wait_for("the organizer", lambda: [
+            w for w in find_windows(MAIN_TITLE) if not is_dialog(w)], 40)[0]
+        check(set(records(org)) == {"Home_alpha one.txt", "Home_beta.txt"},
+              "after the organizer's start: %r" % records(org))
+        run("xdotool", "windowactivate", "--sync", organizer, check_rc=False)
+        run("xdotool", "key", "--clearmodifiers", "alt+F4")
+        wait_for("the organizer to end", lambda: not find_windows(MAIN_TITLE), 20)
+
+        # The close button ends the floater, which writes its place first.
+        run("xdotool", "mousemove", str(LEFT + 130 - BORDER - 15), str(TOP + 100 - BORDER - 14))
+        run("xdotool", "click", "1")
+        floater.process.wait(timeout=20)
+        ini = read(org.file("CV.INI"))
+        for key, value in (("Top", TOP), ("Left", LEFT), ("Width", 130), ("Height", 100),
+                           ("View", 1), ("AlwaysOnTop", 1)):
+            check(ini_value(ini, "Popup", key) == str(value), "%s in %r" % (key, ini))
+        check(not [n for n in os.listdir(org.data) if n.startswith("1.")],
+              "a set-aside database: %r" % os.listdir(org.data))
+    finally:
+        floater.stop()
+
+
+def a_link_on_the_face_opens_the_importer_with_title_and_link(org):
+    floater = Floater(org)
+    try:
+        window = floater.window()
+        wait_for("the floater in its place", lambda: window_geometry(window)[:2] == (LEFT, TOP))
+        drag(org, ["link", "https://example.org/page", "Example Page"], [face_centre()])
+        importer = wait_for("the importer", lambda: find_windows(IMPORTER_TITLE), 15)[0]
+        run("xdotool", "windowactivate", "--sync", importer, check_rc=False)
+        # From the text past Save and Cancel to the name; Return saves.
+        run("xdotool", "key", "--clearmodifiers", "Tab", "Tab", "Tab")
+        run("xdotool", "type", "--clearmodifiers", "--delay", "20", "Saved link")
+        run("xdotool", "key", "--clearmodifiers", "Return")
+        wait_for("the saved link", lambda: records(org).get("Work_Saved link") ==
+                 "Example Page - https://example.org/page", 15)
+    finally:
+        floater.stop()
+
+
+def a_mail_link_on_the_link_panel_lands_in_the_link_database(org):
+    floater = Floater(org)
+    try:
+        window = floater.window()
+        wait_for("the floater in its place", lambda: window_geometry(window)[:2] == (LEFT, TOP))
+        panel = (LEFT + 130 - BORDER - 15, TOP + BORDER + 14)
+        drag(org, ["link", "mailto:Joe.Bloggs@Example.COM", "Joe"], [panel])
+
+        def links():
+            if not os.path.exists(org.file("links.db")):
+                return None
+            return run(org.dump_tool, org.file("links.db"), org.tmp, "--links").splitlines()
+        found = wait_for("the stored address", links, 15)
+        check(found == ["joe.bloggs@example.com\tJoe\t\t\t"], "got %r" % found)
+    finally:
+        floater.stop()
+
+
+SCENARIOS = [
+    files_dragged_onto_the_face_become_documents_of_the_category_under_the_pointer,
+    a_link_on_the_face_opens_the_importer_with_title_and_link,
+    a_mail_link_on_the_link_panel_lands_in_the_link_database,
+]
+
+if __name__ == "__main__":
+    sys.exit(main(SCENARIOS, __file__))
