@@ -4,7 +4,7 @@ program onto the drop face turn it into the category tree and become documents o
 category under the pointer; a link dragged onto the face opens the importer with its title
 and link; a mail link dropped on the link panel lands in the link database lower-cased;
 "Open Corrim Vesk" starts the organizer, which keeps the floater's documents; closing writes
-the Popup section."""
+the Popup section; a second floater ends and leaves the first running."""
 
 import os
 import shutil
@@ -182,10 +182,24 @@ def a_mail_link_on_the_link_panel_lands_in_the_link_database(org):
         floater.stop()
 
 
+def a_second_floater_ends_and_leaves_the_first(org):
+    floater = Floater(org)
+    try:
+        floater.window()
+        second = subprocess.run([os.path.join(org.program_dir, "floater")], env=org.env,
+                                cwd=org.root, capture_output=True, timeout=30)
+        check(second.returncode == 0, "the second floater: %r" % second)
+        check(floater.process.poll() is None, "the first floater ended")
+        check(len(find_windows(FLOATER_TITLE)) == 1, "more than one floater window")
+    finally:
+        floater.stop()
+
+
 SCENARIOS = [
     files_dragged_onto_the_face_become_documents_of_the_category_under_the_pointer,
     a_link_on_the_face_opens_the_importer_with_title_and_link,
     a_mail_link_on_the_link_panel_lands_in_the_link_database,
+    a_second_floater_ends_and_leaves_the_first,
 ]
 
 if __name__ == "__main__":

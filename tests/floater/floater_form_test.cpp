@@ -1,5 +1,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTreeWidget>
 
@@ -132,6 +133,39 @@ TEST_F(FloaterTest, ReloadingTheTreeSelectsItsFirstCategory) {
     QApplication::sendEvent(&form.TreeView1(), &f5);
     ASSERT_EQ(form.TreeView1().topLevelItemCount(), 1);
     EXPECT_EQ(form.SelectedCategory()->text(0), "Inbox");
+}
+
+void Mouse(QWidget* target, QEvent::Type type, QPoint global, Qt::MouseButton button,
+           Qt::MouseButtons held) {
+    QMouseEvent event(type, QPointF(target->mapFromGlobal(global)), QPointF(global), button, held,
+                      Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+TEST_F(FloaterTest, TheLeftButtonMovesTheWindowByItsSurfacesOtherButtonsDoNot) {
+    TFloaterForm& form = Start();
+    form.move(100, 100);
+    for (const char* surface : {"Panel2", "Image2", "Image1"}) {
+        QWidget* widget = form.findChild<QWidget*>(surface);
+        const QPoint from = widget->mapToGlobal(QPoint(3, 3));
+        const QPoint start = form.pos();
+        Mouse(widget, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        Mouse(widget, QEvent::MouseMove, from + QPoint(10, 5), Qt::NoButton, Qt::LeftButton);
+        Mouse(widget, QEvent::MouseMove, from + QPoint(25, -5), Qt::NoButton, Qt::LeftButton);
+        Mouse(widget, QEvent::MouseButtonRelease, from + QPoint(25, -5), Qt::LeftButton,
+              Qt::NoButton);
+        EXPECT_EQ(form.pos(), start + QPoint(25, -5)) << surface;
+        // After the release, moving the mouse moves nothing.
+        Mouse(widget, QEvent::MouseMove, from + QPoint(60, 60), Qt::NoButton, Qt::NoButton);
+        EXPECT_EQ(form.pos(), start + QPoint(25, -5)) << surface;
+    }
+    QWidget* panel = form.findChild<QWidget*>("Panel2");
+    const QPoint from = panel->mapToGlobal(QPoint(3, 3));
+    const QPoint start = form.pos();
+    Mouse(panel, QEvent::MouseButtonPress, from, Qt::RightButton, Qt::RightButton);
+    Mouse(panel, QEvent::MouseMove, from + QPoint(30, 30), Qt::NoButton, Qt::RightButton);
+    Mouse(panel, QEvent::MouseButtonRelease, from, Qt::RightButton, Qt::NoButton);
+    EXPECT_EQ(form.pos(), start);
 }
 
 TEST_F(FloaterTest, OpeningTheOrganizerThatIsMissingIsReported) {

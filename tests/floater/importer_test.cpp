@@ -75,6 +75,23 @@ TEST_F(ImporterTest, SaveWithoutNameOrCategoryShowsBothMessagesAndStaysOpen) {
     EXPECT_FALSE(std::filesystem::exists(Db()));
 }
 
+TEST_F(ImporterTest, AFailedSaveKeepsTheDialogOpenToBeSavedAgain) {
+    TDefineDataForm& importer = Open("kept text");
+    // Something that is no database file stands in its place.
+    std::filesystem::create_directory(Db());
+    importer.description().setText("Notes");
+    messages_.ExpectError("");
+    importer.BitBtn1Click();
+    EXPECT_TRUE(importer.isVisible());
+    EXPECT_EQ(importer.Result(), TDefineDataForm::kNone);
+    EXPECT_EQ(importer.colormemo1().toPlainText(), "kept text");
+
+    std::filesystem::remove(Db());
+    importer.BitBtn1Click();
+    EXPECT_FALSE(importer.isVisible());
+    EXPECT_EQ(Stored(Db(), "Work_Notes")->text, "kept text");
+}
+
 TEST_F(ImporterTest, SeparatorsCannotBeTypedOrPastedIntoTheName) {
     TDefineDataForm& importer = Open("text");
     importer.description().setFocus();
