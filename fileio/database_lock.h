@@ -7,8 +7,6 @@
 #include <chrono>
 #include <string>
 
-#include "fileio/file_lock.h"
-
 namespace fileio {
 
 // The lock file beside a database: its path with ".lock" appended.
@@ -21,13 +19,16 @@ class DatabaseLock {
 
     // Waits up to `wait` for the lock. When it is not had the operation goes on all the same:
     // the database's rule for a file changed while open still keeps both versions.
-    explicit DatabaseLock(const std::string& databasePath, std::chrono::milliseconds wait = kWait)
-        : lock_(DatabaseLockPath(databasePath), wait) {}
+    explicit DatabaseLock(const std::string& databasePath, std::chrono::milliseconds wait = kWait);
+    ~DatabaseLock();
+    DatabaseLock(const DatabaseLock&) = delete;
+    DatabaseLock& operator=(const DatabaseLock&) = delete;
 
-    bool Held() const { return lock_.Held(); }
+    bool Held() const { return held_; }
 
   private:
-    FileLock lock_;
+    int fd_ = -1;
+    bool held_ = false;
 };
 
 }  // namespace fileio

@@ -3,7 +3,6 @@
 // is gone.
 #pragma once
 
-#include <chrono>
 #include <string>
 
 namespace fileio {
@@ -13,8 +12,6 @@ class FileLock {
     // Opens (creating it with mode 0600 when missing) and locks path without waiting; Held()
     // tells whether the lock was had.
     explicit FileLock(const std::string& path);
-    // The same, trying again until the lock is had or `wait` has passed.
-    FileLock(const std::string& path, std::chrono::milliseconds wait);
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
