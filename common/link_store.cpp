@@ -1,5 +1,6 @@
 #include "common/link_store.h"
 
+#include "common/ascii_case.h"
 #include "common/document_key.h"
 #include "common/document_record.h"
 #include "fileio/database_lock.h"
@@ -22,9 +23,7 @@ std::string_view TrimBlanks(std::string_view text) {
 std::string LinkKey(std::string_view link) {
     std::string key(link);
     if (key.find('@') != std::string::npos) {
-        for (char& c : key) {
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        }
+        key = AsciiLowered(std::move(key));
         for (std::size_t at = key.find(kMailto); at != std::string::npos; at = key.find(kMailto)) {
             key.erase(at, kMailto.size());
         }

@@ -4,8 +4,6 @@
 
 #include "common/category_path.h"
 #include "common/document_key.h"
-#include "common/free_document_name.h"
-#include "common/record_exists.h"
 #include "fileio/database_lock.h"
 #include "fileio/file_path.h"
 #include "fileio/replace_file.h"
@@ -19,14 +17,6 @@ namespace {
 // A dropped file larger than this is no text document: reading it is refused.
 constexpr std::size_t kMaxImportBytes = 64u << 20;
 
-void StoreRecord(store::TQDB& db, const std::string& key, const std::string& value) {
-    if (db.LocateKey(key)) {
-        db.ChangeItem(value);
-    } else {
-        db.AddItem(value, key);
-    }
-}
-
 bool IsRegularFile(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
@@ -36,38 +26,35 @@ bool IsRegularFile(const std::string& path) {
 
 FloaterDocuments::FloaterDocuments(fileio::FileEnv& env, std::string databasePath,
                                    std::function<common::DateTime()> now)
-    : env_(env), databasePath_(std::move(databasePath)), now_(std::move(now)) {}
+    : env_(env),
+      databasePath_(std::move(databasePath)),
+      now_(std::move(now)),
+      // No pumping of events while the file is open: a drop handled inside another would
+      // wait for the lock that the first one holds.
+      repository_([&env] { return std::make_unique<store::TQDB>(env); }, nullptr) {
+    repository_.SetFileName(databasePath_);
+}
 
 bool FloaterDocuments::RecordExists(const std::string& key) {
     fileio::DatabaseLock lock(databasePath_);
-    store::TQDB db(env_);
-    return common::RecordExists(db, databasePath_, key);
+    return repository_.Exists(key);
 }
 
 void FloaterDocuments::Add_UpdateToDB(const std::string& categoryPath, const std::string& name,
                                       const std::string& text) {
-    const std::string key = common::MakeDocumentKey(categoryPath, name);
     const common::DateTime modified = now_();
-    const std::string value = FloaterRecord(name, text, modified, now_());
+    const std::string record = FloaterRecord(name, text, modified, now_());
     fileio::DatabaseLock lock(databasePath_);
-    store::TQDB db(env_);
-    db.SetFileName(databasePath_);
-    StoreRecord(db, key, value);
-    // Written before the lock goes; a failed write reaches the caller.
-    db.Close();
+    repository_.Save(common::MakeDocumentKey(categoryPath, name), record);
 }
 
 std::string FloaterDocuments::AddNewDocument(const std::string& categoryPath,
                                              const std::string& name, const std::string& text) {
     fileio::DatabaseLock lock(databasePath_);
-    store::TQDB db(env_);
-    db.SetFileName(databasePath_);
-    const std::string freeName = common::FreeDocumentName(
-        categoryPath, name, [&db](const std::string& key) { return db.LocateKey(key); });
+    const std::string freeName = repository_.FreeName(categoryPath, name);
     const common::DateTime modified = now_();
-    StoreRecord(db, common::MakeDocumentKey(categoryPath, freeName),
-                FloaterRecord(freeName, text, modified, now_()));
-    db.Close();
+    repository_.Save(common::MakeDocumentKey(categoryPath, freeName),
+                     FloaterRecord(freeName, text, modified, now_()));
     return freeName;
 }
 

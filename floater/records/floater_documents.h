@@ -1,6 +1,7 @@
-// The floater's writer of documents into the organizer's document database. Every operation
-// opens the database, works and closes it (which writes the file) while holding the
-// database's lock, so the organizer never sees half of it and never sets it aside.
+// The floater's writer of documents into the organizer's document database, through the
+// repository both programs share. Every operation holds the database's lock from the first
+// opening of the file to the last closing, so that no other program's operation comes in
+// between.
 #pragma once
 
 #include <functional>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "common/date_time.h"
+#include "common/document_repository.h"
 #include "fileio/file_env.h"
 
 namespace floater {
@@ -40,6 +42,7 @@ class FloaterDocuments {
     fileio::FileEnv& env_;
     std::string databasePath_;
     std::function<common::DateTime()> now_;
+    common::DocumentRepository repository_;
 };
 
 }  // namespace floater
