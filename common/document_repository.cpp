@@ -9,6 +9,7 @@
 #include "common/document_key.h"
 #include "common/document_record.h"
 #include "common/free_document_name.h"
+#include "fileio/database_lock.h"
 #include "store/qdb.h"
 
 namespace common {
@@ -50,9 +51,20 @@ DocumentRepository::DocumentRepository(DatabaseFactory factory, BusyCount* busy)
 
 DocumentRepository::~DocumentRepository() = default;
 
+DocumentRepository::LockScope::LockScope(DocumentRepository& repository) : repository_(repository) {
+    if (repository_.lockDepth_++ == 0) {
+        repository_.lock_ = std::make_unique<fileio::DatabaseLock>(repository_.path_);
+    }
+}
+
+DocumentRepository::LockScope::~LockScope() {
+    if (--repository_.lockDepth_ == 0) repository_.lock_.reset();
+}
+
 template <class Body>
 auto DocumentRepository::Use(Body&& body) {
     BusyScope busy(busy_);
+    LockScope lock(*this);
     std::unique_ptr<store::TQDB> db = factory_();
     try {
         db->SetFileName(path_);

@@ -1,6 +1,7 @@
 // The documents and categories of corrim.db by key: listing, reading, saving, naming, moving
 // and deleting them, and the category paths the tree is rebuilt from. Every operation opens
-// the file, works on it and closes it (which writes it) in one place; after a failure the
+// the file, works on it and closes it (which writes it) in one place, holding the lock file
+// that both programs take around their operations on the database; after a failure the
 // component is dropped without a second report and the file on disk stays as it was.
 #pragma once
 
@@ -15,6 +16,9 @@
 
 namespace store {
 class TQDB;
+}
+namespace fileio {
+class DatabaseLock;
 }
 
 namespace common {
@@ -83,7 +87,28 @@ class DocumentRepository {
     // Every record that carries a reminder.
     std::vector<ReminderEntry> Reminders();
 
+    // Runs body, whose operations on this repository then share one hold of the database's
+    // lock, so that the other program cannot come between them (a free name found, then
+    // taken by another before it is written).
+    template <class Body>
+    auto Locked(Body&& body) {
+        LockScope scope(*this);
+        return body();
+    }
+
   private:
+    // Holds the database's lock while any scope of this repository is open.
+    class LockScope {
+      public:
+        explicit LockScope(DocumentRepository& repository);
+        ~LockScope();
+        LockScope(const LockScope&) = delete;
+        LockScope& operator=(const LockScope&) = delete;
+
+      private:
+        DocumentRepository& repository_;
+    };
+
     // Opens the file, runs body on it and closes it; on failure drops the component.
     template <class Body>
     auto Use(Body&& body);
@@ -91,6 +116,8 @@ class DocumentRepository {
     DatabaseFactory factory_;
     BusyCount* busy_;
     std::string path_;
+    int lockDepth_ = 0;
+    std::unique_ptr<fileio::DatabaseLock> lock_;
 };
 
 }  // namespace common

@@ -4,7 +4,6 @@
 
 #include "common/category_path.h"
 #include "common/document_key.h"
-#include "fileio/database_lock.h"
 #include "fileio/file_path.h"
 #include "fileio/replace_file.h"
 #include "floater/records/floater_record.h"
@@ -36,7 +35,6 @@ FloaterDocuments::FloaterDocuments(fileio::FileEnv& env, std::string databasePat
 }
 
 bool FloaterDocuments::RecordExists(const std::string& key) {
-    fileio::DatabaseLock lock(databasePath_);
     return repository_.Exists(key);
 }
 
@@ -44,18 +42,19 @@ void FloaterDocuments::Add_UpdateToDB(const std::string& categoryPath, const std
                                       const std::string& text) {
     const common::DateTime modified = now_();
     const std::string record = FloaterRecord(name, text, modified, now_());
-    fileio::DatabaseLock lock(databasePath_);
     repository_.Save(common::MakeDocumentKey(categoryPath, name), record);
 }
 
 std::string FloaterDocuments::AddNewDocument(const std::string& categoryPath,
                                              const std::string& name, const std::string& text) {
-    fileio::DatabaseLock lock(databasePath_);
-    const std::string freeName = repository_.FreeName(categoryPath, name);
-    const common::DateTime modified = now_();
-    repository_.Save(common::MakeDocumentKey(categoryPath, freeName),
-                     FloaterRecord(freeName, text, modified, now_()));
-    return freeName;
+    // The name found free must still be free when it is written: one hold of the lock.
+    return repository_.Locked([&] {
+        const std::string freeName = repository_.FreeName(categoryPath, name);
+        const common::DateTime modified = now_();
+        repository_.Save(common::MakeDocumentKey(categoryPath, freeName),
+                         FloaterRecord(freeName, text, modified, now_()));
+        return freeName;
+    });
 }
 
 int FloaterDocuments::ImportLocalFiles(const std::string& categoryPath,

@@ -1,15 +1,16 @@
-// The other program in the concurrency test: it saves one document and lists the database in
-// a loop, each operation holding the database's lock as both programs do, until the file
-// named by its second argument appears. Prints how many saves it made.
+// The other program in the concurrency test: it saves one document and lists a category in a
+// loop through the document repository, the organizer's own road to the database (which holds
+// the database's lock around each operation), until the file named by its second argument
+// appears. Prints how many saves it made.
 //
 //     organizer_like_saver DATABASE STOP_FILE
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "common/document_record.h"
-#include "fileio/database_lock.h"
+#include "common/document_repository.h"
 #include "store/qdb.h"
 
 int main(int argc, char** argv) {
@@ -17,30 +18,14 @@ int main(int argc, char** argv) {
     const std::string database = argv[1];
     const std::string stopFile = argv[2];
     int saves = 0;
+    common::DocumentRepository repository([] { return std::make_unique<store::TQDB>(); }, nullptr);
+    repository.SetFileName(database);
     try {
         while (!std::filesystem::exists(stopFile)) {
-            {
-                fileio::DatabaseLock lock(database);
-                store::TQDB db;
-                db.SetFileName(database);
-                const std::string record =
-                    common::EncodeDocumentRecord("Open\r\n", "saved " + std::to_string(saves));
-                if (db.LocateKey("Inbox_Open")) {
-                    db.ChangeItem(record);
-                } else {
-                    db.AddItem(record, "Inbox_Open");
-                }
-                db.Close();
-                ++saves;
-            }
-            {
-                fileio::DatabaseLock lock(database);
-                store::TQDB db;
-                db.SetFileName(database);
-                std::vector<std::string> keys;
-                db.ListKeys(keys);
-                db.Close();
-            }
+            repository.Save("Inbox_Open", common::EncodeDocumentRecord(
+                                              "Open\r\n", "saved " + std::to_string(saves)));
+            ++saves;
+            repository.ListCategory("Inbox", [](common::DocumentListing&) {});
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
