@@ -1,0 +1,80 @@
+#include "editing/text_replace.h"
+
+#include <algorithm>
+
+#include "editing/search_messages.h"
+#include "editing/style_codes.h"
+
+namespace editing {
+
+TextRange Selection::range() const {
+    return TextRange{std::min(anchor, caret), std::abs(caret - anchor)};
+}
+
+namespace {
+
+// The selection on a found occurrence: the caret at its far end in the search direction, so
+// that the next search goes on past it.
+Selection SelectFound(TextRange found, bool down) {
+    return down ? Selection{found.start, found.end()} : Selection{found.end(), found.start};
+}
+
+// An occurrence may enclose style codes; they stay after the replacement text, so no styled
+// run loses one of its two codes.
+QString ReplacementFor(QStringView text, TextRange range, QStringView with) {
+    QString replacement = with.toString();
+    for (QChar c : text.mid(range.start, range.length)) {
+        if (IsStyleCode(c)) replacement.append(c);
+    }
+    return replacement;
+}
+
+// Replaces `range` of result.text and returns the inserted text's range.
+TextRange Apply(ReplaceResult& result, TextRange range, QStringView with) {
+    const QString replacement = ReplacementFor(result.text, range, with);
+    result.edits.push_back({range, replacement});
+    result.text.replace(range.start, range.length, replacement);
+    return TextRange{range.start, static_cast<int>(replacement.size())};
+}
+
+}  // namespace
+
+ReplaceResult ReplaceOnce(QStringView text, Selection selection, QStringView what, QStringView with,
+                          const SearchOptions& options) {
+    ReplaceResult result{text.toString(), {}, selection, std::nullopt};
+    if (!CanSearch(what)) return result;
+    int from = selection.caret;
+    std::optional<int> upLimit;
+    if (IsOccurrence(text, what, selection.range(), options)) {
+        const TextRange inserted = Apply(result, selection.range(), with);
+        from = options.down ? inserted.end() : inserted.start;
+        if (!options.down) upLimit = inserted.start;
+        result.selection = {from, from};
+    }
+    if (auto found = FindText(result.text, what, from, options, upLimit)) {
+        result.selection = SelectFound(*found, options.down);
+    } else {
+        result.message = ReplaceNotFoundMessage(what);
+    }
+    return result;
+}
+
+ReplaceResult ReplaceAll(QStringView text, Selection selection, QStringView what, QStringView with,
+                         const SearchOptions& options) {
+    ReplaceResult result{text.toString(), {}, selection, std::nullopt};
+    if (!CanSearch(what)) return result;
+    int from = selection.caret;
+    if (IsOccurrence(text, what, selection.range(), options)) {
+        from = options.down ? selection.range().start : selection.range().end();
+    }
+    std::optional<int> upLimit;
+    while (auto found = FindText(result.text, what, from, options, upLimit)) {
+        const TextRange inserted = Apply(result, *found, with);
+        from = options.down ? inserted.end() : inserted.start;
+        if (!options.down) upLimit = inserted.start;
+        result.selection = {from, from};
+    }
+    return result;
+}
+
+}  // namespace editing
