@@ -11,13 +11,11 @@ TextRange Selection::range() const {
     return TextRange{std::min(anchor, caret), std::abs(caret - anchor)};
 }
 
-namespace {
-
-// The selection on a found occurrence: the caret at its far end in the search direction, so
-// that the next search goes on past it.
 Selection SelectFound(TextRange found, bool down) {
     return down ? Selection{found.start, found.end()} : Selection{found.end(), found.start};
 }
+
+namespace {
 
 // An occurrence may enclose style codes; they stay after the replacement text, so no styled
 // run loses one of its two codes.

@@ -20,6 +20,10 @@ struct Selection {
     friend bool operator==(const Selection&, const Selection&) = default;
 };
 
+// The selection on a found occurrence: the caret at its far end in the search direction (the
+// end searching down, the start searching up), so that the next search goes on past it.
+Selection SelectFound(TextRange found, bool down);
+
 struct TextEdit {
     TextRange range;
     QString text;

@@ -2,25 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 
 #include "common/temp_dir.h"
 #include "editing/spelling_error.h"
 #include "fileio/fault_injection_env.h"
+#include "fileio/replace_file.h"
 
 namespace editing {
 namespace {
 
 std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return fileio::ReadWholeFile(fileio::FileEnv::Default(), path, 1 << 20).value_or("");
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
+    fileio::ReplaceFile(fileio::FileEnv::Default(), path, bytes);
 }
 
 // A dictionary of a few words, written by the test, so that what is known and what is

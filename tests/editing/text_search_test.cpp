@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editing/search_messages.h"
+#include "editing/text_replace.h"
 
 namespace editing {
 namespace {
@@ -73,14 +74,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, FindTextTest, testing::ValuesIn(kFindCases), [](
     return name;
 });
 
-// Find Next goes on from the caret, which stands at the end of the last occurrence found.
+// Find Next goes on from the caret, which the found occurrence's selection leaves at its end.
 TEST(FindTextTest, RepeatedSearchDownVisitsEachOccurrenceThenStops) {
     const QString text = QStringLiteral("one cat, two cat\r\nthree cat");
     std::vector<int> starts;
     int caret = 0;
     while (auto found = FindText(text, u"cat", caret, kDown)) {
         starts.push_back(found->start);
-        caret = found->end();
+        caret = SelectFound(*found, true).caret;
     }
     EXPECT_EQ(starts, (std::vector<int>{4, 13, 24}));
 }
@@ -91,7 +92,7 @@ TEST(FindTextTest, RepeatedSearchUpVisitsEachOccurrenceThenStops) {
     int caret = static_cast<int>(text.size());
     while (auto found = FindText(text, u"cat", caret, kUp)) {
         starts.push_back(found->start);
-        caret = found->start;
+        caret = SelectFound(*found, false).caret;
     }
     EXPECT_EQ(starts, (std::vector<int>{8, 4, 0}));
 }
