@@ -8,7 +8,7 @@
 namespace netcomp {
 namespace {
 
-constexpr std::array<std::pair<int, std::string_view>, 74> kTexts{{
+constexpr std::array<std::pair<int, std::string_view>, 76> kTexts{{
     {10000, "[0] No Error"},
     {10004, "[10004] Interrupted function call"},
     {10009, "[10009] Bad file number"},
@@ -83,6 +83,8 @@ constexpr std::array<std::pair<int, std::string_view>, 74> kTexts{{
     {57019, "Domain name does not exist"},
     {57020, "Not implemented"},
     {57021, "Domain server refused to return the information"},
+    {57022, "Mail fields must not contain line breaks or other control characters"},
+    {57023, "No recipients specified."},
 }};
 
 }  // namespace

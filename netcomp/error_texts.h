@@ -22,6 +22,9 @@ enum ComponentText : int {
     kTextFunctionNotFound = 57010,  // holds one %s for the function's name
     kTextNotLoaded = 57011,
     kTextWinsockNotFound = 57012,
+    kTextInvalidReply = 57014,
+    kTextControlCharacter = 57022,
+    kTextNoRecipients = 57023,
 };
 
 // The text under the number, or nothing when the table has none.
