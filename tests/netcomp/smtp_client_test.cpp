@@ -1,0 +1,303 @@
+// The SMTP client against a real mail server on 127.0.0.1 (a sink that records what it is sent
+// and refuses marked addresses), driven as the e-mail dialog drives it: open, then mail when
+// the open is done, then quit when the mail is done, showing the status text of each step.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "net_test_support.h"
+#include "netcomp/error_texts.h"
+#include "netcomp/smtp_cli.h"
+#include "netcomp/smtp_status.h"
+
+extern char** environ;
+
+namespace netcomp::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The mail sink script run by the system's Python in a folder of its own; stopped and
+// removed with the object.
+class MailSink {
+  public:
+    MailSink() {
+        char folder[] = "/tmp/smtp-sink-XXXXXX";
+        if (!mkdtemp(folder)) throw std::runtime_error("cannot make the sink's folder");
+        folder_ = folder;
+        int out[2];
+        if (pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        const std::string script = SMTP_SINK_PATH;
+        const std::string where = folder_.string();
+        char* argv[] = {const_cast<char*>("/usr/bin/python3"), const_cast<char*>(script.c_str()),
+                        const_cast<char*>(where.c_str()), nullptr};
+        const int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        if (spawned != 0) throw std::runtime_error("cannot start /usr/bin/python3");
+        // The first line is the port; a sink that cannot start (python3-aiosmtpd missing)
+        // closes the pipe without one.
+        std::string line;
+        char c;
+        pollfd ready{out[0], POLLIN, 0};
+        while (line.find('\n') == std::string::npos && poll(&ready, 1, 20000) > 0 &&
+               read(out[0], &c, 1) == 1) {
+            line += c;
+        }
+        close(out[0]);
+        port_ = std::atoi(line.c_str());
+        if (port_ <= 0) {
+            throw std::runtime_error(
+                "the mail sink did not start (is python3-aiosmtpd installed? see "
+                "scripts/install-deps)");
+        }
+    }
+    ~MailSink() {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+    int Port() const { return port_; }
+    // Everything clients sent, as it came over the connection.
+    std::string Wire() const { return ReadFile(folder_ / "wire.log"); }
+    bool HasMessage(int n) const { return fs::exists(folder_ / (std::to_string(n) + ".envelope")); }
+    // What the sink kept of message n: "envelope", "eml", "subject", "body" or "date".
+    std::string Message(int n, const std::string& part) const {
+        return ReadFile(folder_ / (std::to_string(n) + "." + part));
+    }
+
+  private:
+    fs::path folder_;
+    pid_t pid_ = 0;
+    int port_ = 0;
+};
+
+// The client with the request chain and status texts of the e-mail dialog.
+class SmtpClientTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        client.Host = "127.0.0.1";
+        client.FromName = client.HdrFrom = "me@example.com";
+        client.RcptName = {"a@example.com", "b@example.org"};
+        client.HdrTo = "a@example.com,b@example.org";
+        client.HdrSubject = "Greetings";
+        client.SetTimeOut(30);
+        client.OnGetData = [this](TSmtpCli&, int lineNum, std::string& line, bool& more) {
+            if (lineNum > static_cast<int>(body.size())) {
+                more = false;
+            } else {
+                line = body[lineNum - 1];
+            }
+        };
+        client.OnRequestDone = [this](TSmtpCli& sender, TSmtpRequest rq, int error) {
+            status.push_back(SmtpStatusText(rq, error));
+            if (error != 0) {
+                finished = true;
+            } else if (rq == smtpConnect) {
+                sender.Mail();
+            } else if (rq == smtpMail) {
+                sender.Quit();
+            } else {
+                finished = true;
+            }
+        };
+    }
+
+    // Sends as the Send button does and runs the notice loop until the chain has ended.
+    void Send(int port) {
+        client.Port = std::to_string(port);
+        status = {kSmtpStatusConnecting};
+        finished = false;
+        client.Open();
+        while (!finished) net.reactor.RunOnce(10ms);
+    }
+
+    NetWiring net;
+    TSmtpCli client{net.winsock, net.reactor, net.steady};
+    std::vector<std::string> body;
+    std::vector<std::string> status;
+    bool finished = false;
+};
+
+TEST_F(SmtpClientTest, DeliversOneMessageToTwoRecipients) {
+    MailSink sink;
+    client.HdrSubject =
+        "Gr\xC3\xBC\xC3\x9F"
+        "e \xE2\x80\x93 a subject long enough to be folded over more than one line";
+    body = {
+        "First \x02"
+        "bold\x02 and \x15underlined\x15 line",
+        "",
+        ".",
+        ".hidden",
+        "\xC3\x9Cn\xC3\xAF"
+        "c\xC3\xB6"
+        "d\xC3\xA9 ",
+        std::string(300, 'x'),
+        "last"};
+
+    Send(sink.Port());
+
+    EXPECT_EQ(status,
+              (std::vector<std::string>{
+                  "Initiating connection to server.", "Connected to server, sending message.",
+                  "Message Sent, closing connection.", "Connection closed. Done."}));
+    EXPECT_FALSE(client.Connected());
+    EXPECT_EQ(sink.Message(1, "envelope"), "me@example.com\na@example.com\nb@example.org\n");
+    EXPECT_EQ(sink.Message(1, "subject"), client.HdrSubject);
+    EXPECT_EQ(sink.Message(1, "body"),
+              "First bold and underlined line\r\n\r\n.\r\n.hidden\r\n"
+              "\xC3\x9Cn\xC3\xAF"
+              "c\xC3\xB6"
+              "d\xC3\xA9 \r\n" +
+                  std::string(300, 'x') + "\r\nlast\r\n");
+    EXPECT_NE(sink.Message(1, "date"), "invalid");
+    const std::string eml = sink.Message(1, "eml");
+    EXPECT_EQ(eml.rfind("From: me@example.com\r\nTo: a@example.com,b@example.org\r\nSubject: ", 0),
+              0u);
+    EXPECT_NE(eml.find("\r\nMime-Version: 1.0\r\n"), std::string::npos);
+    EXPECT_NE(eml.find("\r\nContent-Type: text/plain; charset=\"utf-8\"\r\n"), std::string::npos);
+    std::istringstream lines(eml);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
+
+    const std::string wire = sink.Wire();
+    EXPECT_EQ(wire.rfind("HELO ", 0), 0u);
+    EXPECT_NE(wire.find("\r\n..\r\n..hidden\r\n"), std::string::npos);
+    EXPECT_EQ(wire.find("AUTH"), std::string::npos);
+    EXPECT_EQ(wire.find("EHLO"), std::string::npos);
+    EXPECT_EQ(wire.substr(wire.size() - 6), "QUIT\r\n");
+}
+
+TEST_F(SmtpClientTest, EmptyBodySendsTheHeaderAndTheEmptyLineOnly) {
+    MailSink sink;
+    Send(sink.Port());
+    EXPECT_EQ(status.back(), "Connection closed. Done.");
+    const std::string eml = sink.Message(1, "eml");
+    EXPECT_EQ(eml.substr(eml.size() - 4), "\r\n\r\n");
+    EXPECT_EQ(eml.find("\r\n\r\n"), eml.size() - 4);
+    EXPECT_EQ(sink.Message(1, "body"), "");
+}
+
+// The server's refusal of a recipient ends the mail with its reply code; the client then says
+// QUIT and closes, and nothing is delivered.
+TEST_F(SmtpClientTest, RefusedRecipientEndsTheMailAndTheSession) {
+    struct Case {
+        std::string recipient;
+        int code;
+    };
+    for (const Case& c : {Case{"", 501}, Case{"refused@example.com", 550}}) {
+        SCOPED_TRACE(c.recipient);
+        MailSink sink;
+        client.RcptName = {"a@example.com", c.recipient};
+        body = {"never delivered"};
+
+        Send(sink.Port());
+
+        EXPECT_EQ(status,
+                  (std::vector<std::string>{
+                      "Initiating connection to server.", "Connected to server, sending message.",
+                      "Request Error... Rq=8 Error=" + std::to_string(c.code)}));
+        EXPECT_EQ(client.ErrorMessage().substr(0, 3), std::to_string(c.code));
+        EXPECT_FALSE(client.Connected());
+        EXPECT_FALSE(sink.HasMessage(1));
+        const std::string wire = sink.Wire();
+        EXPECT_NE(wire.find("RCPT TO:<" + c.recipient + ">\r\nQUIT\r\n"), std::string::npos)
+            << wire;
+        EXPECT_EQ(wire.find("DATA"), std::string::npos);
+    }
+}
+
+// A line break in any field would let a typed text add header lines or commands: the mail is
+// refused before MAIL FROM, and the session ends with QUIT.
+TEST_F(SmtpClientTest, FieldsWithControlCharactersAreRefusedBeforeAnythingIsSent) {
+    MailSink sink;
+    const std::vector<std::function<void(TSmtpCli&)>> spoil = {
+        [](TSmtpCli& c) { c.HdrSubject = "Hi\r\nBcc: evil@example.com"; },
+        [](TSmtpCli& c) { c.FromName = "me@example.com>\r\nRSET"; },
+        [](TSmtpCli& c) { c.RcptName.push_back("x@example.com>\r\nRCPT TO:<evil@example.com"); },
+        [](TSmtpCli& c) { c.HdrFrom = "me@example.com\nX-Spoofed: yes"; },
+        [](TSmtpCli& c) { c.HdrTo += "\x7F"; },
+    };
+    for (std::size_t i = 0; i < spoil.size(); ++i) {
+        SCOPED_TRACE(i);
+        SetUp();
+        spoil[i](client);
+        const std::size_t before = sink.Wire().size();
+
+        Send(sink.Port());
+
+        EXPECT_EQ(status.back(),
+                  "Request Error... Rq=8 Error=" + std::to_string(kTextControlCharacter));
+        EXPECT_NE(client.ErrorMessage().find("must not contain line breaks"), std::string::npos);
+        const std::string wire = sink.Wire().substr(before);
+        EXPECT_EQ(wire.substr(wire.find("\r\n") + 2), "QUIT\r\n");
+    }
+    EXPECT_FALSE(sink.HasMessage(1));
+}
+
+TEST_F(SmtpClientTest, NoServerIsAConnectError) {
+    Send(ClosedLoopbackPort());
+    EXPECT_EQ(status.back(), "Request Error... Rq=0 Error=" + std::to_string(WSAECONNREFUSED));
+    EXPECT_FALSE(client.Connected());
+    EXPECT_FALSE(client.Busy());
+}
+
+TEST_F(SmtpClientTest, MailNeedsAnOpenConnectionAndRequestsDoNotOverlap) {
+    bool done = false;
+    int error = -1;
+    client.OnRequestDone = [&](TSmtpCli&, TSmtpRequest rq, int e) {
+        EXPECT_EQ(rq, smtpMail);
+        error = e;
+        done = true;
+    };
+    client.Mail();
+    EXPECT_TRUE(client.Busy());
+    EXPECT_THROW(client.Quit(), ESocketError);
+    EXPECT_FALSE(done);  // the end is reported from the notice loop, not from inside Mail
+    while (!done) net.reactor.RunOnce(10ms);
+    EXPECT_EQ(error, kTextConnectFirst);
+}
+
+// A server that accepts and never greets: the count-down ends the open and closes the socket.
+TEST_F(SmtpClientTest, SilentServerTimesOut) {
+    LoopbackServer silent([](int) {});
+    TSmtpCli slow(net.winsock, net.reactor, net.manual);
+    slow.Host = "127.0.0.1";
+    slow.Port = std::to_string(silent.Port());
+    slow.SetTimeOut(5);
+    int error = -1;
+    slow.OnRequestDone = [&](TSmtpCli&, TSmtpRequest, int e) { error = e; };
+    slow.Open();
+    while (error < 0) {
+        net.reactor.RunOnce(10ms);
+        net.manual.Advance(200ms);
+    }
+    EXPECT_EQ(error, kTextTimedOut);
+    EXPECT_EQ(slow.ErrorMessage(), "Operation timed out");
+    EXPECT_FALSE(slow.Connected());
+}
+
+}  // namespace
+}  // namespace netcomp::test
