@@ -192,12 +192,26 @@ TEST_F(SmtpClientTest, DeliversOneMessageToTwoRecipients) {
 
 TEST_F(SmtpClientTest, EmptyBodySendsTheHeaderAndTheEmptyLineOnly) {
     MailSink sink;
+    client.Host = "localhost";  // looked up without holding up the notice loop
     Send(sink.Port());
     EXPECT_EQ(status.back(), "Connection closed. Done.");
     const std::string eml = sink.Message(1, "eml");
     EXPECT_EQ(eml.substr(eml.size() - 4), "\r\n\r\n");
     EXPECT_EQ(eml.find("\r\n\r\n"), eml.size() - 4);
     EXPECT_EQ(sink.Message(1, "body"), "");
+}
+
+// A message far larger than the socket takes at once still goes out whole.
+TEST_F(SmtpClientTest, LargeBodyGoesOutWhole) {
+    MailSink sink;
+    std::string expected;
+    for (int i = 0; i < 20000; ++i) {
+        body.push_back(std::to_string(i) + " " + std::string(120, i % 2 ? '=' : 'y'));
+        expected += body.back() + "\r\n";
+    }
+    Send(sink.Port());
+    EXPECT_EQ(status.back(), "Connection closed. Done.");
+    EXPECT_TRUE(sink.Message(1, "body") == expected);
 }
 
 // The server's refusal of a recipient ends the mail with its reply code; the client then says
