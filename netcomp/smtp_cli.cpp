@@ -224,8 +224,10 @@ void TSmtpCli::HandleMessage(unsigned message, std::intptr_t lParam) {
             return;
         case MsgServiceLookup:
             if (step_ != Step::ServiceLookup) return;
-            remotePort_ = error != 0 ? kDefaultPort : (winsock_.htons)(serviceEntry_.s_port);
-            Guarded([&] { Connect(); });
+            Guarded([&] {
+                remotePort_ = error != 0 ? kDefaultPort : (winsock_.htons)(serviceEntry_.s_port);
+                Connect();
+            });
             return;
         case MsgSocketEvent:
             Guarded([&] { HandleSocketEvent(lParam); });
