@@ -1,13 +1,21 @@
-// How the store's work grows with the database: 1,000, 10,000 and 50,000 documents of 5 KB
-// (generated once into the build folder and reused). Listing a category of 100 documents by a
-// prefix walk, reading one document, a two-word search over every item, saving one document
-// (change and close) and start-up's database work (open, index, close), each printed against
-// the same run's baselines: reading the whole file once, and two copies of it with a sync.
+// How the store's and the organizer's work grows with the database: 1,000, 10,000 and 50,000
+// documents of 5 KB (generated once into the build folder and reused). The store: listing a
+// category of 100 documents by a prefix walk, reading one document, a two-word search over
+// every item, saving one document (change and close) and start-up's database work (open,
+// index, close). The organizer, through its windows (on the offscreen platform): a click on a
+// category of 100 documents (listed, sorted, the first one opened), opening one document, a
+// Power Search of two words, and the showing of the main window at start-up (its settings,
+// the tree, the reminders and the last category listed). Each is printed against the same
+// run's baselines: reading the whole file once, and two copies of it with a sync.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTreeWidget>
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -21,6 +29,15 @@
 #include <vector>
 
 #include "bench/document_text.h"
+#include "common/date_time.h"
+#include "common/document_header.h"
+#include "common/document_record.h"
+#include "organizer/categories/category_tree_view.h"
+#include "organizer/main_form.h"
+#include "organizer/search/power_search.h"
+#include "organizer/search/power_search_form.h"
+#include "platform/application.h"
+#include "platform/clock.h"
 #include "store/qdb.h"
 
 namespace {
@@ -29,25 +46,44 @@ constexpr std::array<int, 3> kSizes = {1000, 10000, 50000};
 constexpr int kPerCategory = 100;
 constexpr std::size_t kChunk = 512 * 1024;
 
-std::string Key(int i) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "Category %03d_Document %05d", i / kPerCategory, i);
+std::string CategoryName(int c) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "Category %03d", c);
     return buf;
+}
+
+std::string DocumentName(int i) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "Document %05d", i);
+    return buf;
+}
+
+std::string Key(int i) {
+    return CategoryName(i / kPerCategory) + "_" + DocumentName(i);
 }
 
 using bench::DocumentText;
 
+// The stored record of document i, as the organizer writes it.
+std::string DocumentRecord(int i) {
+    common::DocumentHeader header;
+    header.name = DocumentName(i);
+    header.modified = header.created = 45000 + i % 400;
+    header.caretLine = header.caretColumn = header.topLine = 0;
+    return common::EncodeDocumentRecord(common::BuildHeaderText(header), DocumentText(i));
+}
+
 // The database of n documents in the build folder, made on the first run. It is built under
 // another name and renamed, so an interrupted run never leaves a half-made one to reuse.
 std::string GeneratedDatabase(const std::string& folder, int n) {
-    const std::string path = folder + "/scaling-" + std::to_string(n) + ".db";
+    const std::string path = folder + "/documents-" + std::to_string(n) + ".db";
     if (std::filesystem::exists(path)) return path;
     const std::string building = path + ".building.db";
     std::filesystem::remove(building);
     {
         store::TQDB db;
         db.SetFileName(building);
-        for (int i = 0; i < n; ++i) db.AddItem(DocumentText(i), Key(i));
+        for (int i = 0; i < n; ++i) db.AddItem(DocumentRecord(i), Key(i));
         db.Close();
     }
     std::filesystem::rename(building, path);
@@ -94,45 +130,6 @@ void ReadIndexSection(const std::string& path) {
 }
 
 // ---- The store's operations
-
-// Letter case folded through one table; each word folded once and looked for in place with
-// Horspool's skips.
-class FoldedWord {
-  public:
-    explicit FoldedWord(const std::string& word) {
-        for (char c : word) word_.push_back(static_cast<char>(Lower(c)));
-        skip_.fill(word_.size());
-        for (std::size_t i = 0; i + 1 < word_.size(); ++i) {
-            skip_[static_cast<unsigned char>(word_[i])] = word_.size() - 1 - i;
-        }
-    }
-    bool In(const std::string& text) const {
-        const std::size_t m = word_.size();
-        for (std::size_t at = 0; at + m <= text.size();) {
-            std::size_t i = m;
-            while (i > 0 && Lower(text[at + i - 1]) == static_cast<unsigned char>(word_[i - 1])) {
-                --i;
-            }
-            if (i == 0) return true;
-            at += skip_[Lower(text[at + m - 1])];
-        }
-        return false;
-    }
-
-  private:
-    static unsigned char Lower(char c) {
-        static constexpr auto kTable = [] {
-            std::array<unsigned char, 256> t{};
-            for (int i = 0; i < 256; ++i) {
-                t[i] = static_cast<unsigned char>(i >= 'A' && i <= 'Z' ? i - 'A' + 'a' : i);
-            }
-            return t;
-        }();
-        return kTable[static_cast<unsigned char>(c)];
-    }
-    std::string word_;
-    std::array<std::size_t, 256> skip_{};
-};
 
 struct Scaling {
     std::string folder;   // the generated databases (kept as cache)
@@ -186,9 +183,9 @@ void ReadOneDocument(benchmark::State& state, const std::string& database) {
     }
 }
 
+// The words test of the Power Search, on the stored values alone.
 void SearchTwoWords(benchmark::State& state, const std::string& database) {
-    const FoldedWord first("remember");
-    const FoldedWord second(" zebra");
+    const WordTest words("remember zebra", SelectMode::kAnd, false);
     for (auto _ : state) {
         store::TQDB db;
         db.SetFileName(database);
@@ -198,7 +195,7 @@ void SearchTwoWords(benchmark::State& state, const std::string& database) {
         db.MoveFirst();
         for (int i = 0; i < count; ++i, db.MoveNext()) {
             db.ReadItem(contents);
-            hits += first.In(contents) && second.In(contents);
+            hits += words.Passes(contents);
         }
         db.Close();
         if (hits != count / 100) state.SkipWithError("wrong hits");
@@ -243,6 +240,110 @@ void StartUp(benchmark::State& state, const std::string& database) {
         db.SetFileName(database);
         benchmark::DoNotOptimize(db.Count());
         db.Close();
+    }
+}
+
+// ---- The organizer's operations, through its windows
+
+// A program folder in the run's scratch folder whose corrim.db is the generated database
+// (linked, not copied: nothing here changes it), with a tree file of its categories and
+// settings that name a category in the middle as the one used last.
+class OrganizerFolder {
+  public:
+    OrganizerFolder(const std::string& scratch, const std::string& database, int n)
+        : folder_(scratch + "/organizer-" + std::to_string(n) + "/"),
+          middle_(CategoryName(n / kPerCategory / 2)) {
+        std::filesystem::create_directories(folder_ + "data");
+        std::filesystem::create_directories(folder_ + "config");
+        std::error_code ec;
+        std::filesystem::create_hard_link(database, folder_ + "data/corrim.db", ec);
+        if (ec) CopyFile(database, folder_ + "data/corrim.db", false);
+        std::string tree;
+        for (int c = 0; c < n / kPerCategory; ++c) tree += CategoryName(c) + "\r\n";
+        WriteText(folder_ + "data/corrim.tre", tree);
+        WriteText(folder_ + "config/CV.INI", "[Defaults]\r\nLastCategoryName=" + middle_ + "\r\n");
+    }
+
+    // A main window over the folder, not yet shown.
+    std::unique_ptr<TForm1> MakeWindow() {
+        OrganizerContext context;
+        context.programDir = folder_;
+        context.dataFolder = folder_ + "data/";
+        context.settingsFile = folder_ + "config/CV.INI";
+        context.clock = &clock_;
+        context.fileEnv = &fileio::FileEnv::Default();
+        context.locale = QLocale(QLocale::English, QLocale::UnitedStates);
+        return std::make_unique<TForm1>(std::move(context));
+    }
+    const std::string& MiddleCategory() const { return middle_; }
+
+  private:
+    static void WriteText(const std::string& path, const std::string& text) {
+        FILE* out = std::fopen(path.c_str(), "wb");
+        if (out == nullptr || std::fwrite(text.data(), 1, text.size(), out) != text.size()) {
+            std::abort();
+        }
+        std::fclose(out);
+    }
+
+    std::string folder_;
+    std::string middle_;
+    platform::SystemClock clock_;
+};
+
+// One shown main window and its Power Search window, kept for the rows that use them.
+struct OrganizerWindows {
+    explicit OrganizerWindows(OrganizerFolder& folder) : main(folder.MakeWindow()) {
+        main->show();  // lists the category used last, in the middle
+        search = std::make_unique<TESearchForm>(*main);
+        main->SetSearchForm(search.get());
+        main->s1Click();
+        search->findChild<QLineEdit*>("FindText")->setText("remember zebra");
+        search->findChild<QComboBox*>("SearchCategory")->setEditText("*ALL*");
+        search->findChild<QRadioButton*>("SelectModeItem1")->setChecked(true);  // "And"
+    }
+    ~OrganizerWindows() {
+        search.reset();
+        main->close();
+        main.reset();
+    }
+    QTreeWidget& List() { return *main->findChild<QTreeWidget*>("PZListView"); }
+
+    std::unique_ptr<TForm1> main;
+    std::unique_ptr<TESearchForm> search;
+};
+
+void OrganizerListCategory(benchmark::State& state, OrganizerWindows& windows,
+                           const std::string& category) {
+    auto& tree = *windows.main->findChild<QTreeWidget*>("TreeView1");
+    SelectCategoryItem(tree, LookupCategory(tree, category));
+    for (auto _ : state) windows.main->TreeView1aClick();
+    if (windows.List().topLevelItemCount() != kPerCategory) state.SkipWithError("wrong list");
+}
+
+void OrganizerOpenDocument(benchmark::State& state, OrganizerWindows& windows) {
+    QTreeWidget& list = windows.List();
+    if (list.topLevelItemCount() < 38) state.SkipWithError("nothing listed");
+    list.setCurrentItem(list.topLevelItem(37));
+    for (auto _ : state) windows.main->LoadDocumentFromList();
+}
+
+void OrganizerPowerSearch(benchmark::State& state, OrganizerWindows& windows, int n) {
+    auto* hits = windows.search->findChild<QTreeWidget*>("PZListView1");
+    for (auto _ : state) windows.search->FindBtnClick();
+    if (hits->topLevelItemCount() != n / 100) state.SkipWithError("wrong hits");
+}
+
+// The main window's first showing; making the window before and closing it after are not
+// counted.
+void OrganizerStartUp(benchmark::State& state, OrganizerFolder& folder) {
+    for (auto _ : state) {
+        std::unique_ptr<TForm1> window = folder.MakeWindow();
+        const auto start = std::chrono::steady_clock::now();
+        window->show();
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        window->close();
     }
 }
 
@@ -298,14 +399,34 @@ void PrintTable(const std::map<std::string, double>& ms) {
                     ratio(get("SaveOneDocument", n), copies));
         std::printf("%-10d %-34s %10.3f %10.3f  ms beyond reading the index (aim <= 50)\n", n,
                     "start-up (open, index, close)", get("StartUp", n), get("StartUp", n) - index);
+        std::printf(
+            "%-10d %-34s %10.3f %10.2f  the same at 1,000 (aim <= 1.5, <= 20 ms)\n", n,
+            "organizer: click a category (100)", get("OrganizerListCategory", n),
+            ratio(get("OrganizerListCategory", n), get("OrganizerListCategory", kSizes[0])));
+        std::printf(
+            "%-10d %-34s %10.3f %10.2f  the same at 1,000 (aim <= 1.5, <= 20 ms)\n", n,
+            "organizer: open one document", get("OrganizerOpenDocument", n),
+            ratio(get("OrganizerOpenDocument", n), get("OrganizerOpenDocument", kSizes[0])));
+        std::printf("%-10d %-34s %10.3f %10.2f  reading the file (aim <= 1.5)\n", n,
+                    "organizer: Power Search two words", get("OrganizerPowerSearch", n),
+                    ratio(get("OrganizerPowerSearch", n), read));
+        std::printf("%-10d %-34s %10.3f %10.3f  ms beyond reading the index (aim <= 50)\n", n,
+                    "organizer: start-up's showing", get("OrganizerStartUp", n),
+                    get("OrganizerStartUp", n) - index);
     }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    platform::Application app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    // The windows and the scratch folder belong to this scope, so they are gone before the
+    // application object ends.
     Scaling scaling(CORRIM_BENCH_DATA);
+    std::vector<std::unique_ptr<OrganizerFolder>> folders;
+    std::vector<std::unique_ptr<OrganizerWindows>> windows;
     for (int n : kSizes) {
         const std::string& database = scaling.databases[n];
         const std::string copy = scaling.scratch + "/copy-" + std::to_string(n) + ".db";
@@ -345,10 +466,35 @@ int main(int argc, char** argv) {
             [copy](benchmark::State& state) { SaveOneDocument(state, copy); })
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime();
+
+        OrganizerFolder& folder =
+            *folders.emplace_back(std::make_unique<OrganizerFolder>(scaling.scratch, database, n));
+        OrganizerWindows& shown = *windows.emplace_back(std::make_unique<OrganizerWindows>(folder));
+        benchmark::RegisterBenchmark(Name("OrganizerListCategory", n).c_str(),
+                                     [&shown, &folder](benchmark::State& state) {
+                                         OrganizerListCategory(state, shown,
+                                                               folder.MiddleCategory());
+                                     })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(
+            Name("OrganizerOpenDocument", n).c_str(),
+            [&shown](benchmark::State& state) { OrganizerOpenDocument(state, shown); })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(
+            Name("OrganizerPowerSearch", n).c_str(),
+            [&shown, n](benchmark::State& state) { OrganizerPowerSearch(state, shown, n); })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(
+            Name("OrganizerStartUp", n).c_str(),
+            [&folder](benchmark::State& state) { OrganizerStartUp(state, folder); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime();
     }
     TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintTable(reporter.ms);
     benchmark::Shutdown();
+    windows.clear();
+    folders.clear();
     return 0;
 }

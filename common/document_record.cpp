@@ -13,13 +13,14 @@ void AppendLengthPrefixed(std::string& out, std::string_view part) {
     out += part;
 }
 
-std::string TakeLengthPrefixed(std::string_view& value) {
+// Takes one length-prefixed part off the front of value, where it lies.
+std::string_view TakePart(std::string_view& value) {
     if (value.size() < 4) throw EDamagedRecord();
     uint32_t n = 0;
     for (int i = 3; i >= 0; --i) n = (n << 8) | static_cast<unsigned char>(value[i]);
     value.remove_prefix(4);
     if (n > value.size()) throw EDamagedRecord();
-    std::string part(value.substr(0, n));
+    const std::string_view part = value.substr(0, n);
     value.remove_prefix(n);
     return part;
 }
@@ -32,11 +33,20 @@ std::string EncodeDocumentRecord(std::string_view header, std::string_view text)
     return out;
 }
 
-DocumentRecord DecodeDocumentRecord(std::string_view value) {
-    DocumentRecord record;
-    record.header = TakeLengthPrefixed(value);
-    record.text = TakeLengthPrefixed(value);
+DocumentRecordView ViewDocumentRecord(std::string_view value) {
+    DocumentRecordView record;
+    record.header = TakePart(value);
+    record.text = TakePart(value);
     return record;
+}
+
+std::string TakeLengthPrefixed(std::string_view& value) {
+    return std::string(TakePart(value));
+}
+
+DocumentRecord DecodeDocumentRecord(std::string_view value) {
+    const DocumentRecordView view = ViewDocumentRecord(value);
+    return {std::string(view.header), std::string(view.text)};
 }
 
 }  // namespace common

@@ -34,8 +34,15 @@ inline std::string EncodeDocumentRecord(const DocumentRecord& record) {
     return EncodeDocumentRecord(record.header, record.text);
 }
 
+// Both parts of a stored value where they lie in it, for a reader that copies nothing.
+struct DocumentRecordView {
+    std::string_view header;
+    std::string_view text;
+};
+
 // Reads both parts by their lengths; bytes after the text are ignored. Throws EDamagedRecord
 // when a length runs past the end of the value.
+DocumentRecordView ViewDocumentRecord(std::string_view value);
 DocumentRecord DecodeDocumentRecord(std::string_view value);
 
 }  // namespace common

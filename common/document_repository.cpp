@@ -65,9 +65,11 @@ template <class Body>
 auto DocumentRepository::Use(Body&& body) {
     BusyScope busy(busy_);
     LockScope lock(*this);
-    std::unique_ptr<store::TQDB> db = factory_();
+    // Inside InOneOpening a change goes through the component already open, and the close
+    // below writes it at once; the next read opens the file again.
+    std::unique_ptr<store::TQDB> db = held_ ? std::move(held_) : factory_();
     try {
-        db->SetFileName(path_);
+        if (!db->FileAssigned()) db->SetFileName(path_);
         if constexpr (std::is_void_v<decltype(body(*db))>) {
             body(*db);
             // Closed here rather than by the destructor, so a failed write reaches the caller.
@@ -86,17 +88,74 @@ auto DocumentRepository::Use(Body&& body) {
     }
 }
 
+template <class Body>
+auto DocumentRepository::UseForReading(Body&& body) {
+    if (oneOpeningDepth_ == 0) return Use(std::forward<Body>(body));
+    BusyScope busy(busy_);
+    try {
+        return body(Held());
+    } catch (...) {
+        DropHeld();
+        throw;
+    }
+}
+
+store::TQDB& DocumentRepository::Held() {
+    if (!held_) {
+        std::unique_ptr<store::TQDB> db = factory_();
+        try {
+            db->SetFileName(path_);
+        } catch (...) {
+            db->OnCloseError = nullptr;
+            throw;
+        }
+        held_ = std::move(db);
+    }
+    return *held_;
+}
+
+void DocumentRepository::DropHeld() {
+    if (!held_) return;
+    held_->OnCloseError = nullptr;
+    held_.reset();
+}
+
+void DocumentRepository::InOneOpening(const std::function<void()>& body) {
+    BusyScope busy(busy_);
+    // The component stays open throughout, so the lock is held throughout as well.
+    LockScope lock(*this);
+    ++oneOpeningDepth_;
+    try {
+        body();
+    } catch (...) {
+        if (--oneOpeningDepth_ == 0) DropHeld();
+        throw;
+    }
+    if (--oneOpeningDepth_ > 0 || !held_) return;
+    std::unique_ptr<store::TQDB> db = std::move(held_);
+    // The held component has only been read (a change closes it at once), so its close has
+    // no work to report progress of: it lets no events through, which would only find the
+    // database busy and have to come back.
+    db->ProcessMessages = nullptr;
+    try {
+        db->Close();
+    } catch (...) {
+        db->OnCloseError = nullptr;
+        throw;
+    }
+}
+
 bool DocumentRepository::Exists(const std::string& key) {
-    return Use([&](store::TQDB& db) { return Locate(db, key); });
+    return UseForReading([&](store::TQDB& db) { return Locate(db, key); });
 }
 
 bool DocumentRepository::Empty() {
-    return Use([](store::TQDB& db) { return db.Count() == 0; });
+    return UseForReading([](store::TQDB& db) { return db.Count() == 0; });
 }
 
 void DocumentRepository::ListCategory(const std::string& categoryPath,
                                       const std::function<void(DocumentListing&)>& row) {
-    Use([&](store::TQDB& db) {
+    UseForReading([&](store::TQDB& db) {
         if (db.Count() == 0) return;
         const std::string prefix = CategoryKeyPrefix(categoryPath);
         const int fields = KeyFieldCount(prefix) + 1;
@@ -119,7 +178,7 @@ void DocumentRepository::ListCategory(const std::string& categoryPath,
 }
 
 std::optional<std::string> DocumentRepository::Read(const std::string& key) {
-    return Use([&](store::TQDB& db) -> std::optional<std::string> {
+    return UseForReading([&](store::TQDB& db) -> std::optional<std::string> {
         if (!Locate(db, key)) return std::nullopt;
         std::string record;
         db.ReadItem(record);
@@ -139,7 +198,7 @@ void DocumentRepository::Save(const std::string& key, const std::string& record)
 
 std::string DocumentRepository::FreeName(const std::string& categoryPath, const std::string& name) {
     // One opening of the file serves every candidate.
-    return Use([&](store::TQDB& db) {
+    return UseForReading([&](store::TQDB& db) {
         return FreeDocumentName(categoryPath, name,
                                 [&](const std::string& key) { return Locate(db, key); });
     });
@@ -221,14 +280,14 @@ bool DocumentRepository::RenameCategory(const std::string& oldPath, const std::s
 
 std::vector<std::string> DocumentRepository::Keys() {
     std::vector<std::string> keys;
-    Use([&](store::TQDB& db) { db.ListKeys(keys); });
+    UseForReading([&](store::TQDB& db) { db.ListKeys(keys); });
     return keys;
 }
 
 void DocumentRepository::VisitAll(
     const std::function<bool(const std::string& key)>& wanted,
     const std::function<void(const std::string& key, const std::string& record)>& visit) {
-    Use([&](store::TQDB& db) {
+    UseForReading([&](store::TQDB& db) {
         const int count = db.Count();
         if (count == 0) return;
         std::string record;

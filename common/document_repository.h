@@ -2,7 +2,8 @@
 // and deleting them, and the category paths the tree is rebuilt from. Every operation opens
 // the file, works on it and closes it (which writes it) in one place, holding the lock file
 // that both programs take around their operations on the database; after a failure the
-// component is dropped without a second report and the file on disk stays as it was.
+// component is dropped without a second report and the file on disk stays as it was. Reads
+// made inside InOneOpening share one opening of the file.
 #pragma once
 
 #include <functional>
@@ -96,6 +97,13 @@ class DocumentRepository {
         return body();
     }
 
+    // Runs body, whose reads of the file share one opening of it: the first read opens the
+    // file and it stays open until body has ended (a read-only use writes nothing at the
+    // close). A change made meanwhile is written at once, as outside, so it is on disk
+    // before it is reported; the reads after it open the file again. The busy count and the
+    // database's lock are held throughout. Nested calls join the outer one.
+    void InOneOpening(const std::function<void()>& body);
+
   private:
     // Holds the database's lock while any scope of this repository is open.
     class LockScope {
@@ -109,15 +117,25 @@ class DocumentRepository {
         DocumentRepository& repository_;
     };
 
-    // Opens the file, runs body on it and closes it; on failure drops the component.
+    // Opens the file, runs body on it and closes it (which writes a change); on failure
+    // drops the component.
     template <class Body>
     auto Use(Body&& body);
+    // The same for a body that only reads: inside InOneOpening it uses the held component.
+    template <class Body>
+    auto UseForReading(Body&& body);
+    // The component InOneOpening holds, opened on the first read.
+    store::TQDB& Held();
+    // Drops the held component without a second report of a failure on its way out.
+    void DropHeld();
 
     DatabaseFactory factory_;
     BusyCount* busy_;
     std::string path_;
     int lockDepth_ = 0;
     std::unique_ptr<fileio::DatabaseLock> lock_;
+    int oneOpeningDepth_ = 0;
+    std::unique_ptr<store::TQDB> held_;
 };
 
 }  // namespace common

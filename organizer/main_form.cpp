@@ -134,17 +134,21 @@ void TForm1::FormShow() {
     }
     URLList.clear();
     LoadSettings();
-    OpenDataBase(context_.dataFolder + "corrim.db");
+    // The reminders, the tree rebuilt from the keys where needed, and the listing of the last
+    // category with its first document are all read in one opening of the database.
+    documents_.InOneOpening([this] {
+        OpenDataBase(context_.dataFolder + "corrim.db");
 
-    std::string last = settingsFile_.ReadString("Defaults", "LastCategoryName", "");
-    QTreeWidgetItem* found = nullptr;
-    if (!last.empty()) {
-        found = FindCategory(last);
-    } else if (ui->TreeView1->topLevelItemCount() > 0) {
-        found = ui->TreeView1->topLevelItem(0);
-    }
-    if (found != nullptr) ui->TreeView1->setCurrentItem(found);
-    if (SelectedCategory() != nullptr) TreeView1aClick();
+        std::string last = settingsFile_.ReadString("Defaults", "LastCategoryName", "");
+        QTreeWidgetItem* found = nullptr;
+        if (!last.empty()) {
+            found = FindCategory(last);
+        } else if (ui->TreeView1->topLevelItemCount() > 0) {
+            found = ui->TreeView1->topLevelItem(0);
+        }
+        if (found != nullptr) ui->TreeView1->setCurrentItem(found);
+        if (SelectedCategory() != nullptr) TreeView1aClick();
+    });
 
     if (mainSettings_.ShowHints) ShowHints1Click();
     if (mainSettings_.AlwaysOnTop) AlwaysOnTop1Click();

@@ -297,17 +297,23 @@ void TForm1::TreeView1aClick() {
         listedRecord_.reset();
         ui->MemoPad->Clear();
         ui->MemoPad->ClearBookmarks();
-        error.Run([this] { ListSelectedCategory(); });
-        error.Run([this, &list] {
-            if (list.topLevelItemCount() == 0) {
-                ui->MemoPad->setEnabled(false);
-            } else {
-                PerformListViewSort();
-                list.setCurrentItem(
-                    list.topLevelItem(0), 0,
-                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-                LoadDocumentFromList();
-            }
+        // The first document comes with the listing's own read; where that cannot serve it,
+        // it is read in the same opening of the database.
+        error.Run([&] {
+            documents_.InOneOpening([&] {
+                error.Run([this] { ListSelectedCategory(); });
+                error.Run([this, &list] {
+                    if (list.topLevelItemCount() == 0) {
+                        ui->MemoPad->setEnabled(false);
+                    } else {
+                        PerformListViewSort();
+                        list.setCurrentItem(
+                            list.topLevelItem(0), 0,
+                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                        LoadDocumentFromList();
+                    }
+                });
+            });
         });
         list.setUpdatesEnabled(true);
         listedRecord_.reset();

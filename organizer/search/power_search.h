@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QDate>
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,19 +21,47 @@ bool FindWords(std::string_view words, std::string_view text, bool all);
 // Case-insensitive (letters A to Z) unless matchCase. An empty phrase matches nothing.
 bool SearchDocument(std::string_view words, std::string_view text, SelectMode mode, bool matchCase);
 
+// One word (or the phrase) looked for in a text where it lies: folded once when letter case
+// does not count, and compared with the text's letters A to Z folded as they are met, so no
+// text is copied to be searched. Horspool's skips keep the scan short.
+class SearchNeedle {
+  public:
+    SearchNeedle(std::string_view word, bool matchCase);
+    bool empty() const { return word_.empty(); }
+    std::size_t size() const { return word_.size(); }
+    bool In(std::string_view text) const;
+
+  private:
+    std::string word_;
+    bool fold_;
+    std::array<std::size_t, 256> skip_{};
+};
+
 // The words test with the words prepared once for many texts.
 class WordTest {
   public:
     WordTest(std::string_view words, SelectMode mode, bool matchCase);
     bool Passes(std::string_view text) const;
+    // The text a document is searched by: its name, a blank and its text, taken as one text
+    // without joining them.
+    bool Passes(std::string_view name, std::string_view text) const;
 
   private:
+    template <class Occurs>
+    bool Decide(Occurs occurs) const;
+
     SelectMode mode_;
-    bool matchCase_;
-    std::string phrase_;
-    std::vector<std::string> words_;
-    mutable std::string folded_;
+    SearchNeedle phrase_;
+    std::vector<SearchNeedle> words_;
+    std::size_t longest_ = 0;
+    // The name, the blank and the first bytes of the text: every place where a word could
+    // begin before the text does. Reused from document to document.
+    mutable std::string head_;
 };
+
+// The length of a document text in characters, as the editor shows it (a line end counts
+// two, as it does there).
+std::size_t CharacterCount(std::string_view text);
 
 // The key prefix of a category as the search window shows it: "\" becomes "_", a "_" is
 // appended and runs of "_" become one.

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +39,8 @@ namespace {
 constexpr const char* kSection = "Search";
 constexpr const char* kAllCategories = "*ALL*";
 constexpr int kMonthDays = 30;
+// How often a long search lets the windows repaint.
+constexpr qint64 kPaintIntervalMs = 50;
 
 using common::EConvertError;
 
@@ -246,10 +249,18 @@ void TESearchForm::FindBtnClick() {
 
 void TESearchForm::Search() {
     common::DocumentRepository& documents = main_.Documents();
-    if (documents.Empty()) return;
-    StatusBar1->setText("Searching");
-    PZListView1->clear();
+    // Whether it holds records, and the records themselves, in one opening of the file.
+    documents.InOneOpening([&] {
+        if (documents.Empty()) return;
+        StatusBar1->setText("Searching");
+        PZListView1->clear();
+        // Shown before the scan rather than after it.
+        StatusBar1->repaint();
+        Scan(documents);
+    });
+}
 
+void TESearchForm::Scan(common::DocumentRepository& documents) {
     int mode = 0;
     for (int i = 0; i < 4; ++i) {
         if (SelectModeItems[i]->isChecked()) mode = i;
@@ -274,20 +285,28 @@ void TESearchForm::Search() {
         std::optional<common::DateTime> value = common::ValueTextToDateTime(line);
         return QString::fromStdString(value ? dateText_.Format(*value) : std::string());
     };
-    std::string searched;
     PZListView1->setUpdatesEnabled(false);
     const common::ScopeExit updatesOn([this] { PZListView1->setUpdatesEnabled(true); });
-    auto passes = [&](const std::string& key) { return categoryTest.Passes(key); };
+    // The windows are repainted now and then during a long scan; user input waits, so no
+    // command runs inside the search (the database's busy count holds back the rest).
+    QElapsedTimer sincePaint;
+    sincePaint.start();
+    auto passes = [&](const std::string& key) {
+        if (sincePaint.elapsed() >= kPaintIntervalMs) {
+            platform::Application::ProcessMessages();
+            sincePaint.restart();
+        }
+        return categoryTest.Passes(key);
+    };
     documents.VisitAll(passes, [&](const std::string& key, const std::string& value) {
-        common::DocumentRecord record;
+        common::DocumentRecordView record;
         try {
-            record = common::DecodeDocumentRecord(value);
+            record = common::ViewDocumentRecord(value);
         } catch (const common::EDamagedRecord&) {
             return;  // nothing of it can be searched
         }
         const std::string name = common::DocumentNameOfKey(key);
-        searched.assign(name).append(" ").append(record.text);
-        if (!wordTest.Passes(searched)) return;
+        if (!wordTest.Passes(name, record.text)) return;
         const std::vector<std::string> lines = common::SplitHeaderLines(record.header);
         const std::string modified = common::HeaderLineAt(lines, common::kHeaderModified);
         const std::string created = common::HeaderLineAt(lines, common::kHeaderCreated);
@@ -300,7 +319,7 @@ void TESearchForm::Search() {
                             common::CategoryPathForDisplay(common::CategoryPathOfKey(key))));
         row->setText(2, shownDate(created));
         row->setText(3, shownDate(modified));
-        row->setText(4, QString::number(record.text.size()));
+        row->setText(4, QString::number(CharacterCount(record.text)));
         row->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
     });
 }

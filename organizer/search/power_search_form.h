@@ -9,6 +9,10 @@
 
 #include "common/date_time_text.h"
 
+namespace common {
+class DocumentRepository;
+}
+
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -52,6 +56,7 @@ class TESearchForm : public QWidget {
   private:
     void FormCreate();
     void Search();
+    void Scan(common::DocumentRepository& documents);
 
     std::unique_ptr<Ui::TESearchForm> ui_;
     TForm1& main_;

@@ -9,6 +9,7 @@
 #include "common/document_key.h"
 #include "common/document_record.h"
 #include "common/free_document_name.h"
+#include "fileio/file_env.h"
 #include "store/qdb.h"
 #include "temp_dir.h"
 
@@ -213,6 +214,73 @@ TEST_F(DocumentRepositoryTest, TheBusyCountIsHeldWhileAnOperationRuns) {
     watched.Save("Work_A", Record("A", "a"));
     EXPECT_TRUE(busyInside);
     EXPECT_FALSE(busy_.Busy());
+}
+
+// A repository whose components are counted: each one made is one opening of the file.
+class OneOpeningTest : public DocumentRepositoryTest {
+  protected:
+    OneOpeningTest()
+        : counted_(
+              [this] {
+                  ++opened_;
+                  return std::make_unique<store::TQDB>();
+              },
+              &busy_) {
+        counted_.SetFileName(dir_.File("corrim.db"));
+        Put("Work_A", "a");
+        repository_.Save("Work_B", Record("B", "b", Day(7)));
+        Put("Home_C", "c");
+    }
+    fileio::FileStamp Stamp() { return fileio::FileEnv::Default().Stat(dir_.File("corrim.db")); }
+
+    common::DocumentRepository counted_;
+    int opened_ = 0;
+};
+
+TEST_F(OneOpeningTest, ReadsShareOneOpeningAndLeaveTheFileAsItWas) {
+    const fileio::FileStamp before = Stamp();
+    std::vector<std::string> listed;
+    counted_.InOneOpening([&] {
+        EXPECT_FALSE(counted_.Empty());
+        EXPECT_THAT(counted_.CategoryPaths(), ElementsAre("Home", "Work"));
+        EXPECT_EQ(counted_.Reminders().size(), 1u);
+        counted_.ListCategory("Work",
+                              [&](common::DocumentListing& row) { listed.push_back(row.name); });
+        EXPECT_TRUE(counted_.Read("Home_C").has_value());
+        EXPECT_TRUE(busy_.Busy());
+    });
+    EXPECT_EQ(opened_, 1);
+    EXPECT_THAT(listed, ElementsAre("A", "B"));
+    EXPECT_FALSE(busy_.Busy());
+    EXPECT_EQ(Stamp(), before);
+    // Outside it, every operation opens the file for itself again.
+    counted_.Empty();
+    counted_.Keys();
+    EXPECT_EQ(opened_, 3);
+}
+
+TEST_F(OneOpeningTest, AChangeInsideIsOnDiskAtOnceAndLaterReadsSeeIt) {
+    counted_.InOneOpening([&] {
+        EXPECT_TRUE(counted_.Exists("Work_A"));
+        counted_.Save("Work_D", Record("D", "d"));
+        EXPECT_EQ(Stored()["Work_D"], "d");
+        EXPECT_TRUE(counted_.Exists("Work_D"));
+        // Nested: joins the outer one.
+        counted_.InOneOpening([&] { EXPECT_EQ(counted_.Keys().size(), 4u); });
+    });
+    // The first read and the change share a component; the reads after it share another.
+    EXPECT_EQ(opened_, 2);
+}
+
+TEST_F(OneOpeningTest, AFailureInsideDropsTheOpeningAndTheNextUseOpensAgain) {
+    EXPECT_THROW(counted_.InOneOpening([&] {
+        counted_.Keys();
+        throw std::runtime_error("failed");
+    }),
+                 std::runtime_error);
+    EXPECT_FALSE(busy_.Busy());
+    EXPECT_THAT(counted_.Keys(), ElementsAre("Home_C", "Work_A", "Work_B"));
+    EXPECT_EQ(opened_, 2);
 }
 
 TEST(BusyCountTest, WhatWaitsRunsOnceTheLastOperationEnds) {

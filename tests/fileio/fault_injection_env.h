@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,12 +43,18 @@ class FaultInjectionEnv : public FileEnv {
     }
 
     int64_t BytesWritten() const { return bytesWritten_; }
+    // How often the file at path was opened, in any mode.
+    int OpensOf(const std::string& path) const {
+        const auto it = opens_.find(path);
+        return it == opens_.end() ? 0 : it->second;
+    }
     int Syncs() const { return syncs_; }
     int DirSyncs() const { return dirSyncs_; }
 
     std::unique_ptr<File> Open(const std::string& path, OpenMode mode) override {
         if (!failOpenFor_.empty() && path.find(failOpenFor_) != std::string::npos)
             throw FileSystemError(openCode_, path, "injected open failure: " + path);
+        ++opens_[path];
         return std::make_unique<FaultFile>(*this, base_.Open(path, mode), path);
     }
     void Rename(const std::string& from, const std::string& to) override {
@@ -119,6 +126,7 @@ class FaultInjectionEnv : public FileEnv {
     int openCode_ = EACCES;
     int64_t bytesWritten_ = 0;
     int syncs_ = 0;
+    std::map<std::string, int> opens_;
     int dirSyncs_ = 0;
 };
 

@@ -37,6 +37,7 @@ TEST_P(WordModeTest, DecidesByMode) {
 }
 
 constexpr auto kExact = SelectMode::kExactPhrase;
+
 constexpr auto kAnd = SelectMode::kAnd;
 constexpr auto kOr = SelectMode::kOr;
 constexpr auto kNot = SelectMode::kNot;
@@ -65,6 +66,23 @@ INSTANTIATE_TEST_SUITE_P(
         WordCase{"fox  blue", "a Red Fox", kAnd, false, true},
         WordCase{" blue", "a Red Fox", kAnd, false, true},
         WordCase{" blue", "a Red Fox", kOr, false, false}));
+
+// A document is searched by its name, a blank and its text, taken as one text.
+TEST(WordTestNameAndText, WordsMayLieInTheNameTheTextOrAcrossTheBlank) {
+    struct Case {
+        const char* words;
+        SelectMode mode;
+        bool found;
+    };
+    for (const Case& c :
+         {Case{"plan", kOr, true}, Case{"n a", kExact, true}, Case{"plan ahead of", kExact, true},
+          Case{"planahead", kOr, false}, Case{"ahead time", kAnd, true}, Case{"xplan", kOr, false},
+          Case{"time", kNot, false}, Case{"e.", kOr, false}}) {
+        EXPECT_EQ(WordTest(c.words, c.mode, false).Passes("Plan", "Ahead of time"), c.found)
+            << c.words;
+    }
+    EXPECT_FALSE(WordTest("plan", kOr, true).Passes("Plan", "text"));
+}
 
 TEST(FindWordsTest, AllAndAnyOverTheSameWords) {
     EXPECT_TRUE(FindWords("ab cd", "xxabxxcd", true));
@@ -244,6 +262,29 @@ TEST_F(PowerSearchTest, CategoryAndWordsChooseTheHits) {
     EXPECT_EQ(SearchFor("plan", "Home"), std::vector<std::string>{"Home|Plan"});
     auto& list = In<QTreeWidget>("PZListView1");
     EXPECT_EQ(list.topLevelItem(0)->text(4), "12");
+}
+
+TEST_F(PowerSearchTest, OneOpeningPerSearchASpanOverNameAndTextAndSizeInCharacters) {
+    fileio::FaultInjectionEnv env;
+    fileEnv_ = &env;
+    StoreRecords({{"Home_Plan",
+                   Dated("Plan", "Ahead: café\r\nnaïve", StartTime().date(), StartTime().date())},
+                  {"Home_Other", Dated("Other", "plan", StartTime().date(), StartTime().date())}});
+    Start();
+    OpenSearch();
+    In<QRadioButton>("SelectModeItem0").setChecked(true);  // exact phrase
+    const int before = env.OpensOf(DatabaseFile());
+    // The phrase begins in the name and ends in the text.
+    EXPECT_EQ(SearchFor("PLAN AHEAD", "*ALL*"), std::vector<std::string>{"Home|Plan"});
+    EXPECT_EQ(env.OpensOf(DatabaseFile()) - before, 1);
+    // 18 characters in 20 bytes: the accented letters count once, the line end twice.
+    EXPECT_EQ(In<QTreeWidget>("PZListView1").topLevelItem(0)->text(4), "18");
+    In<QCheckBox>("MatchCase").setChecked(true);
+    EXPECT_EQ(SearchFor("PLAN AHEAD", "*ALL*"), std::vector<std::string>{});
+    EXPECT_EQ(SearchFor("Plan Ahead", "*ALL*"), std::vector<std::string>{"Home|Plan"});
+    search_.reset();
+    form_->close();
+    form_.reset();  // before the file system it goes through
 }
 
 TEST_F(PowerSearchTest, DateOptionsLimitTheHits) {

@@ -1,0 +1,80 @@
+// How often the main window opens corrim.db: start-up reads the reminders, the tree where it
+// is rebuilt and the last category's listing with its first document in one opening, and a
+// click on a category lists it and opens its first document in one opening.
+#include <QTest>
+
+#include "../fileio/fault_injection_env.h"
+#include "organizer/categories/category_tree_view.h"
+#include "organizer/editor/memo_edit.h"
+#include "organizer_fixture.h"
+
+namespace organizer_testing {
+namespace {
+
+class DatabaseOpensTest : public OrganizerTest {
+  protected:
+    DatabaseOpensTest() { fileEnv_ = &env_; }
+    ~DatabaseOpensTest() override {
+        // Before the file system it goes through.
+        if (form_ != nullptr) form_->close();
+        form_.reset();
+    }
+
+    static std::string WithReminder(const std::string& name, const std::string& text) {
+        common::DocumentHeader header;
+        header.name = name;
+        header.reminder = common::FromQDateTime(StartTime().addDays(2));
+        header.modified = header.created = common::FromQDateTime(StartTime().addDays(-1));
+        header.topLine = 0;
+        return common::EncodeDocumentRecord(common::BuildHeaderText(header), text);
+    }
+    void StoreSample() {
+        StoreRecords({{"Home_Shopping", WithReminder("Shopping", "milk")},
+                      {"Work_Plan", Record("Plan", "work plan")},
+                      {"Work_Roadmap", Record("Roadmap", "work roadmap")},
+                      {"Work_Sub_Deep", WithReminder("Deep", "deep")}});
+        WriteFile(SettingsFile(), "[Defaults]\r\nLastCategoryName=Work\r\n");
+    }
+    int DatabaseOpens() const { return env_.OpensOf(DatabaseFile()); }
+    MemoEdit& Memo() const { return *Find<MemoEdit>("MemoPad"); }
+
+    fileio::FaultInjectionEnv env_;
+};
+
+class StartUpOpensTest : public DatabaseOpensTest, public ::testing::WithParamInterface<bool> {};
+
+// With the tree file, and with the tree rebuilt from the keys.
+TEST_P(StartUpOpensTest, StartUpReadsTheDatabaseInOneOpening) {
+    StoreSample();
+    if (GetParam()) WriteFile(TreeFile(), "Home\r\nWork\r\n Sub\r\n");
+    const fileio::FileStamp before = env_.Stat(DatabaseFile());
+
+    Start();
+
+    EXPECT_EQ(DatabaseOpens(), 1);
+    EXPECT_EQ(form_->Reminders().size(), 2u);
+    ASSERT_EQ(List().topLevelItemCount(), 2);
+    EXPECT_EQ(Memo().Text(), "work plan");
+    // Nothing was changed, so nothing was written.
+    EXPECT_EQ(env_.Stat(DatabaseFile()), before);
+}
+INSTANTIATE_TEST_SUITE_P(TreeFileOrRebuild, StartUpOpensTest, ::testing::Bool());
+
+TEST_F(DatabaseOpensTest, ACategoryClickListsAndOpensItsFirstDocumentInOneOpening) {
+    StoreSample();
+    WriteFile(TreeFile(), "Home\r\nWork\r\n Sub\r\n");
+    Start();
+    QTreeWidgetItem* home = LookupCategory(Tree(), "Home");
+    ASSERT_NE(home, nullptr);
+    const int before = DatabaseOpens();
+
+    QTest::mouseClick(Tree().viewport(), Qt::LeftButton, {}, Tree().visualItemRect(home).center());
+    for (int i = 0; i < 5; ++i) QTest::qWait(5);
+
+    EXPECT_EQ(DatabaseOpens() - before, 1);
+    ASSERT_EQ(List().topLevelItemCount(), 1);
+    EXPECT_EQ(Memo().Text(), "milk");
+}
+
+}  // namespace
+}  // namespace organizer_testing
