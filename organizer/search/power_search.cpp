@@ -2,51 +2,48 @@
 
 #include <QString>
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
+#include "common/ascii_case.h"
 #include "common/document_key.h"
 
 namespace {
 
-constexpr std::array<unsigned char, 256> kFolded = [] {
-    std::array<unsigned char, 256> table{};
-    for (int i = 0; i < 256; ++i) {
-        table[i] = static_cast<unsigned char>(i >= 'A' && i <= 'Z' ? i + ('a' - 'A') : i);
-    }
-    return table;
-}();
-
-unsigned char Folded(char c) {
-    return kFolded[static_cast<unsigned char>(c)];
+// Letters A to Z folded to a to z, eight bytes at a time; every other byte (UTF-8 sequences
+// included) stays as it is.
+uint64_t FoldedWord(uint64_t x) {
+    constexpr uint64_t kOnes = 0x0101010101010101;
+    const uint64_t low7 = x & (0x7F * kOnes);
+    const uint64_t aboveZ = low7 + (0x7F - 'Z') * kOnes;  // high bit set above 'Z'
+    const uint64_t fromA = low7 + (0x80 - 'A') * kOnes;   // high bit set from 'A' on
+    const uint64_t upper = (fromA ^ aboveZ) & ~x & (0x80 * kOnes);
+    return x | (upper >> 2);  // 0x80 >> 2 is 'a' - 'A'
 }
 
-std::string FoldedCopy(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(Folded(c));
+char* FoldTo(std::string_view from, char* out) {
+    std::size_t i = 0;
+    for (; i + 8 <= from.size(); i += 8, out += 8) {
+        uint64_t word;
+        std::memcpy(&word, from.data() + i, 8);
+        word = FoldedWord(word);
+        std::memcpy(out, &word, 8);
+    }
+    for (; i < from.size(); ++i) *out++ = common::AsciiLower(from[i]);
     return out;
 }
 
+std::string FoldedCopy(std::string_view text) {
+    std::string out(text.size(), '\0');
+    FoldTo(text, out.data());
+    return out;
+}
+
+bool Occurs(const std::string& word, std::string_view text) {
+    return text.find(word) != std::string_view::npos;
+}
+
 }  // namespace
-
-SearchNeedle::SearchNeedle(std::string_view word, bool matchCase)
-    : word_(matchCase ? std::string(word) : FoldedCopy(word)), fold_(!matchCase) {
-    skip_.fill(word_.size());
-    for (std::size_t i = 0; i + 1 < word_.size(); ++i) {
-        skip_[static_cast<unsigned char>(word_[i])] = word_.size() - 1 - i;
-    }
-}
-
-bool SearchNeedle::In(std::string_view text) const {
-    const std::size_t m = word_.size();
-    if (m == 0) return true;
-    if (!fold_) return text.find(word_) != std::string_view::npos;
-    for (std::size_t at = 0; at + m <= text.size();) {
-        std::size_t i = m;
-        while (i > 0 && Folded(text[at + i - 1]) == static_cast<unsigned char>(word_[i - 1])) --i;
-        if (i == 0) return true;
-        at += skip_[Folded(text[at + m - 1])];
-    }
-    return false;
-}
 
 std::vector<std::string> SearchWords(std::string_view words) {
     std::vector<std::string> out;
@@ -71,40 +68,57 @@ bool SearchDocument(std::string_view words, std::string_view text, SelectMode mo
 }
 
 WordTest::WordTest(std::string_view words, SelectMode mode, bool matchCase)
-    : mode_(mode), phrase_(words, matchCase) {
-    for (const std::string& word : SearchWords(words)) {
-        words_.emplace_back(word, matchCase);
-        longest_ = std::max(longest_, word.size());
-    }
+    : mode_(mode),
+      matchCase_(matchCase),
+      phrase_(matchCase ? std::string(words) : FoldedCopy(words)) {
+    words_ = SearchWords(phrase_);
+    for (const std::string& word : words_) longest_ = std::max(longest_, word.size());
     longest_ = std::max(longest_, phrase_.size());
 }
 
 template <class Occurs>
 bool WordTest::Decide(Occurs occurs) const {
-    auto all = [&] { return std::all_of(words_.begin(), words_.end(), occurs); };
-    auto any = [&] { return std::any_of(words_.begin(), words_.end(), occurs); };
     switch (mode_) {
         case SelectMode::kExactPhrase:
             return !phrase_.empty() && occurs(phrase_);
         case SelectMode::kAnd:
-            return all();
+            return std::all_of(words_.begin(), words_.end(), occurs);
         case SelectMode::kOr:
-            return any();
+            return std::any_of(words_.begin(), words_.end(), occurs);
         case SelectMode::kNot:
-            return !any();
+            return std::none_of(words_.begin(), words_.end(), occurs);
     }
     return false;
 }
 
 bool WordTest::Passes(std::string_view text) const {
-    return Decide([&](const SearchNeedle& needle) { return needle.In(text); });
+    return Passes({}, text, false);
 }
 
 bool WordTest::Passes(std::string_view name, std::string_view text) const {
-    // A word that begins in the name or at the blank ends within the first bytes of the
-    // text, so it lies in this short head; every other one lies in the text itself.
-    head_.assign(name).append(" ").append(text.substr(0, longest_ > 0 ? longest_ - 1 : 0));
-    return Decide([&](const SearchNeedle& needle) { return needle.In(head_) || needle.In(text); });
+    return Passes(name, text, true);
+}
+
+bool WordTest::Passes(std::string_view name, std::string_view text, bool withName) const {
+    if (!matchCase_) {
+        // Folded once into the buffer that every document reuses; the words were folded
+        // when the test was made.
+        buffer_.resize(withName ? name.size() + 1 + text.size() : text.size());
+        char* out = buffer_.data();
+        if (withName) {
+            out = FoldTo(name, out);
+            *out++ = ' ';
+        }
+        FoldTo(text, out);
+        const std::string_view folded = buffer_;
+        return Decide([&](const std::string& word) { return Occurs(word, folded); });
+    }
+    if (!withName) return Decide([&](const std::string& word) { return Occurs(word, text); });
+    // Case counts: the text is searched where it lies. A word that begins in the name or at
+    // the blank ends within the first bytes of the text, so it lies in this short head.
+    buffer_.assign(name).append(" ").append(text.substr(0, longest_ > 0 ? longest_ - 1 : 0));
+    return Decide(
+        [&](const std::string& word) { return Occurs(word, buffer_) || Occurs(word, text); });
 }
 
 std::size_t CharacterCount(std::string_view text) {

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QDate>
-#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -21,42 +20,28 @@ bool FindWords(std::string_view words, std::string_view text, bool all);
 // Case-insensitive (letters A to Z) unless matchCase. An empty phrase matches nothing.
 bool SearchDocument(std::string_view words, std::string_view text, SelectMode mode, bool matchCase);
 
-// One word (or the phrase) looked for in a text where it lies: folded once when letter case
-// does not count, and compared with the text's letters A to Z folded as they are met, so no
-// text is copied to be searched. Horspool's skips keep the scan short.
-class SearchNeedle {
-  public:
-    SearchNeedle(std::string_view word, bool matchCase);
-    bool empty() const { return word_.empty(); }
-    std::size_t size() const { return word_.size(); }
-    bool In(std::string_view text) const;
-
-  private:
-    std::string word_;
-    bool fold_;
-    std::array<std::size_t, 256> skip_{};
-};
-
-// The words test with the words prepared once for many texts.
+// The words test with the words prepared once for many texts. Without regard to case, the
+// words are folded once and each text is folded into a buffer that every text reuses; with
+// regard to case, the text is searched where it lies.
 class WordTest {
   public:
     WordTest(std::string_view words, SelectMode mode, bool matchCase);
     bool Passes(std::string_view text) const;
     // The text a document is searched by: its name, a blank and its text, taken as one text
-    // without joining them.
+    // without joining them first.
     bool Passes(std::string_view name, std::string_view text) const;
 
   private:
+    bool Passes(std::string_view name, std::string_view text, bool withName) const;
     template <class Occurs>
     bool Decide(Occurs occurs) const;
 
     SelectMode mode_;
-    SearchNeedle phrase_;
-    std::vector<SearchNeedle> words_;
+    bool matchCase_;
+    std::string phrase_;
+    std::vector<std::string> words_;
     std::size_t longest_ = 0;
-    // The name, the blank and the first bytes of the text: every place where a word could
-    // begin before the text does. Reused from document to document.
-    mutable std::string head_;
+    mutable std::string buffer_;
 };
 
 // The length of a document text in characters, as the editor shows it (a line end counts
