@@ -68,6 +68,7 @@ auto DocumentRepository::Use(Body&& body) {
     // Inside InOneOpening a change goes through the component already open, and the close
     // below writes it at once; the next read opens the file again.
     std::unique_ptr<store::TQDB> db = held_ ? std::move(held_) : factory_();
+    heldLock_.reset();  // the lock of this scope holds on until the close below
     try {
         if (!db->FileAssigned()) db->SetFileName(path_);
         if constexpr (std::is_void_v<decltype(body(*db))>) {
@@ -102,11 +103,16 @@ auto DocumentRepository::UseForReading(Body&& body) {
 
 store::TQDB& DocumentRepository::Held() {
     if (!held_) {
+        // Taken here rather than when InOneOpening begins, as the file is named only then
+        // at start-up; held until the component is closed.
+        heldLock_.emplace(*this);
         std::unique_ptr<store::TQDB> db = factory_();
         try {
             db->SetFileName(path_);
         } catch (...) {
             db->OnCloseError = nullptr;
+            db.reset();
+            heldLock_.reset();
             throw;
         }
         held_ = std::move(db);
@@ -115,15 +121,15 @@ store::TQDB& DocumentRepository::Held() {
 }
 
 void DocumentRepository::DropHeld() {
-    if (!held_) return;
-    held_->OnCloseError = nullptr;
-    held_.reset();
+    if (held_) {
+        held_->OnCloseError = nullptr;
+        held_.reset();
+    }
+    heldLock_.reset();
 }
 
 void DocumentRepository::InOneOpening(const std::function<void()>& body) {
     BusyScope busy(busy_);
-    // The component stays open throughout, so the lock is held throughout as well.
-    LockScope lock(*this);
     ++oneOpeningDepth_;
     try {
         body();
@@ -141,8 +147,11 @@ void DocumentRepository::InOneOpening(const std::function<void()>& body) {
         db->Close();
     } catch (...) {
         db->OnCloseError = nullptr;
+        db.reset();
+        heldLock_.reset();
         throw;
     }
+    heldLock_.reset();
 }
 
 bool DocumentRepository::Exists(const std::string& key) {

@@ -100,8 +100,8 @@ class DocumentRepository {
     // Runs body, whose reads of the file share one opening of it: the first read opens the
     // file and it stays open until body has ended (a read-only use writes nothing at the
     // close). A change made meanwhile is written at once, as outside, so it is on disk
-    // before it is reported; the reads after it open the file again. The busy count and the
-    // database's lock are held throughout. Nested calls join the outer one.
+    // before it is reported; the reads after it open the file again. The busy count is held
+    // throughout, the database's lock while the file is open. Nested calls join the outer one.
     void InOneOpening(const std::function<void()>& body);
 
   private:
@@ -136,6 +136,8 @@ class DocumentRepository {
     std::unique_ptr<fileio::DatabaseLock> lock_;
     int oneOpeningDepth_ = 0;
     std::unique_ptr<store::TQDB> held_;
+    // The lock held with it, from its opening to its close.
+    std::optional<LockScope> heldLock_;
 };
 
 }  // namespace common

@@ -3,12 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 
 #include "common/document_header.h"
 #include "common/document_key.h"
 #include "common/document_record.h"
 #include "common/free_document_name.h"
+#include "fileio/database_lock.h"
 #include "fileio/file_env.h"
 #include "store/qdb.h"
 #include "temp_dir.h"
@@ -270,6 +272,23 @@ TEST_F(OneOpeningTest, AChangeInsideIsOnDiskAtOnceAndLaterReadsSeeIt) {
     });
     // The first read and the change share a component; the reads after it share another.
     EXPECT_EQ(opened_, 2);
+}
+
+// At start-up the file is named only inside: the lock is taken beside it at the first read
+// and held until the close, so the other program cannot come between the reads.
+TEST_F(OneOpeningTest, TheLockIsHeldFromTheFirstReadToTheClose) {
+    using namespace std::chrono_literals;
+    const std::string path = dir_.File("corrim.db");
+    common::DocumentRepository unnamed([] { return std::make_unique<store::TQDB>(); }, &busy_);
+    unnamed.InOneOpening([&] {
+        unnamed.SetFileName(path);
+        EXPECT_TRUE(fileio::DatabaseLock(path, 0ms).Held());
+        unnamed.Keys();
+        EXPECT_FALSE(fileio::DatabaseLock(path, 0ms).Held());
+        unnamed.Read("Work_A");
+        EXPECT_FALSE(fileio::DatabaseLock(path, 0ms).Held());
+    });
+    EXPECT_TRUE(fileio::DatabaseLock(path, 0ms).Held());
 }
 
 TEST_F(OneOpeningTest, AFailureInsideDropsTheOpeningAndTheNextUseOpensAgain) {
