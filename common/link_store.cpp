@@ -77,4 +77,29 @@ void StoreLink(store::TQDB& db, const std::string& databasePath, std::string_vie
     db.Close();
 }
 
+std::vector<StoredLink> ReadLinks(store::TQDB& db, const std::string& databasePath) {
+    fileio::DatabaseLock lock(databasePath);
+    db.SetFileName(databasePath);
+    std::vector<StoredLink> links;
+    if (db.Count() > 0) {
+        links.reserve(static_cast<std::size_t>(db.Count()));
+        db.MoveFirst();
+        for (int32_t i = 0; i < db.Count(); ++i) {
+            StoredLink link;
+            link.key = db.CurrentKey();
+            std::string value;
+            db.ReadItem(value);
+            try {
+                link.record = DecodeLinkRecord(value);
+            } catch (const EDamagedRecord&) {
+                link.record = {};
+            }
+            links.push_back(std::move(link));
+            db.MoveNext();
+        }
+    }
+    db.Close();
+    return links;
+}
+
 }  // namespace common

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "store/qdb.h"
 
@@ -36,5 +37,15 @@ LinkRecord DecodeLinkRecord(std::string_view value);
 // operation on databasePath with db, holding the database's lock. Database errors pass on.
 void StoreLink(store::TQDB& db, const std::string& databasePath, std::string_view link,
                const LinkRecord& record);
+
+struct StoredLink {
+    std::string key;
+    LinkRecord record;
+};
+
+// Every link of the database in key order, with its record; a record that does not read
+// comes with an empty one, so that one damaged record does not hide the others. One database
+// operation on databasePath with db, holding the database's lock. Database errors pass on.
+std::vector<StoredLink> ReadLinks(store::TQDB& db, const std::string& databasePath);
 
 }  // namespace common

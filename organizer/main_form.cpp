@@ -14,6 +14,7 @@
 #include "organizer/categories/category_tree_view.h"
 #include "organizer/documents/doc_name_form.h"
 #include "organizer/documents/document_list.h"
+#include "organizer/links/links_controller.h"
 #include "organizer/reminders/reminders_controller.h"
 #include "platform/application.h"
 #include "platform/bitmaps.h"
@@ -68,6 +69,7 @@ TForm1::TForm1(OrganizerContext context, QWidget* parent)
     ConnectCategoryWidgets();
     ConnectDocumentList();
     CreateRemindersArea();
+    CreateLinksArea();
     docNameForm_ = new TDocNameForm(this);
     FormCreate();
 }
@@ -132,7 +134,7 @@ void TForm1::FormShow() {
             ui->Notebook1->setCurrentIndex(i);
         }
     }
-    URLList.clear();
+    links_->Clear();
     LoadSettings();
     // The reminders, the tree rebuilt from the keys where needed, and the listing of the last
     // category with its first document are all read in one opening of the database.
@@ -229,11 +231,10 @@ void TForm1::RunCloseStep(int step) {
             break;
         case 3:
             if (!DataBasePath.empty()) {
-                std::string text;
-                for (const std::string& line : URLList) text += line + "\r\n";
-                fileio::ReplaceFile(*context_.fileEnv, URLListFilePath(), text);
+                fileio::ReplaceFile(*context_.fileEnv, URLListFilePath(),
+                                    links_->URLListFileText());
             }
-            URLList.clear();
+            links_->Clear();
             break;
         case 4:
             UnregisterHotKey(1);

@@ -28,6 +28,7 @@ class TAlarmForm;
 class TESearchForm;
 class TReminderForm;
 class RemindersController;
+class LinksController;
 
 namespace Ui {
 class TForm1;
@@ -122,6 +123,8 @@ class TForm1 : public QMainWindow {
     // ---- Links
     void FillURLList(int kind);
     void AddURLsToMenu();
+    void AddLinkToDb(const std::string& link, const std::string& description);
+    void LaunchURL(const std::string& text);
 
     // ---- Commands, hot keys and tray
     void SetCaptionsAndHints();
@@ -249,6 +252,7 @@ class TForm1 : public QMainWindow {
                        const std::vector<std::string>& names);
     bool SelectListRowNamed(const std::string& name);
     void CreateRemindersArea();
+    void CreateLinksArea();
     // Documents
     void ConnectDocumentList();
     // Whether row a comes before row b in the list's sort order.
@@ -283,7 +287,7 @@ class TForm1 : public QMainWindow {
     QIcon folderIcon_;
     OpenDocument open_;
     common::DocumentRepository documents_;
-    std::vector<std::string> URLList;  // kept sorted
+    std::unique_ptr<LinksController> links_;
 
     // Made here rather than in the form description.
     QMenu* DocumentPopup = nullptr;

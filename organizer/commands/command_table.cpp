@@ -75,7 +75,8 @@ std::vector<CommandRow> CommandTable::MainWindowRows() {
          R::kAlways,
          kNotBuilt},
         {{"Options1"}, &F::Options1Click, nullptr, R::kAlways, kNotBuilt},
-        {{"AddToURL"}, &F::AddToURLClick, nullptr, R::kAlways, kNotBuilt},
+        // Enabled by the link under a right-click in the editor.
+        {{"AddToURL"}, &F::AddToURLClick, nullptr, R::kOwn},
         // Search
         {{"Find1"}, &F::FindClick, nullptr, R::kEditor, kNotBuilt},
         {{"FindPop"}, &F::FindClick, nullptr, R::kAlways, kNotBuilt},

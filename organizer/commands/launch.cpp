@@ -5,6 +5,7 @@
 
 #include "organizer/main_form.h"
 #include "platform/application.h"
+#include "platform/shell_open.h"
 
 namespace {
 
@@ -41,8 +42,7 @@ void TForm1::Contents1Click() {
     // The desktop's viewer opens the page; a missing page is reported like a program that
     // cannot be started, as the viewer would only fail later and out of sight.
     if (name.empty() || !QFileInfo::exists(QString::fromStdString(page)) ||
-        !QProcess::startDetached("xdg-open", {QString::fromStdString(page)},
-                                 QString::fromStdString(ProgramDir))) {
+        !platform::OpenWithDesktop(page, ProgramDir)) {
         ReportLaunchError(name.empty() ? page : name);
     }
 }

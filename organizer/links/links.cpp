@@ -1,14 +1,71 @@
-// Links of the main window: the list of web and e-mail links behind the tray's menu.
-#include "organizer/main_form.h"
+// The main window's side of the link list: the handlers forward to the links area, and the
+// area reaches the window only through what is given to it here.
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QTextBlock>
 
-void TForm1::FillURLList(int /*kind*/) {
-    // Will fill the link list from the link database.
+#include "organizer/links/links_controller.h"
+#include "organizer/main_form.h"
+#include "organizer/widget_event_hook.h"
+#include "platform/application.h"
+#include "platform/shell_open.h"
+#include "ui_main_form.h"
+
+void TForm1::CreateLinksArea() {
+    LinksController::Window window;
+    window.useSounds = [this] { return mainSettings_.UseSounds; };
+    window.prompt = [](const std::string& caption, const std::string& label) {
+        return platform::Application::Instance()->messages().Prompt(caption, label, "");
+    };
+    window.open = [](const std::string& target) { platform::OpenWithDesktop(target); };
+    auto* addToURL = MemoPopup->findChild<QAction*>("AddToURL");
+    links_ = std::make_unique<LinksController>(
+        std::move(window), [this] { return NewDatabase(); }, context_.dataFolder + "links.db",
+        &open_.Busy(), context_.sounds, *URLListMenu, *addToURL);
+
+    // The pop-up's item is set up for the link under the mouse, or under the caret when the
+    // pop-up is opened from the keyboard, before the pop-up shows.
+    MemoEdit* memo = ui->MemoPad;
+    auto onContextMenu = [this, memo](QEvent* event) {
+        if (event->type() != QEvent::ContextMenu) return false;
+        auto* menuEvent = static_cast<QContextMenuEvent*>(event);
+        platform::Guard([&] {
+            QTextCursor cursor = memo->textCursor();
+            if (menuEvent->reason() == QContextMenuEvent::Mouse) {
+                const QPoint at = memo->viewport()->mapFromGlobal(menuEvent->globalPos());
+                cursor = memo->cursorForPosition(at);
+                // The nearest position lies after the character under the mouse when the
+                // mouse is on that character's right half.
+                if (cursor.positionInBlock() > 0 && memo->cursorRect(cursor).left() > at.x()) {
+                    cursor.movePosition(QTextCursor::PreviousCharacter);
+                }
+            } else if (cursor.hasSelection()) {
+                cursor.setPosition(cursor.selectionStart());
+            }
+            links_->MemoPadMouseDown(cursor.block(), cursor.positionInBlock());
+        });
+        return false;
+    };
+    WidgetEventHook::Install(memo, onContextMenu);
+    WidgetEventHook::Install(memo->viewport(), onContextMenu);
+}
+
+void TForm1::FillURLList(int kind) {
+    links_->FillURLList(kind);
 }
 
 void TForm1::AddURLsToMenu() {
-    // Will put the link list into the tray's "URL List" menu.
+    links_->AddURLsToMenu();
+}
+
+void TForm1::AddLinkToDb(const std::string& link, const std::string& description) {
+    links_->AddLinkToDb(link, description);
+}
+
+void TForm1::LaunchURL(const std::string& text) {
+    links_->LaunchURL(text);
 }
 
 void TForm1::AddToURLClick() {
-    // Will store the editor's selected link in the link list.
+    links_->AddToURLClick();
 }

@@ -81,4 +81,26 @@ TEST_F(StoreLinkTest, AddingAgainInOtherLettersReplacesTheNameAndKeepsTheFirstKe
     EXPECT_EQ(records[1].second, std::string("\x12\0\0\0Joe Bloggs\r\n\r\n\r\n\r\n", 22));
 }
 
+TEST_F(StoreLinkTest, ReadLinksGivesEveryLinkInKeyOrderAndPassesOverADamagedRecord) {
+    Store("http://b.org", "B");
+    Store("Joe@Example.com", "Joe|Bloggs");
+    Store("HTTP://a.org", "A");
+    {
+        store::TQDB db;
+        db.SetFileName(path);
+        db.AddItem(std::string("\x40\0\0\0short", 9), "http://damaged.org");
+        db.Close();
+    }
+    store::TQDB db;
+    const std::vector<common::StoredLink> links = common::ReadLinks(db, path);
+    std::vector<std::string> seen;
+    for (const common::StoredLink& link : links) seen.push_back(link.key + "=" + link.record.name);
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"HTTP://a.org=A", "http://b.org=B",
+                                        "http://damaged.org=", "joe@example.com=Joe|Bloggs"}));
+
+    store::TQDB empty;
+    EXPECT_TRUE(common::ReadLinks(empty, dir.File("none.db")).empty());
+}
+
 }  // namespace

@@ -1,0 +1,168 @@
+#include "organizer/links/links_controller.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTextBlock>
+#include <algorithm>
+#include <iterator>
+
+#include "common/busy_count.h"
+#include "desktop/url_highlighter.h"
+#include "desktop/url_scanner.h"
+#include "organizer/commands/command_table.h"
+#include "organizer/links/link_target.h"
+#include "platform/application.h"
+#include "platform/sounds.h"
+#include "platform/wait_cursor.h"
+#include "store/qdb.h"
+
+namespace {
+
+// Contexts of the links that the editor's pop-up can add: "HTTP://" and "WWW." links go to
+// the URL list, "MAILTO:" and "@" links to the e-mail list.
+constexpr int kWebLinkContexts[] = {desktop::kFirstLinkContext, desktop::kFirstLinkContext + 1};
+constexpr int kLastAddableContext = desktop::kFirstLinkContext + 3;
+constexpr int kURLTag = 0;
+constexpr int kEmailTag = 1;
+
+struct LinkSpot {
+    desktop::TextSpan span;
+    int context = 0;
+};
+
+// The hot spot holding the character at positionInBlock: the highlighter's when it has marked
+// the paragraph, else the links found in its text.
+std::optional<LinkSpot> SpotAt(const QTextBlock& block, int positionInBlock) {
+    if (desktop::HotSpotsOf(block) != nullptr) {
+        if (auto spot = desktop::HotSpotAt(block, positionInBlock)) {
+            return LinkSpot{spot->span, spot->context};
+        }
+        return std::nullopt;
+    }
+    for (const desktop::FoundLink& link : desktop::ScanLinks(block.text())) {
+        if (positionInBlock >= link.span.start &&
+            positionInBlock < link.span.start + link.span.length) {
+            return LinkSpot{link.span, link.context};
+        }
+    }
+    return std::nullopt;
+}
+
+// A display name shows whole in a menu: "&" marks no shortcut key there.
+QString MenuCaption(const std::string& name) {
+    return QString::fromStdString(name).replace('&', "&&");
+}
+
+}  // namespace
+
+LinksController::LinksController(Window window, DatabaseFactory factory, std::string linksPath,
+                                 common::BusyCount* busy, platform::SoundPlayer* sounds,
+                                 QMenu& urlListMenu, QAction& addToURL)
+    : window_(std::move(window)),
+      factory_(std::move(factory)),
+      linksPath_(std::move(linksPath)),
+      busy_(busy),
+      sounds_(sounds),
+      urlListMenu_(urlListMenu),
+      addToURL_(addToURL) {
+    urlListMenu_.setToolTipsVisible(true);
+    // Nothing to add until a right-click has found a link.
+    addToURL_.setEnabled(false);
+}
+
+template <class Body>
+auto LinksController::Use(Body&& body) {
+    common::BusyScope busy(busy_);
+    std::unique_ptr<store::TQDB> db = factory_();
+    try {
+        return body(*db);
+    } catch (...) {
+        // The failure is on its way to the caller: a close that fails again as the component
+        // goes is not reported a second time.
+        db->OnCloseError = nullptr;
+        db.reset();
+        throw;
+    }
+}
+
+std::string LinksController::URLListFileText() const {
+    std::string text;
+    for (const Entry& entry : entries_) text += entry.link + "|" + entry.name + "\r\n";
+    return text;
+}
+
+void LinksController::AddLinkToDb(const std::string& link, const std::string& description,
+                                  const std::array<std::string, 3>& more) {
+    Use([&](store::TQDB& db) { common::StoreLink(db, linksPath_, link, {description, more}); });
+    if (sounds_ != nullptr && window_.useSounds()) sounds_->Play("ADDED");
+    FillURLList(1);
+    AddURLsToMenu();
+}
+
+void LinksController::FillURLList(int kind) {
+    platform::WaitCursor wait;
+    entries_.clear();
+    if (kind != 1) return;
+    // In the database's key order, which is the list's sorted order.
+    for (common::StoredLink& link :
+         Use([&](store::TQDB& db) { return common::ReadLinks(db, linksPath_); })) {
+        if (common::IsEmailLinkKey(link.key)) continue;
+        entries_.push_back({std::move(link.key), std::move(link.record.name)});
+    }
+}
+
+void LinksController::AddURLsToMenu() {
+    // ClearSubMenu: every item goes, the first one first, until none is left.
+    while (!urlListMenu_.actions().isEmpty()) {
+        QAction* item = urlListMenu_.actions().first();
+        urlListMenu_.removeAction(item);
+        delete item;
+    }
+    for (const Entry& entry : entries_) {
+        QAction* item = urlListMenu_.addAction(MenuCaption(entry.name));
+        // The item's hint is the link, which URLMenuClick launches.
+        item->setToolTip(QString::fromStdString(entry.link));
+        item->setStatusTip(item->toolTip());
+        QObject::connect(item, &QAction::triggered, &urlListMenu_, [this, item] {
+            platform::Guard([this, item] { LaunchURL(item->statusTip().toStdString()); });
+        });
+    }
+}
+
+void LinksController::LaunchURL(const std::string& text) {
+    window_.open(LinkTarget(text));
+}
+
+void LinksController::MemoPadMouseDown(const QTextBlock& block, int positionInBlock) {
+    const std::optional<LinkSpot> spot =
+        block.isValid() ? SpotAt(block, positionInBlock) : std::nullopt;
+    if (!spot) {
+        addToURL_.setEnabled(false);
+        return;
+    }
+    const bool web = std::find(std::begin(kWebLinkContexts), std::end(kWebLinkContexts),
+                               spot->context) != std::end(kWebLinkContexts);
+    const bool email =
+        !web && spot->context >= desktop::kFirstLinkContext && spot->context <= kLastAddableContext;
+    if (web) {
+        addToURL_.setText("Add to URL List");
+        addToURL_.setProperty(kCommandTagProperty, kURLTag);
+    } else if (email) {
+        addToURL_.setText("Add to E-Mail List");
+        addToURL_.setProperty(kCommandTagProperty, kEmailTag);
+    }
+    addToURL_.setEnabled(web || email);
+    // The item's hint holds the link.
+    addToURL_.setStatusTip(block.text().mid(spot->span.start, spot->span.length));
+}
+
+void LinksController::AddToURLClick() {
+    const std::string link = addToURL_.statusTip().toStdString();
+    if (link.empty()) return;
+    const bool email = addToURL_.property(kCommandTagProperty).toInt() == kEmailTag;
+    const std::optional<std::string> name =
+        email ? window_.prompt("E-Mail: " + link, "Enter User Friendly name: ")
+              : window_.prompt("Site: " + link, "Site Description: ");
+    if (!name) return;
+    AddLinkToDb(link, *name);
+}

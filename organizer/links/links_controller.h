@@ -1,0 +1,88 @@
+// The link list of the main window: the web links of the link database behind the tray's
+// "URL List" menu, adding the editor's links to the database from the editor's pop-up, and
+// handing a chosen link to the desktop.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/link_store.h"
+
+class QAction;
+class QMenu;
+class QTextBlock;
+namespace common {
+class BusyCount;
+}
+namespace platform {
+class SoundPlayer;
+}
+namespace store {
+class TQDB;
+}
+
+class LinksController {
+  public:
+    using DatabaseFactory = std::function<std::unique_ptr<store::TQDB>()>;
+
+    // What the area needs of the window around it.
+    struct Window {
+        std::function<bool()> useSounds;
+        // A one-line prompt with an empty start value; nothing when the user cancels.
+        std::function<std::optional<std::string>(const std::string& caption,
+                                                 const std::string& label)>
+            prompt;
+        // Hands a link to the desktop; its failure is not reported.
+        std::function<void(const std::string& target)> open;
+    };
+
+    // One entry of the list: a web link and its display name, held apart so that a name
+    // holding "|" stays whole.
+    struct Entry {
+        std::string link;
+        std::string name;
+        friend bool operator==(const Entry&, const Entry&) = default;
+    };
+
+    // urlListMenu is the tray's "URL List" submenu, addToURL the editor pop-up's item.
+    LinksController(Window window, DatabaseFactory factory, std::string linksPath,
+                    common::BusyCount* busy, platform::SoundPlayer* sounds, QMenu& urlListMenu,
+                    QAction& addToURL);
+
+    const std::vector<Entry>& URLList() const { return entries_; }
+    void Clear() { entries_.clear(); }
+    // The URL list file's text: link, "|" and name, each line ended by CR LF.
+    std::string URLListFileText() const;
+
+    // Stores the link under its key (a new name replaces the old one), plays "ADDED" when
+    // sounds are on, and refreshes the list and the menu.
+    void AddLinkToDb(const std::string& link, const std::string& description,
+                     const std::array<std::string, 3>& more = {});
+    // Rebuilds the list from the link database: kind 1 takes the web links; any other kind
+    // only empties the list.
+    void FillURLList(int kind);
+    void AddURLsToMenu();
+    void LaunchURL(const std::string& text);
+
+    // The editor's pop-up opens over the character at positionInBlock of block: its item
+    // offers that character's link for the URL list or the e-mail list, or is disabled.
+    void MemoPadMouseDown(const QTextBlock& block, int positionInBlock);
+    void AddToURLClick();
+
+  private:
+    template <class Body>
+    auto Use(Body&& body);
+
+    Window window_;
+    DatabaseFactory factory_;
+    std::string linksPath_;
+    common::BusyCount* busy_;
+    platform::SoundPlayer* sounds_;
+    QMenu& urlListMenu_;
+    QAction& addToURL_;
+    std::vector<Entry> entries_;
+};

@@ -1,0 +1,174 @@
+// The link list of the main window: the editor's pop-up offering the link under a right-click,
+// adding it through the prompt, the tray's "URL List" menu filled from the link database, the
+// URL list file written at close, and what a link becomes when it is handed to the desktop.
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTextBlock>
+
+#include "../organizer_fixture.h"
+#include "common/link_store.h"
+#include "organizer/editor/memo_edit.h"
+#include "organizer/links/link_target.h"
+
+namespace organizer_testing {
+namespace {
+
+class RecordingSounds : public platform::SoundPlayer {
+  public:
+    void Play(const std::string& name) override { played.push_back(name); }
+    std::vector<std::string> played;
+};
+
+using MenuItems = std::vector<std::pair<std::string, std::string>>;
+
+class LinksTest : public OrganizerTest {
+  protected:
+    std::string LinksFile() const { return DataFolder() + "links.db"; }
+    void StoreLink(const std::string& link, const std::string& name) {
+        store::TQDB db;
+        common::StoreLink(db, LinksFile(), link, {name, {}});
+    }
+    std::vector<common::StoredLink> StoredLinks() {
+        store::TQDB db;
+        return common::ReadLinks(db, LinksFile());
+    }
+    // The tray's "URL List" menu: caption and hint of each item.
+    MenuItems URLMenu() const {
+        MenuItems items;
+        for (const QAction* item : Find<QMenu>("UrlListPop")->actions()) {
+            items.emplace_back(item->text().toStdString(), item->toolTip().toStdString());
+        }
+        return items;
+    }
+    MemoEdit& Memo() const { return *Find<MemoEdit>("MemoPad"); }
+    QAction& AddToURL() const { return *Find<QAction>("AddToURL"); }
+    // A right-click on the character at offset of the editor's text.
+    void RightClickAt(int offset) {
+        QTextCursor cursor(Memo().document());
+        cursor.setPosition(offset);
+        const QRect caret = Memo().cursorRect(cursor);
+        const QPoint at(caret.left() + 2, caret.center().y());
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, Memo().viewport()->mapToGlobal(at));
+        QApplication::sendEvent(Memo().viewport(), &event);
+        Find<QMenu>("MemoPopup")->hide();
+    }
+    int Tag() const { return AddToURL().property(kCommandTagProperty).toInt(); }
+};
+
+TEST_F(LinksTest, RightClickOffersTheLinkUnderTheMouseForItsList) {
+    Start();
+    const QString text =
+        "Visit WWW.Example.com/a or mail Joe@Example.COM see "
+        "https://secure.org plain";
+    Memo().setPlainText(text);
+    EXPECT_FALSE(AddToURL().isEnabled()) << "nothing to add before a right-click";
+    struct Case {
+        const char* under;  // the right-click lands on this text's second character
+        bool enabled;
+        const char* caption;
+        int tag;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {"WWW.Example", true, "Add to URL List", 0, "WWW.Example.com/a"},
+        {"Joe@", true, "Add to E-Mail List", 1, "Joe@Example.COM"},
+        // Other kinds of link leave caption and tag as they were, and the item disabled.
+        {"https", false, "Add to E-Mail List", 1, "https://secure.org"},
+        {"plain", false, "Add to E-Mail List", 1, "https://secure.org"},
+        {"Example.com/a", true, "Add to URL List", 0, "WWW.Example.com/a"},
+    };
+    for (const Case& c : cases) {
+        RightClickAt(static_cast<int>(text.indexOf(c.under)) + 1);
+        EXPECT_EQ(AddToURL().isEnabled(), c.enabled) << c.under;
+        EXPECT_EQ(AddToURL().text().toStdString(), c.caption) << c.under;
+        EXPECT_EQ(Tag(), c.tag) << c.under;
+        EXPECT_EQ(AddToURL().statusTip().toStdString(), c.hint) << c.under;
+    }
+}
+
+TEST_F(LinksTest, AddingFromTheEditorStoresTheLinkAndTheTrayMenuShowsItAtOnce) {
+    RecordingSounds sounds;
+    sounds_ = &sounds;
+    Start().Settings().UseSounds = true;
+    const QString text = "WWW.Example.com/a MAILTO:Joe@Example.COM";
+    Memo().setPlainText(text);
+
+    RightClickAt(1);
+    messages_.ExpectPrompt("Site: WWW.Example.com/a", std::nullopt);
+    AddToURL().trigger();
+    EXPECT_TRUE(StoredLinks().empty()) << "Cancel stores nothing";
+
+    messages_.ExpectPrompt("Site: WWW.Example.com/a", "Example");
+    AddToURL().trigger();
+    RightClickAt(static_cast<int>(text.indexOf("Joe")));
+    messages_.ExpectPrompt("E-Mail: MAILTO:Joe@Example.COM", "");
+    AddToURL().trigger();
+
+    const std::vector<common::StoredLink> links = StoredLinks();
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_EQ(links[0].key, "joe@example.com");
+    EXPECT_EQ(links[0].record.name, "");
+    EXPECT_EQ(links[1].key, "WWW.Example.com/a");
+    EXPECT_EQ(links[1].record.name, "Example");
+    // The menu offers the web links only.
+    EXPECT_EQ(URLMenu(), (MenuItems{{"Example", "WWW.Example.com/a"}}));
+    EXPECT_EQ(sounds.played, (std::vector<std::string>{"ADDED", "ADDED"}));
+
+    form_->Settings().UseSounds = false;
+    form_->AddLinkToDb("http://quiet.org", "Quiet");
+    EXPECT_EQ(sounds.played.size(), 2u) << "no sound while sounds are off";
+}
+
+TEST_F(LinksTest, AddingALinkAgainInOtherLettersRenamesItsMenuItem) {
+    TForm1& form = Start();
+    form.AddLinkToDb("HTTP://Example.com/A", "First");
+    form.AddLinkToDb("http://b.org", "B");
+    form.AddLinkToDb(" http://example.com/a ", "Second");
+    EXPECT_EQ(URLMenu(), (MenuItems{{"B", "http://b.org"}, {"Second", "HTTP://Example.com/A"}}));
+    EXPECT_EQ(StoredLinks().size(), 2u);
+}
+
+TEST_F(LinksTest, NamesHoldingABarStayWholeInTheMenuAndTheURLListFile) {
+    TForm1& form = Start();
+    form.AddLinkToDb("http://a.org", "A|B & C");
+    // "&&" shows one "&": the name is shown whole, without a shortcut key.
+    EXPECT_EQ(URLMenu(), (MenuItems{{"A|B && C", "http://a.org"}}));
+    form.close();
+    EXPECT_EQ(ReadFile(KeyFile()), "http://a.org|A|B & C\r\n");
+}
+
+TEST_F(LinksTest, StartFillsTheMenuFromTheLinkDatabaseOnceTheURLListFileExists) {
+    StoreLink("WWW.Zeta.org", "Zeta");
+    StoreLink("joe@example.com", "Joe");
+    StoreLink("http://alpha.org", "Alpha");
+    Start();
+    EXPECT_TRUE(URLMenu().empty()) << "without corrim.key the menu stays empty";
+    form_->close();
+    EXPECT_EQ(ReadFile(KeyFile()), "");
+    form_.reset();
+
+    // The file's content is not read: the links come from the database, in key order.
+    WriteFile(KeyFile(), "http://stale.org|Stale\r\n");
+    Start();
+    EXPECT_EQ(URLMenu(), (MenuItems{{"Alpha", "http://alpha.org"}, {"Zeta", "WWW.Zeta.org"}}));
+    form_->close();
+    EXPECT_EQ(ReadFile(KeyFile()), "http://alpha.org|Alpha\r\nWWW.Zeta.org|Zeta\r\n");
+}
+
+TEST(LinkTargetTest, LinksWithoutTheirSchemeGetItInFront) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"WWW.Example.com", "http://WWW.Example.com"},
+        {"www.example.com/a", "http://www.example.com/a"},
+        {"FTP.example.com", "ftp://FTP.example.com"},
+        {"http://www.example.com", "http://www.example.com"},
+        {"https://x.org", "https://x.org"},
+        {"wwwx.org", "wwwx.org"},
+        {"", ""},
+    };
+    for (const auto& [link, target] : cases) EXPECT_EQ(LinkTarget(link), target) << link;
+}
+
+}  // namespace
+}  // namespace organizer_testing
