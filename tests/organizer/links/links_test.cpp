@@ -88,6 +88,43 @@ TEST_F(LinksTest, RightClickOffersTheLinkUnderTheMouseForItsList) {
     }
 }
 
+TEST_F(LinksTest, TheMenuKeyOffersTheLinkAtTheCaretOrAtTheSelectionStart) {
+    Start();
+    const QString text = "mail Joe@Example.COM or WWW.Example.com/a";
+    Memo().setPlainText(text);
+    auto openFromKeyboard = [&](int anchor, int position) {
+        QTextCursor cursor(Memo().document());
+        cursor.setPosition(anchor);
+        cursor.setPosition(position, QTextCursor::KeepAnchor);
+        Memo().setTextCursor(cursor);
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, Memo().cursorRect().center());
+        QApplication::sendEvent(&Memo(), &event);
+        Find<QMenu>("MemoPopup")->hide();
+    };
+    openFromKeyboard(0, static_cast<int>(text.indexOf("Joe")) + 2);
+    EXPECT_FALSE(AddToURL().isEnabled()) << "a selection that starts on plain text";
+    openFromKeyboard(static_cast<int>(text.indexOf("WWW")) + 3, 0);
+    EXPECT_FALSE(AddToURL().isEnabled()) << "the selection starts at the text's start";
+    openFromKeyboard(static_cast<int>(text.indexOf("Example.com")),
+                     static_cast<int>(text.indexOf("Example.com")));
+    EXPECT_TRUE(AddToURL().isEnabled());
+    EXPECT_EQ(AddToURL().statusTip().toStdString(), "WWW.Example.com/a");
+    openFromKeyboard(static_cast<int>(text.indexOf("Joe")), static_cast<int>(text.size()));
+    EXPECT_EQ(AddToURL().text().toStdString(), "Add to E-Mail List");
+    EXPECT_EQ(AddToURL().statusTip().toStdString(), "Joe@Example.COM");
+}
+
+TEST_F(LinksTest, ADamagedLinkDatabaseIsReportedAndLeftAsItWas) {
+    const std::string garbage = "not a link database at all";
+    WriteFile(LinksFile(), garbage);
+    WriteFile(KeyFile(), "");
+    messages_.ExpectError("");
+    Start();
+    EXPECT_TRUE(URLMenu().empty());
+    EXPECT_ANY_THROW(form_->AddLinkToDb("http://a.org", "A"));
+    EXPECT_EQ(ReadFile(LinksFile()), garbage);
+}
+
 TEST_F(LinksTest, AddingFromTheEditorStoresTheLinkAndTheTrayMenuShowsItAtOnce) {
     RecordingSounds sounds;
     sounds_ = &sounds;
