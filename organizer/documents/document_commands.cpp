@@ -44,6 +44,14 @@ class ListKeyFilter : public QObject {
     std::function<bool(int key)> handler_;
 };
 
+// Selects row alone again without a sync of its own: it is the row the editor already shows.
+void SelectOnly(QTreeWidget& list, QTreeWidgetItem* row) {
+    if (row == nullptr) return;
+    const QSignalBlocker blocker(&list);
+    list.setCurrentItem(row, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    list.viewport()->update();
+}
+
 }  // namespace
 
 void TForm1::ConnectDocumentList() {
@@ -83,6 +91,22 @@ void TForm1::SyncListSelection() {
         if (row != nullptr) wanted = ListRowId(*row);
     }
     if (wanted != open_.RowId() || (wanted == 0 && ui->MemoPad->isEnabled())) {
+        // An edit that could not be stored is never dropped for another row: the save is
+        // tried again, and while it fails the open row stays selected with its edit.
+        if (open_.IsOpen() && ui->MemoPad->Modified()) {
+            try {
+                CheckToSaveUpdatedDocument();
+            } catch (...) {
+                SelectOnly(list, list.topLevelItem(OpenRow()));
+                CheckEnabled();
+                throw;
+            }
+            if (ui->MemoPad->Modified()) {
+                SelectOnly(list, list.topLevelItem(OpenRow()));
+                CheckEnabled();
+                return;
+            }
+        }
         PZListViewClick();
     } else {
         CheckEnabled();

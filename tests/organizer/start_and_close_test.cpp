@@ -1,6 +1,7 @@
 #include <QPlainTextEdit>
 #include <filesystem>
 
+#include "../fileio/fault_injection_env.h"
 #include "organizer/editor/memo_edit.h"
 #include "organizer_fixture.h"
 
@@ -186,6 +187,64 @@ TEST_F(StartAndCloseTest, FailedCloseKeepsTheWindowOpenWritesSettingsAndGoesOnLa
     EXPECT_TRUE(form_->close());
     EXPECT_EQ(closedCount_, 1);
     EXPECT_EQ(common::DecodeDocumentRecord(StoredValue("Box_Doc")).text, "edited");
+}
+
+// A close that failed at a later write still saves an edit made after it, and frees nothing
+// before every write has succeeded: the reminder list survives for the next attempt.
+TEST_F(StartAndCloseTest, EveryCloseAttemptSavesTheOpenDocumentFirst) {
+    fileio::FaultInjectionEnv env;
+    fileEnv_ = &env;
+    WriteFile(TreeFile(), "Box\r\n");
+    StoreRecords({{"Box_Doc", Record("Doc", "text")}});
+    Start();
+    auto& memo = *Find<MemoEdit>("MemoPad");
+    memo.SetText("first edit");
+    memo.SetModified(true);
+    // The document is stored; the URL list file, a later write, cannot be.
+    env.FailOpenFor("corrim.key");
+    messages_.ExpectError("");
+    EXPECT_FALSE(form_->close());
+    EXPECT_EQ(common::DecodeDocumentRecord(StoredValue("Box_Doc")).text, "first edit");
+
+    memo.SetText("second edit");
+    memo.SetModified(true);
+    env.Reset();
+    EXPECT_TRUE(form_->close());
+    EXPECT_EQ(closedCount_, 1);
+    EXPECT_EQ(common::DecodeDocumentRecord(StoredValue("Box_Doc")).text, "second edit");
+    EXPECT_EQ(ReadFile(KeyFile()), "");
+    form_.reset();  // before the file system it goes through
+}
+
+// When the writes keep failing the user can still leave: a second close asks whether to quit
+// without saving; No keeps the window with the edit, Yes closes it and writes nothing more.
+TEST_F(StartAndCloseTest, ACloseThatFailsAgainAsksToQuitWithoutSaving) {
+    fileio::FaultInjectionEnv env;
+    fileEnv_ = &env;
+    WriteFile(TreeFile(), "Box\r\n");
+    StoreRecords({{"Box_Doc", Record("Doc", "text")}});
+    Start();
+    auto& memo = *Find<MemoEdit>("MemoPad");
+    memo.SetText("unsaved");
+    memo.SetModified(true);
+    env.FailRenames(true, EROFS);
+    const std::string question = "The changes could not be saved. Quit without saving them?";
+    messages_.ExpectError("").ExpectError("");
+    EXPECT_FALSE(form_->close());
+    messages_.ExpectError("").ExpectError("").ExpectAsk(platform::BoxKind::kWarning, question,
+                                                        platform::Answer::kNo);
+    EXPECT_FALSE(form_->close());
+    EXPECT_TRUE(form_->isVisible());
+    EXPECT_TRUE(memo.Modified());
+    EXPECT_EQ(closedCount_, 0);
+    messages_.ExpectError("").ExpectError("").ExpectAsk(platform::BoxKind::kWarning, question,
+                                                        platform::Answer::kYes);
+    EXPECT_TRUE(form_->close());
+    EXPECT_EQ(closedCount_, 1);
+    EXPECT_TRUE(messages_.Done());
+    env.Reset();
+    EXPECT_EQ(common::DecodeDocumentRecord(StoredValue("Box_Doc")).text, "text");
+    form_.reset();  // before the file system it goes through
 }
 
 TEST_F(StartAndCloseTest, RecordExistsFindsKeysCutTo255BytesWithoutRegardToCase) {
