@@ -11,6 +11,7 @@
 #include "fileio/replace_file.h"
 #include "organizer/documents/doc_name_form.h"
 #include "organizer/documents/document_list.h"
+#include "organizer/documents/save_as_name.h"
 #include "organizer/main_form.h"
 #include "platform/application.h"
 #include "platform/string_table.h"
@@ -254,9 +255,9 @@ void TForm1::SaveDocumentAs(const std::string& fileName) {
 
 void TForm1::SaveDocumentClick() {
     const std::string name =
-        GetListColumn(*ui->PZListView, CurrentListRow(*ui->PZListView), kNameColumn) + ".txt";
+        GetListColumn(*ui->PZListView, CurrentListRow(*ui->PZListView), kNameColumn);
     const QString file =
-        QFileDialog::getSaveFileName(this, QString(), QString::fromStdString(name));
+        QFileDialog::getSaveFileName(this, QString(), ProposedSaveAsFile(name, QDir::homePath()));
     if (!file.isEmpty()) SaveDocumentAs(file.toStdString());
 }
 
