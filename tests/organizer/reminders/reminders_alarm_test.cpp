@@ -175,6 +175,25 @@ TEST_F(RemindersTest, TwoDueInOneCheckIgnoreTheFirstOpenTheSecond) {
     EXPECT_EQ(CurrentName(), "Call");
 }
 
+// The alarm brings the window back as a later start does: a maximised window minimised meanwhile
+// comes back maximised.
+TEST_F(RemindersTest, TheAlarmBringsAMinimisedMaximisedWindowBackMaximised) {
+    StoreRecords({{"Work_Call", RecordWithReminder("Call", At(5, 14, 0))}});
+    Start();
+    form_->setWindowState(Qt::WindowMaximized | Qt::WindowMinimized);
+    bool maximisedWhenShown = false;
+    bool minimisedWhenShown = true;
+    ModalScript dialogs({[&](QWidget& dialog) {
+        maximisedWhenShown = form_->isMaximized();
+        minimisedWhenShown = form_->isMinimized();
+        ModalScript::Press(dialog, "IgnoreBtn");
+    }});
+    form_->Timer1Timer();
+    EXPECT_EQ(dialogs.Answered(), 1u);
+    EXPECT_FALSE(minimisedWhenShown);
+    EXPECT_TRUE(maximisedWhenShown);
+}
+
 TEST_F(RemindersTest, SnoozeRaisesTheAlarmAgainOnceItsMinutesHavePassed) {
     StoreRecords({{"Work_Call", RecordWithReminder("Call", At(5, 14, 0))}});
     Start();
