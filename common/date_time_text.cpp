@@ -52,15 +52,28 @@ DateTimeTextFormat::DateTimeTextFormat(const QLocale& locale)
       dateFormat_(FourDigitYears(locale.dateFormat(QLocale::ShortFormat))),
       timeFormat_(WithoutTimeZone(locale.timeFormat(QLocale::LongFormat))) {}
 
-std::string DateTimeTextFormat::Format(DateTime value) const {
-    // Built from the calendar parts, never through a local QDateTime, so a time inside a
-    // daylight-saving gap is shown as stored.
+namespace {
+
+// Built from the calendar parts, never through a local QDateTime, so a time inside a
+// daylight-saving gap is shown as stored.
+std::string FormatParts(const QLocale& locale, const QString& dateFormat, const QString& timeFormat,
+                        DateTime value, bool midnightTime) {
     DateTimeParts p = DecodeDateTime(value);
-    QString text = locale_.toString(QDate(p.year, p.month, p.day), dateFormat_);
+    QString text = locale.toString(QDate(p.year, p.month, p.day), dateFormat);
     // Shown values carry full seconds only.
     QTime shown(p.hour, p.minute, p.second);
-    if (shown != QTime(0, 0)) text += u' ' + locale_.toString(shown, timeFormat_);
+    if (midnightTime || shown != QTime(0, 0)) text += u' ' + locale.toString(shown, timeFormat);
     return text.toStdString();
+}
+
+}  // namespace
+
+std::string DateTimeTextFormat::Format(DateTime value) const {
+    return FormatParts(locale_, dateFormat_, timeFormat_, value, false);
+}
+
+std::string DateTimeTextFormat::FormatWithTime(DateTime value) const {
+    return FormatParts(locale_, dateFormat_, timeFormat_, value, true);
 }
 
 std::optional<DateTime> DateTimeTextFormat::Parse(std::string_view text) const {

@@ -20,6 +20,8 @@ class DateTimeTextFormat {
     explicit DateTimeTextFormat(const QLocale& locale);
 
     std::string Format(DateTime value) const;
+    // Always with the time, midnight included: a reminder at 00:00 is a time the user chose.
+    std::string FormatWithTime(DateTime value) const;
     // Accepts a date alone or a date and a time; nothing for any other text.
     std::optional<DateTime> Parse(std::string_view text) const;
 

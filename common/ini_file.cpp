@@ -1,5 +1,6 @@
 #include "common/ini_file.h"
 
+#include <cstring>
 #include <optional>
 
 #include "fileio/replace_file.h"
@@ -8,6 +9,11 @@
 namespace common {
 namespace {
 constexpr const char* kUnableToWrite = "Unable to write to %s";
+}  // namespace
+
+// The file and the cause, so the user can mend it (a read-only folder, a full disk, ...).
+std::string IniFile::WriteFailure(const fileio::FileSystemError& error) const {
+    return store::FormatMessage(kUnableToWrite, path_) + ": " + std::strerror(error.code());
 }
 
 IniDocument IniFile::Load() const {
@@ -27,8 +33,8 @@ IniDocument IniFile::LoadForWrite() const {
         if (auto text = fileio::ReadWholeFile(*env_, path_, kMaxFileBytes))
             return IniDocument(*text);
         return IniDocument();
-    } catch (const fileio::FileSystemError&) {
-        throw EIniFileError(store::FormatMessage(kUnableToWrite, path_));
+    } catch (const fileio::FileSystemError& e) {
+        throw EIniFileError(WriteFailure(e));
     }
 }
 
@@ -37,8 +43,8 @@ void IniFile::Store(const IniDocument& before, const IniDocument& after) {
     if (text == before.Text()) return;
     try {
         fileio::ReplaceFile(*env_, path_, text);
-    } catch (const fileio::FileSystemError&) {
-        throw EIniFileError(store::FormatMessage(kUnableToWrite, path_));
+    } catch (const fileio::FileSystemError& e) {
+        throw EIniFileError(WriteFailure(e));
     }
 }
 

@@ -69,6 +69,7 @@ class IniFile {
     IniDocument Load() const;
     IniDocument LoadForWrite() const;
     void Store(const IniDocument& before, const IniDocument& after);
+    std::string WriteFailure(const fileio::FileSystemError& error) const;
 
     std::string path_;
     fileio::FileEnv* env_;

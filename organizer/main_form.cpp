@@ -28,6 +28,8 @@ namespace {
 constexpr const char* kCaption = "Corrim Vesk Organizer";
 constexpr const char* kDefaultCategory = "Default Category";
 constexpr const char* kDefaultDocument = "Default Document.";
+constexpr const char* kQuitWithoutSaving =
+    "The changes could not be saved. Quit without saving them?";
 
 std::string WithExtension(const std::string& path, const char* extension) {
     std::size_t slash = path.rfind('/');
@@ -214,49 +216,34 @@ void TForm1::Exit1Click() {
     close();
 }
 
-void TForm1::RunCloseStep(int step) {
-    switch (step) {
-        case 0:
-            CheckToSaveUpdatedDocument();
-            break;
-        case 1:
-            if (!DataBasePath.empty() && !treeFileUnreadable_) {
-                store::SaveTreeToFile(*context_.fileEnv, TreeFilePath(),
-                                      CategoryNodes(*ui->TreeView1));
-            }
-            break;
-        case 2:
-            reminders_->Clear();
-            DocumentImages.clear();
-            break;
-        case 3:
-            if (!DataBasePath.empty()) {
-                fileio::ReplaceFile(*context_.fileEnv, URLListFilePath(),
-                                    links_->URLListFileText());
-            }
-            links_->Clear();
-            break;
-        case 4:
-            UnregisterHotKey(1);
-            UnregisterHotKey(2);
-            break;
-        case 5:
-            // Nothing reaches the database after this.
-            documents_.SetFileName("");
-            break;
-    }
-}
-
 bool TForm1::FormClose() {
-    constexpr int kSteps = 6;
-    bool ok = platform::Guard([this] {
-        while (closeStepsDone_ < kSteps) {
-            RunCloseStep(closeStepsDone_);
-            ++closeStepsDone_;
+    // Every attempt writes everything again, the open document first: the user may have
+    // edited it since an attempt that failed. The one-time steps follow only once every
+    // write has succeeded, so a later attempt still finds what it writes.
+    const bool ok = platform::Guard([this] {
+        CheckToSaveUpdatedDocument();
+        if (!DataBasePath.empty() && !treeFileUnreadable_) {
+            store::SaveTreeToFile(*context_.fileEnv, TreeFilePath(), CategoryNodes(*ui->TreeView1));
+        }
+        if (!DataBasePath.empty()) {
+            fileio::ReplaceFile(*context_.fileEnv, URLListFilePath(), links_->URLListFileText());
         }
     });
+    if (ok) ReleaseForClose();
     platform::Guard([this] { SaveSettings(); });
     return ok;
+}
+
+void TForm1::ReleaseForClose() {
+    platform::Guard([this] {
+        reminders_->Clear();
+        DocumentImages.clear();
+        links_->Clear();
+        UnregisterHotKey(1);
+        UnregisterHotKey(2);
+    });
+    // Nothing reaches the database after this.
+    platform::Guard([this] { documents_.SetFileName(""); });
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -291,10 +278,25 @@ void TForm1::closeEvent(QCloseEvent* event) {
         }
         return;
     }
-    if (!FormCloseQuery() || !FormClose()) {
+    if (!FormCloseQuery()) {
         event->ignore();
         return;
     }
+    if (!FormClose()) {
+        // The user must always be able to leave: when the writes fail again, they may quit
+        // without them; No keeps the window and what it holds.
+        const bool again = closeFailed_;
+        closeFailed_ = true;
+        platform::Application* app = platform::Application::Instance();
+        if (!again || app == nullptr ||
+            app->messages().Ask(platform::BoxKind::kWarning, kQuitWithoutSaving) !=
+                platform::Answer::kYes) {
+            event->ignore();
+            return;
+        }
+        ReleaseForClose();
+    }
+    closeFailed_ = false;
     closed_ = true;
     TrayIcon->hide();
     event->accept();

@@ -64,9 +64,9 @@ class TForm1 : public QMainWindow {
     // Runs once, when the window is first shown: reads every file and opens the database.
     void FormShow();
     bool FormCloseQuery() { return true; }
-    // Saves and writes everything back; false when a step failed (the window then stays
-    // open, and a later close goes on from the failed step). The settings are written
-    // last in every case.
+    // Saves and writes everything back; false when a write failed (the window then stays
+    // open, and a later close writes everything again). The settings are written last in
+    // every case.
     bool FormClose();
     void OpenDataBase(const std::string& name);
     void Exit1Click();
@@ -244,7 +244,8 @@ class TForm1 : public QMainWindow {
     void ListSelectedCategory();
     void LoadCurrentDocument();
     void ApplyWindowBounds(bool maximized, QRect bounds);
-    void RunCloseStep(int step);
+    // What a close frees once everything is written, or once the user quits without it.
+    void ReleaseForClose();
     // Categories, reminders and search
     void ConnectCategoryWidgets();
     void SaveCategoryTree();
@@ -332,8 +333,8 @@ class TForm1 : public QMainWindow {
     // While a category is listed: the record of the row that sorts first, by its row id.
     std::optional<std::pair<int, std::string>> listedRecord_;
     bool keepOnTopQueued_ = false;
-    // Steps of closing done so far, so a failed close goes on where it stopped.
-    int closeStepsDone_ = 0;
+    // The last close failed to write: a further one that fails asks to quit without saving.
+    bool closeFailed_ = false;
     bool closed_ = false;
 
     // Commands, hot keys and tray

@@ -25,7 +25,17 @@ namespace {
 int gSignalPipe[2] = {-1, -1};
 constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
+// Set by a signal that the event loop has not taken yet; a second SIGTERM or SIGINT that finds
+// it set means the program is stuck, and ends it as if no handler were installed.
+volatile sig_atomic_t gEndPending = 0;
+
 extern "C" void OnEndSignal(int signal) {
+    if (gEndPending != 0 && (signal == SIGTERM || signal == SIGINT)) {
+        ::signal(signal, SIG_DFL);
+        ::raise(signal);
+        return;
+    }
+    gEndPending = 1;
     int saved = errno;
     char byte = static_cast<char>(signal);
     [[maybe_unused]] ssize_t n = ::write(gSignalPipe[1], &byte, 1);
@@ -94,6 +104,8 @@ void Application::OnSignal() {
     char bytes[16];
     while (::read(gSignalPipe[0], bytes, sizeof bytes) > 0) {
     }
+    // Taken: the loop runs, so a further signal asks for a close again.
+    gEndPending = 0;
     RequestClose();
 }
 

@@ -43,7 +43,8 @@ class Application : public QApplication {
     void SetMessages(Messages* messages);
 
     // What ends a run: the main window's close. SIGTERM, SIGINT, SIGHUP and the session's
-    // end run it; without one they quit the event loop.
+    // end run it; without one they quit the event loop. A second SIGTERM or SIGINT that
+    // comes before the event loop has taken the first ends the program at once.
     void SetCloseHandler(std::function<void()> handler) { closeHandler_ = std::move(handler); }
     void RequestClose();
 

@@ -128,6 +128,12 @@ HotKeyResult GlobalHotKeys::Register(int id, bool alt, bool ctrl, bool shift,
     grab.modifiers =
         static_cast<unsigned short>((alt ? XCB_MOD_MASK_1 : 0) | (ctrl ? XCB_MOD_MASK_CONTROL : 0) |
                                     (shift ? XCB_MOD_MASK_SHIFT : 0));
+    // The server takes a second grab of our own combination without a word, and one release
+    // would drop both: a combination another id holds is refused like any held one.
+    for (const auto& [other, held] : grabs_) {
+        if (held.modifiers == grab.modifiers && held.keycodes == grab.keycodes)
+            return HotKeyResult::kRefused;
+    }
 
     std::vector<xcb_void_cookie_t> cookies;
     for (xcb_window_t root : RootWindows(connection)) {

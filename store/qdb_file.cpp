@@ -136,10 +136,12 @@ void TQDB::CreateEmptyFile() {
     // Written beside the target and renamed into place, so a crash never leaves an empty
     // or partial file under the database's name.
     const std::string folder = FolderOf(fileName_);
-    const std::string temp = MakeTempFileName(env_, fmt::kPackPrefix, folder);
-    if (temp.empty()) {
-        if (!env_.Exists(folder)) RaiseFileError(kErrNotFound, "", fileName_);
-        RaiseIndexError(msg::kNoTempFile, fileName_);
+    std::string temp;
+    try {
+        temp = CreateTempFile(env_, fmt::kPackPrefix, folder);
+    } catch (const FileSystemError& e) {
+        // Named with the cause: a missing folder, one that may not be written, ...
+        RaiseFromFileSystem(e.code());
     }
     try {
         auto file = env_.Open(temp, OpenMode::kReadWrite);  // made empty by the namer
@@ -380,8 +382,13 @@ void TQDB::PackFile() {
     const std::string folder = FolderOf(target);
     // Packed in the database's own folder, so the finished file is renamed into place and
     // the old one is never seen half written.
-    const std::string temp = MakeTempFileName(env_, fmt::kPackPrefix, folder);
-    if (temp.empty()) RaiseIndexError(msg::kNoTempFile, fileName_);
+    std::string temp;
+    try {
+        temp = CreateTempFile(env_, fmt::kPackPrefix, folder);
+    } catch (const FileSystemError& e) {
+        // Named with the cause, so the user can mend a folder that may not be written.
+        RaiseFromFileSystem(e.code());
+    }
     try {
         auto out = env_.Open(temp, OpenMode::kReadWrite);  // made empty by the namer
         WriteMarker(*out, fmt::kFileMarker);

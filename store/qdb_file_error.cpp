@@ -8,9 +8,8 @@
 namespace store {
 
 // The messages were written for a platform with its own error codes; here each errno is
-// put with the message that tells the user the same thing. Errors with no such message
-// (permission denied, a read-only file system, ...) keep their errno, so the
-// "Unidentified problem" text still names the cause precisely.
+// put with the message that tells the user the same thing. Errors with no such message keep
+// their errno, so the "Unidentified problem" text still names the cause precisely.
 int FileErrorCodeFromErrno(int err) {
     switch (err) {
         case ENOSPC:
@@ -55,7 +54,11 @@ void RaiseFileError(int code, const std::string& text, const std::string& fileNa
         case kErrGiven:
             throw EQDBFileError(FormatMessage(text, fileName));
         case EISDIR:
-            // A folder where the database should be: say which file and why, not a bare number.
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            // A folder where the database should be, or a file or folder that may not be
+            // written: say which file and why, not a bare number, so the user can mend it.
             throw EQDBFileError(FormatMessage("Cannot open file %s", fileName) + ": " +
                                 std::strerror(code));
         default:

@@ -105,25 +105,6 @@ uint32_t NextNameNumber() {
     return counter.fetch_add(1, std::memory_order_relaxed);
 }
 
-// Like MakeTempFileName, but reports why no file could be made.
-std::string CreateTempFile(FileEnv& env, std::string_view prefix, const std::string& folder) {
-    if (prefix.find('/') != std::string_view::npos)
-        throw FileSystemError(EINVAL, std::string(prefix), "bad temporary file prefix");
-    for (int attempt = 0;; ++attempt) {
-        char number[16];
-        std::snprintf(number, sizeof number, "%08x", static_cast<unsigned>(NextNameNumber()));
-        // The process id lets a later start recognise a dead process's leftover.
-        const std::string path =
-            folder + "/" + std::string(prefix) + number + "-" + std::to_string(::getpid()) + ".tmp";
-        try {
-            env.Open(path, OpenMode::kCreateExclusive)->Close();
-            return path;
-        } catch (const FileSystemError& e) {
-            if (e.code() != EEXIST || attempt + 1 >= kNameAttempts) throw;
-        }
-    }
-}
-
 void SyncFile(FileEnv& env, const std::string& path) {
     auto file = env.Open(path, OpenMode::kRead);
     file->Sync();
@@ -158,6 +139,24 @@ std::string CopyBeside(FileEnv& env, const std::string& source, const std::strin
 }
 
 }  // namespace
+
+std::string CreateTempFile(FileEnv& env, std::string_view prefix, const std::string& folder) {
+    if (prefix.find('/') != std::string_view::npos)
+        throw FileSystemError(EINVAL, std::string(prefix), "bad temporary file prefix");
+    for (int attempt = 0;; ++attempt) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%08x", static_cast<unsigned>(NextNameNumber()));
+        // The process id lets a later start recognise a dead process's leftover.
+        const std::string path =
+            folder + "/" + std::string(prefix) + number + "-" + std::to_string(::getpid()) + ".tmp";
+        try {
+            env.Open(path, OpenMode::kCreateExclusive)->Close();
+            return path;
+        } catch (const FileSystemError& e) {
+            if (e.code() != EEXIST || attempt + 1 >= kNameAttempts) throw;
+        }
+    }
+}
 
 std::string PrivateTempFolder(FileEnv& env) {
     PrivateFolderState& state = FolderState();

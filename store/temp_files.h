@@ -18,6 +18,9 @@ std::string PrivateTempFolder(FileEnv& env = FileEnv::Default());
 // could be made. The folder defaults to the private temporary folder.
 std::string MakeTempFileName(FileEnv& env, std::string_view prefix);
 std::string MakeTempFileName(FileEnv& env, std::string_view prefix, const std::string& folder);
+// The same in a given folder, but throws FileSystemError with the cause (a folder that may
+// not be written, say) when no file can be made.
+std::string CreateTempFile(FileEnv& env, std::string_view prefix, const std::string& folder);
 
 // Puts source in place of target: when both are in one file system, the source is synced and
 // renamed over the target and the folder synced, so the target is never missing or half

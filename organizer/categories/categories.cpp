@@ -125,6 +125,10 @@ void TForm1::ConnectCategoryWidgets() {
         return true;
     });
 
+    // With dragging on, a press on a row of a selection of several keeps the selection until
+    // the release, so the drag takes every selected row; the drag itself is started here,
+    // never by the list.
+    list.setDragEnabled(true);
     auto pressedAt = std::make_shared<QPoint>();
     WidgetEventHook::Install(list.viewport(), [this, &list, pressedAt](QEvent* event) {
         if (event->type() == QEvent::MouseButtonPress) {
@@ -134,12 +138,11 @@ void TForm1::ConnectCategoryWidgets() {
         if (event->type() != QEvent::MouseMove) return false;
         auto* move = static_cast<QMouseEvent*>(event);
         const QPoint at = move->position().toPoint();
-        if (!(move->buttons() & Qt::LeftButton) || SelectedRowCount() == 0 ||
-            list.itemAt(at) == nullptr ||
+        if (!(move->buttons() & Qt::LeftButton) || list.itemAt(*pressedAt) == nullptr ||
             (at - *pressedAt).manhattanLength() < QApplication::startDragDistance()) {
             return false;
         }
-        PZListViewMouseMove();
+        if (SelectedRowCount() > 0 && list.itemAt(at) != nullptr) PZListViewMouseMove();
         return true;
     });
 }
@@ -282,6 +285,8 @@ void TForm1::RebuildCategories1Click() {
     }
     CheckToSaveUpdatedDocument();
     BuildTree();
+    // Nothing may be selected now: the commands that need a category follow that.
+    CheckEnabled();
 }
 
 void TForm1::BuildTree() {

@@ -11,6 +11,7 @@
 #include "fileio/replace_file.h"
 #include "organizer/documents/doc_name_form.h"
 #include "organizer/documents/document_list.h"
+#include "organizer/documents/save_as_name.h"
 #include "organizer/main_form.h"
 #include "platform/application.h"
 #include "platform/string_table.h"
@@ -43,6 +44,14 @@ class ListKeyFilter : public QObject {
   private:
     std::function<bool(int key)> handler_;
 };
+
+// Selects row alone again without a sync of its own: it is the row the editor already shows.
+void SelectOnly(QTreeWidget& list, QTreeWidgetItem* row) {
+    if (row == nullptr) return;
+    const QSignalBlocker blocker(&list);
+    list.setCurrentItem(row, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    list.viewport()->update();
+}
 
 }  // namespace
 
@@ -83,6 +92,22 @@ void TForm1::SyncListSelection() {
         if (row != nullptr) wanted = ListRowId(*row);
     }
     if (wanted != open_.RowId() || (wanted == 0 && ui->MemoPad->isEnabled())) {
+        // An edit that could not be stored is never dropped for another row: the save is
+        // tried again, and while it fails the open row stays selected with its edit.
+        if (open_.IsOpen() && ui->MemoPad->Modified()) {
+            try {
+                CheckToSaveUpdatedDocument();
+            } catch (...) {
+                SelectOnly(list, list.topLevelItem(OpenRow()));
+                CheckEnabled();
+                throw;
+            }
+            if (ui->MemoPad->Modified()) {
+                SelectOnly(list, list.topLevelItem(OpenRow()));
+                CheckEnabled();
+                return;
+            }
+        }
         PZListViewClick();
     } else {
         CheckEnabled();
@@ -230,9 +255,9 @@ void TForm1::SaveDocumentAs(const std::string& fileName) {
 
 void TForm1::SaveDocumentClick() {
     const std::string name =
-        GetListColumn(*ui->PZListView, CurrentListRow(*ui->PZListView), kNameColumn) + ".txt";
+        GetListColumn(*ui->PZListView, CurrentListRow(*ui->PZListView), kNameColumn);
     const QString file =
-        QFileDialog::getSaveFileName(this, QString(), QString::fromStdString(name));
+        QFileDialog::getSaveFileName(this, QString(), ProposedSaveAsFile(name, QDir::homePath()));
     if (!file.isEmpty()) SaveDocumentAs(file.toStdString());
 }
 

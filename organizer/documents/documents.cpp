@@ -256,7 +256,7 @@ void TForm1::AddToList(const common::DocumentListing& listing) {
         return value ? dateText_.Format(*value) : std::string(" ");
     };
     AddListRow(*ui->PZListView,
-               {listing.name, listing.reminder ? dateText_.Format(*listing.reminder) : "",
+               {listing.name, listing.reminder ? dateText_.FormatWithTime(*listing.reminder) : "",
                 shown(listing.modified), shown(listing.created)},
                0);
 }

@@ -1,6 +1,7 @@
 #include "organizer/editor/memo_edit.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -341,6 +342,9 @@ void MemoEdit::SetHighlightColors(const QColor& text, const QColor& back) {
 
 void MemoEdit::focusOutEvent(QFocusEvent* event) {
     QPlainTextEdit::focusOutEvent(event);
-    // A pop-up menu of the editor takes the focus only for a moment.
-    if (event->reason() != Qt::PopupFocusReason) emit exited();
+    // A pop-up menu of the editor takes the focus only for a moment; a box or dialog shown
+    // in front of the window belongs to a command that is running (or to a save that has
+    // just failed), which has saved what it needs.
+    if (event->reason() != Qt::PopupFocusReason && QApplication::activeModalWidget() == nullptr)
+        emit exited();
 }

@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "common/document_key.h"
+#include "desktop/window_front.h"
 #include "organizer/categories/category_tree_view.h"
 #include "organizer/documents/document_list.h"
 #include "organizer/main_form.h"
@@ -29,12 +30,9 @@ void TForm1::CreateRemindersArea() {
         SetListColumn(*ui->PZListView, CurrentListRow(*ui->PZListView), kReminderColumn, text);
     };
     window.saveOpenDocument = [this] { MoveDocumentToDB(); };
-    window.bringToFront = [this] {
-        if (isMinimized()) showNormal();
-        if (!isVisible()) show();
-        raise();
-        activateWindow();
-    };
+    // The same bring-to-front as a later start's: restored with its maximised state, and
+    // asked of the desktop as the user's own request.
+    window.bringToFront = [this] { desktop::BringToFront(this); };
     window.openDocument = [this](const std::string& key) {
         CheckToSaveUpdatedDocument();
         // Only a category that still exists is listed: a deleted one is not made again.

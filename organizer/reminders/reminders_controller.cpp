@@ -101,7 +101,7 @@ void RemindersController::SetReminder() {
     reminderForm_.FormShow(clock_.Now());
     if (reminderForm_.exec() != QDialog::Accepted) return;
     const common::DateTime due = common::FromQDateTime(reminderForm_.Reminder());
-    window_.setReminderCell(dateText_.Format(due));
+    window_.setReminderCell(dateText_.FormatWithTime(due));
     window_.saveOpenDocument();
     ModifyReminderList();
 }

@@ -135,6 +135,20 @@ TEST_F(DocumentRepositoryTest, MoveIntoACategoryWithNoRoomForANameFailsAndKeepsT
     EXPECT_FALSE(busy_.Busy());
 }
 
+// The shortened name that a long target path leaves is taken: the move numbers it within the
+// room there (the search once ran on for ever here).
+TEST_F(DocumentRepositoryTest, MoveOntoATakenShortenedNameNumbersItWithinTheRoom) {
+    const std::string longPath(240, 'p');
+    const std::string name(20, 'n');
+    Put("Work_" + name, "work");
+    Put(longPath + "_" + std::string(14, 'n'), "there");
+    EXPECT_THAT(repository_.Move("Work", longPath, {name}),
+                ElementsAre(std::string(12, 'n') + " 1"));
+    EXPECT_EQ(Stored(), (std::map<std::string, std::string>{
+                            {longPath + "_" + std::string(14, 'n'), "there"},
+                            {longPath + "_" + std::string(12, 'n') + " 1", "work"}}));
+}
+
 TEST_F(DocumentRepositoryTest, FreeNameCountsPastTakenNames) {
     Put("Work_Note", "a");
     Put("Work_note 1", "b");

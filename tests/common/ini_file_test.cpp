@@ -217,7 +217,8 @@ TEST_F(IniFileTest, WriteIntoMissingFolderReportsTheFile) {
         ini.WriteInteger("Fonts", "Size", 8);
         FAIL() << "no error";
     } catch (const EIniFileError& e) {
-        EXPECT_EQ(std::string(e.what()), "Unable to write to " + dir_.File("missing/CV.INI"));
+        EXPECT_EQ(std::string(e.what()), "Unable to write to " + dir_.File("missing/CV.INI") +
+                                             ": No such file or directory");
     }
 }
 

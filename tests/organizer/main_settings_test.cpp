@@ -5,6 +5,7 @@
 #include <QSplitter>
 #include <QTimer>
 #include <QToolButton>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -260,7 +261,8 @@ TEST_F(MainSettingsTest, FailedWritesOfSettingsAndTreeLeaveBothFilesAsTheyWere) 
     const std::string treeBefore = ReadFile(TreeFile());
     env.FailRenames(true);
     // The tree file's step fails, and the settings written last in every case fail too.
-    messages_.ExpectError("").ExpectError("Unable to write to " + SettingsFile());
+    messages_.ExpectError("").ExpectError("Unable to write to " + SettingsFile() + ": " +
+                                          std::strerror(EIO));
     EXPECT_FALSE(form_->FormClose());
     env.FailRenames(false);
     EXPECT_EQ(ReadFile(SettingsFile()), settingsBefore);

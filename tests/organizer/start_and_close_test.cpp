@@ -1,6 +1,7 @@
 #include <QPlainTextEdit>
 #include <filesystem>
 
+#include "../fileio/fault_injection_env.h"
 #include "organizer/editor/memo_edit.h"
 #include "organizer_fixture.h"
 
@@ -186,6 +187,67 @@ TEST_F(StartAndCloseTest, FailedCloseKeepsTheWindowOpenWritesSettingsAndGoesOnLa
     EXPECT_TRUE(form_->close());
     EXPECT_EQ(closedCount_, 1);
     EXPECT_EQ(common::DecodeDocumentRecord(StoredValue("Box_Doc")).text, "edited");
+}
+
+// One document open over a file system that fails writes on demand.
+class FailingCloseTest : public StartAndCloseTest {
+  protected:
+    void SetUp() override {
+        fileEnv_ = &env_;
+        WriteFile(TreeFile(), "Box\r\n");
+        StoreRecords({{"Box_Doc", Record("Doc", "text")}});
+        Start();
+    }
+    void TearDown() override { form_.reset(); }  // before the file system it goes through
+    void Edit(const std::string& text) {
+        auto& memo = *Find<MemoEdit>("MemoPad");
+        memo.SetText(text);
+        memo.SetModified(true);
+    }
+    std::string StoredText() { return common::DecodeDocumentRecord(StoredValue("Box_Doc")).text; }
+
+    fileio::FaultInjectionEnv env_;
+};
+
+// A close that failed at a later write still saves an edit made after it: every attempt
+// writes everything again, the open document first.
+TEST_F(FailingCloseTest, EveryCloseAttemptSavesTheOpenDocumentFirst) {
+    Edit("first edit");
+    // The document is stored; the URL list file, a later write, cannot be.
+    env_.FailOpenFor("corrim.key");
+    messages_.ExpectError("");
+    EXPECT_FALSE(form_->close());
+    EXPECT_EQ(StoredText(), "first edit");
+
+    Edit("second edit");
+    env_.Reset();
+    EXPECT_TRUE(form_->close());
+    EXPECT_EQ(closedCount_, 1);
+    EXPECT_EQ(StoredText(), "second edit");
+    EXPECT_EQ(ReadFile(KeyFile()), "");
+}
+
+// When the writes keep failing the user can still leave: a second close asks whether to quit
+// without saving; No keeps the window with the edit, Yes closes it and writes nothing more.
+TEST_F(FailingCloseTest, ACloseThatFailsAgainAsksToQuitWithoutSaving) {
+    Edit("unsaved");
+    env_.FailRenames(true, EROFS);
+    const std::string question = "The changes could not be saved. Quit without saving them?";
+    messages_.ExpectError("").ExpectError("");
+    EXPECT_FALSE(form_->close());
+    messages_.ExpectError("").ExpectError("").ExpectAsk(platform::BoxKind::kWarning, question,
+                                                        platform::Answer::kNo);
+    EXPECT_FALSE(form_->close());
+    EXPECT_TRUE(form_->isVisible());
+    EXPECT_TRUE(Find<MemoEdit>("MemoPad")->Modified());
+    EXPECT_EQ(closedCount_, 0);
+    messages_.ExpectError("").ExpectError("").ExpectAsk(platform::BoxKind::kWarning, question,
+                                                        platform::Answer::kYes);
+    EXPECT_TRUE(form_->close());
+    EXPECT_EQ(closedCount_, 1);
+    EXPECT_TRUE(messages_.Done());
+    env_.Reset();
+    EXPECT_EQ(StoredText(), "text");
 }
 
 TEST_F(StartAndCloseTest, RecordExistsFindsKeysCutTo255BytesWithoutRegardToCase) {

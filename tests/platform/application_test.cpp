@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <csignal>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "scripted_messages.h"
@@ -69,6 +70,28 @@ TEST_F(ApplicationTest, TerminationSignalTakesTheCloseHandler) {
     for (int i = 0; i < 50 && closes == 0; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(closes, 1);
+}
+
+// The event loop never takes the first signal: the second ends the program.
+TEST_F(ApplicationTest, ASecondTerminationSignalEndsAStuckProgram) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        EXPECT_EXIT(
+            {
+                std::raise(signal);
+                std::raise(signal);
+                std::_Exit(0);
+            },
+            ::testing::KilledBySignal(signal), "");
+    }
+    // Taken by the loop, a signal only asks for a close again.
+    int closes = 0;
+    app_.SetCloseHandler([&] { ++closes; });
+    for (int round = 1; round <= 2; ++round) {
+        std::raise(SIGTERM);
+        for (int i = 0; i < 50 && closes < round; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    EXPECT_EQ(closes, 2);
 }
 
 TEST_F(ApplicationTest, FailingCloseHandlerShowsTheErrorAndKeepsRunning) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "store/qdb.h"
@@ -55,7 +56,10 @@ const PackFault kPackFaults[] = {
     {"RenameFails", [](FaultInjectionEnv& e) { e.FailRenames(true, EBUSY); },
      "The file %s seems to be in use by another program"},
     {"PackFileCannotBeOpened", [](FaultInjectionEnv& e) { e.FailOpenFor("/QDD", EMFILE); },
-     "Could not create a necessary temporary file"},
+     "No more file handles are available"},
+    // A folder that may not be written is named with the cause.
+    {"PackFolderReadOnly", [](FaultInjectionEnv& e) { e.FailOpenFor("/QDD", EROFS); },
+     "Cannot open file %s: Read-only file system"},
 };
 
 class QdbInterruptedPackTest : public QdbFaultTest,
@@ -191,12 +195,30 @@ TEST_F(QdbFaultTest, FailedFirstChangeRemovesItsWorkingFileAndKeepsReading) {
 
 TEST_F(QdbFaultTest, UnknownErrnoIsNamedInTheMessage) {
     TQDB db(env);
-    env.FailOpenFor("corrim.db", EACCES);
+    env.FailOpenFor("corrim.db", ELOOP);
     try {
         db.SetFileName(name);
         FAIL() << "opened";
     } catch (const EQDBFileError& e) {
-        EXPECT_EQ(std::string(e.what()), "Unidentified problem -  " + std::to_string(EACCES));
+        EXPECT_EQ(std::string(e.what()), "Unidentified problem -  " + std::to_string(ELOOP));
+    }
+}
+
+// A file or folder that may not be written is named with the cause, so the user can mend it.
+TEST_F(QdbFaultTest, RefusedWritesNameTheFileAndTheCause) {
+    for (int code : {EACCES, EPERM, EROFS}) {
+        TQDB db(env);
+        db.SetFileName(name);
+        db.AddItem("x", "k" + std::to_string(code));
+        env.FailRenames(true, code);
+        try {
+            db.Close();
+            ADD_FAILURE() << "closed with " << code;
+        } catch (const EQDBFileError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "Cannot open file " + name + ": " + std::strerror(code));
+        }
+        env.Reset();
     }
 }
 

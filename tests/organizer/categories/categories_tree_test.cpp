@@ -267,6 +267,8 @@ TEST_F(CategoriesTest, RebuildMakesEveryPathOfTheKeysWithSubCategories) {
     // Keys of one path in other letter case share the category the first of them named.
     EXPECT_EQ(TreeOutline(Tree()), "a\n b\n Notesx\nSingle\n");
     EXPECT_EQ(form_->SelectedCategory(), nullptr);
+    // Without a selected category New Document would do nothing: it is shown disabled.
+    EXPECT_FALSE(Find<QWidget>("NewDocumentBtn")->isEnabled());
     EXPECT_EQ(ReadFile(TreeFile()), "Stale\r\n");  // written at the next change or at close
 }
 

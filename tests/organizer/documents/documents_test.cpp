@@ -16,6 +16,7 @@
 #include "common/document_key.h"
 #include "organizer/documents/doc_name_form.h"
 #include "organizer/documents/document_list.h"
+#include "organizer/documents/save_as_name.h"
 #include "organizer/editor/memo_edit.h"
 
 namespace organizer_testing {
@@ -592,6 +593,12 @@ TEST_F(DocumentsTest, DeletingOneAsksByNameAndNoKeepsTheEdits) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(Memo().Text(), "typed text");
     EXPECT_EQ(StoredRecord("Work_a").text, "typed text");
+}
+
+// A name holding "/" stays one file in the folder proposed, never a path elsewhere.
+TEST(SaveAsNameTest, TheNameIsOneFileInTheFolder) {
+    EXPECT_EQ(ProposedSaveAsFile("a/b/../c", "/home/u"), "/home/u/a-b-..-c.txt");
+    EXPECT_EQ(ProposedSaveAsFile("Note", "/home/u"), "/home/u/Note.txt");
 }
 
 TEST_F(DocumentsTest, SaveDocumentAsWritesTheEditorsText) {

@@ -111,6 +111,22 @@ TEST_F(RemindersTest, ChosenDateAndClearingKeepRecordCellAndListInStep) {
     EXPECT_EQ(List().topLevelItem(0)->text(1).toStdString(), "");
 }
 
+// A reminder at exactly midnight shows its time as well, listed or newly set.
+TEST_F(RemindersTest, AReminderAtMidnightShowsDateAndTime) {
+    StoreRecords({{"Work_Plan", RecordWithReminder("Plan", At(9, 0, 0))}});
+    Start();
+    EXPECT_EQ(List().topLevelItem(0)->text(1).toStdString(), "3/9/2024 12:00:00 AM");
+    ModalScript dialogs({[](QWidget& dialog) {
+        dialog.findChild<QCalendarWidget*>("Calendar")->setSelectedDate(QDate(2024, 3, 10));
+        dialog.findChild<QSpinBox*>("HourSpin")->setValue(12);
+        dialog.findChild<QSpinBox*>("MinuteSpin")->setValue(0);
+        dialog.findChild<QRadioButton*>("AMRadio")->setChecked(true);
+        ModalScript::Press(dialog, "OKBtn");
+    }});
+    form_->SetReminderClick();
+    EXPECT_EQ(List().topLevelItem(0)->text(1).toStdString(), "3/10/2024 12:00:00 AM");
+}
+
 // ---- The alarm list and the minute check
 
 TEST_F(RemindersTest, StartLoadsOneEntryPerRecordWithAReminder) {
@@ -157,6 +173,25 @@ TEST_F(RemindersTest, TwoDueInOneCheckIgnoreTheFirstOpenTheSecond) {
     EXPECT_EQ(ReminderLine(StoredValue("Work_Call")), "");
     EXPECT_EQ(form_->GetCategoryPath(form_->SelectedCategory()), "Work");
     EXPECT_EQ(CurrentName(), "Call");
+}
+
+// The alarm brings the window back as a later start does: a maximised window minimised meanwhile
+// comes back maximised.
+TEST_F(RemindersTest, TheAlarmBringsAMinimisedMaximisedWindowBackMaximised) {
+    StoreRecords({{"Work_Call", RecordWithReminder("Call", At(5, 14, 0))}});
+    Start();
+    form_->setWindowState(Qt::WindowMaximized | Qt::WindowMinimized);
+    bool maximisedWhenShown = false;
+    bool minimisedWhenShown = true;
+    ModalScript dialogs({[&](QWidget& dialog) {
+        maximisedWhenShown = form_->isMaximized();
+        minimisedWhenShown = form_->isMinimized();
+        ModalScript::Press(dialog, "IgnoreBtn");
+    }});
+    form_->Timer1Timer();
+    EXPECT_EQ(dialogs.Answered(), 1u);
+    EXPECT_FALSE(minimisedWhenShown);
+    EXPECT_TRUE(maximisedWhenShown);
 }
 
 TEST_F(RemindersTest, SnoozeRaisesTheAlarmAgainOnceItsMinutesHavePassed) {

@@ -87,4 +87,20 @@ TEST(GlobalHotKeysX11Test, AHeldCombinationIsRefusedAndAFreeOneIsReportedWhenPre
     EXPECT_TRUE(after.GrabCtrlShiftF11()) << "the combination was not released";
 }
 
+// Ids 1 and 2 on one combination: the second is refused, and giving it up leaves the first.
+TEST(GlobalHotKeysX11Test, TheSameCombinationForTwoIdsIsRefusedForTheSecond) {
+    ASSERT_TRUE(platform::GlobalHotKeys::Supported());
+    platform::GlobalHotKeys keys;
+    ASSERT_EQ(keys.Register(1, false, true, true, "F11"), platform::HotKeyResult::kRegistered);
+    EXPECT_EQ(keys.Register(2, false, true, true, "F11"), platform::HotKeyResult::kRefused);
+    EXPECT_FALSE(keys.IsRegistered(2));
+    keys.Unregister(2);
+    EXPECT_TRUE(keys.IsRegistered(1));
+    ASSERT_FALSE(QStandardPaths::findExecutable("xdotool").isEmpty()) << "no xdotool";
+    QSignalSpy spy(&keys, &platform::GlobalHotKeys::activated);
+    Press({"ctrl+shift+F11"});
+    ASSERT_TRUE(spy.wait(5000));
+    EXPECT_EQ(spy.takeFirst().at(0).toInt(), 1);
+}
+
 }  // namespace
