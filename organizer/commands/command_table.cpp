@@ -149,6 +149,12 @@ std::vector<std::string> CommandTable::Unresolved(const QObject& root) const {
     return missing;
 }
 
+QAction& CommandTable::Action(const QObject& root, const std::string& item) const {
+    auto* action = RowOf(item) ? qobject_cast<QAction*>(FindItem(root, item.c_str())) : nullptr;
+    if (action == nullptr) throw std::logic_error("no action of the command table: " + item);
+    return *action;
+}
+
 void CommandTable::Connect(TForm1& form) const {
     const std::vector<std::string> missing = Unresolved(form);
     if (!missing.empty()) throw std::logic_error("No command item named " + missing.front());

@@ -50,6 +50,8 @@ struct CommandRow {
     bool built = true;
 };
 
+class QAction;
+
 class CommandTable {
   public:
     // The main window's table.
@@ -64,6 +66,9 @@ class CommandTable {
     void Connect(TForm1& form) const;
     // Enables every item by its row's rule (and whether it is built) for this state.
     void Apply(const QObject& root, const CommandState& state);
+    // The action of an item of the table under root; throws std::logic_error for a name that
+    // is no action item of the table, so a misspelt name fails at once.
+    QAction& Action(const QObject& root, const std::string& item) const;
     // What the rule of the row holding the item says for the last state applied, built or not.
     bool RuleAllows(const std::string& item) const;
     static bool Allows(EnableRule rule, const CommandState& state);

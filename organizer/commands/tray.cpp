@@ -41,7 +41,7 @@ void TForm1::SendToTrayClick() {
 void TForm1::TrayIconClick() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     const bool text = data != nullptr && data->hasText() && !data->text().isEmpty();
-    TrayPopup->findChild<QAction*>("PasteNewDocumentPop")->setEnabled(text);
+    commands_.Action(*this, "PasteNewDocumentPop").setEnabled(text);
     TrayPopup->popup(QCursor::pos());
 }
 

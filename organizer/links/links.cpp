@@ -18,10 +18,10 @@ void TForm1::CreateLinksArea() {
         return platform::Application::Instance()->messages().Prompt(caption, label, "");
     };
     window.open = [](const std::string& target) { platform::OpenWithDesktop(target); };
-    auto* addToURL = MemoPopup->findChild<QAction*>("AddToURL");
+    QAction& addToURL = commands_.Action(*this, "AddToURL");
     links_ = std::make_unique<LinksController>(
         std::move(window), [this] { return NewDatabase(); }, context_.dataFolder + "links.db",
-        &open_.Busy(), context_.sounds, *URLListMenu, *addToURL);
+        &open_.Busy(), context_.sounds, *URLListMenu, addToURL);
 
     // The pop-up's item is set up for the link under the mouse, or under the caret when the
     // pop-up is opened from the keyboard, before the pop-up shows.
