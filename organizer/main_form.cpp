@@ -14,6 +14,7 @@
 #include "organizer/categories/category_tree_view.h"
 #include "organizer/documents/doc_name_form.h"
 #include "organizer/documents/document_list.h"
+#include "organizer/importer/importer_controller.h"
 #include "organizer/links/links_controller.h"
 #include "organizer/reminders/reminders_controller.h"
 #include "platform/application.h"
@@ -68,6 +69,9 @@ TForm1::TForm1(OrganizerContext context, QWidget* parent)
     CreateTrayIcon();
     setWindowIcon(platform::ApplicationIcon());
     ConnectHandlers();
+    // Before the tree's own drags of document rows are hooked, so that those come first and
+    // the drop targets see only what other programs drag.
+    CreateImporterArea();
     ConnectCategoryWidgets();
     ConnectDocumentList();
     CreateRemindersArea();

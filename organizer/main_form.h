@@ -29,6 +29,7 @@ class TESearchForm;
 class TReminderForm;
 class RemindersController;
 class LinksController;
+class ImporterController;
 
 namespace Ui {
 class TForm1;
@@ -97,6 +98,8 @@ class TForm1 : public QMainWindow {
     // throws EDocumentNameNoRoom when the category path leaves no room for a name.
     void ReturnValidDocumentName(const std::string& name, std::string& result);
     void NewDocumentClick();
+    // A row for a new document of the listed category, selected, opened with text and stored.
+    void AddNewDocument(const std::string& name, const std::string& text);
     void RenameDocumentClick();
     void DeleteDocumentClick();
     void DeleteActualDocument(const std::string& key, bool quiet);
@@ -254,6 +257,7 @@ class TForm1 : public QMainWindow {
     bool SelectListRowNamed(const std::string& name);
     void CreateRemindersArea();
     void CreateLinksArea();
+    void CreateImporterArea();
     // Documents
     void ConnectDocumentList();
     // Whether row a comes before row b in the list's sort order.
@@ -289,6 +293,7 @@ class TForm1 : public QMainWindow {
     OpenDocument open_;
     common::DocumentRepository documents_;
     std::unique_ptr<LinksController> links_;
+    std::unique_ptr<ImporterController> importer_;
 
     // Made here rather than in the form description.
     QMenu* DocumentPopup = nullptr;

@@ -1,27 +1,11 @@
 #include "floater/records/floater_documents.h"
 
-#include <sys/stat.h>
-
-#include "common/category_path.h"
 #include "common/document_key.h"
-#include "fileio/file_path.h"
-#include "fileio/replace_file.h"
+#include "common/imported_file.h"
 #include "floater/records/floater_record.h"
 #include "store/qdb.h"
 
 namespace floater {
-
-namespace {
-
-// A dropped file larger than this is no text document: reading it is refused.
-constexpr std::size_t kMaxImportBytes = 64u << 20;
-
-bool IsRegularFile(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-}  // namespace
 
 FloaterDocuments::FloaterDocuments(fileio::FileEnv& env, std::string databasePath,
                                    std::function<common::DateTime()> now)
@@ -61,12 +45,9 @@ int FloaterDocuments::ImportLocalFiles(const std::string& categoryPath,
                                        const std::vector<std::string>& fileNames) {
     int stored = 0;
     for (const std::string& fileName : fileNames) {
-        if (fileName.empty() || !IsRegularFile(fileName)) continue;
-        const std::optional<std::string> bytes =
-            fileio::ReadWholeFile(env_, fileName, kMaxImportBytes);
-        if (!bytes) continue;  // gone since it was dropped
-        const std::string name = common::NameWithoutSeparators(fileio::BaseNameOf(fileName));
-        AddNewDocument(categoryPath, name, TextWithCrLfLines(*bytes));
+        const std::optional<common::ImportedFile> file = common::ReadImportedFile(env_, fileName);
+        if (!file) continue;
+        AddNewDocument(categoryPath, file->name, file->text);
         ++stored;
     }
     return stored;

@@ -15,8 +15,4 @@ std::string FloaterHeaderText(std::string_view name, common::DateTime modified,
 std::string FloaterRecord(std::string_view name, std::string_view text, common::DateTime modified,
                           common::DateTime created);
 
-// A file's bytes as document text: lines ended by CR LF, LF or CR, each stored with CR LF
-// after it, also the last one.
-std::string TextWithCrLfLines(std::string_view bytes);
-
 }  // namespace floater

@@ -146,23 +146,28 @@ void TForm1::NewDocumentClick() {
     if (text && !text->empty()) {
         std::string name;
         ReturnValidDocumentName(*text, name);
-        QTreeWidget& list = *ui->PZListView;
-        const std::string now = NowText();
-        QTreeWidgetItem* row = AddListRow(list, {name, " ", now, now}, 0);
-        {
-            // The new row is the open document: no load of it from the database.
-            const QSignalBlocker blocker(&list);
-            list.setCurrentItem(row, 0,
-                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        }
-        open_.ClearDamaged();
-        open_.Open(common::MakeDocumentKey(ListedPath(), name), ListRowId(*row));
-        ui->MemoPad->Clear();
-        ui->MemoPad->ClearBookmarks();
-        ui->MemoPad->setEnabled(true);
-        MoveDocumentToDB();
+        AddNewDocument(name, "");
     }
     CheckEnabled();
+}
+
+void TForm1::AddNewDocument(const std::string& name, const std::string& text) {
+    QTreeWidget& list = *ui->PZListView;
+    const std::string now = NowText();
+    QTreeWidgetItem* row = AddListRow(list, {name, " ", now, now}, 0);
+    {
+        // The new row is the open document: no load of it from the database.
+        const QSignalBlocker blocker(&list);
+        list.setCurrentItem(row, 0,
+                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    open_.ClearDamaged();
+    open_.Open(common::MakeDocumentKey(ListedPath(), name), ListRowId(*row));
+    ui->MemoPad->Clear();
+    ui->MemoPad->ClearBookmarks();
+    if (!text.empty()) ui->MemoPad->SetText(text);
+    ui->MemoPad->setEnabled(true);
+    MoveDocumentToDB();
 }
 
 void TForm1::RenameDocumentClick() {

@@ -1,18 +1,60 @@
-// Documents made from outside the editor: imported files, merged documents and the clipboard.
+// The main window's side of the documents made from outside the editor: the handlers forward
+// to the importer area, which reaches the window only through what is given to it here.
+#include <QFileDialog>
+
+#include "desktop/window_front.h"
+#include "organizer/categories/category_tree_view.h"
+#include "organizer/documents/doc_name_form.h"
+#include "organizer/importer/importer_controller.h"
 #include "organizer/main_form.h"
+#include "platform/string_table.h"
+#include "ui_main_form.h"
+
+void TForm1::CreateImporterArea() {
+    ImporterController::Window window;
+    window.checkToSave = [this] { CheckToSaveUpdatedDocument(); };
+    window.checkEnabled = [this] { CheckEnabled(); };
+    window.listCategory = [this](QTreeWidgetItem* category) {
+        SelectCategoryItem(*ui->TreeView1, category);
+        TreeView1aClick();
+    };
+    window.listedPath = [this] { return listedCategory_; };
+    window.storeNewDocument = [this](const std::string& name, const std::string& text) {
+        AddNewDocument(name, text);
+    };
+    window.setStatus = [this](const std::string& text) { SetStatus(text); };
+    window.clearBookmarks = [this] { ui->MemoPad->ClearBookmarks(); };
+    window.askDocumentName = [this] {
+        DocNameForm().SetText("");
+        return DocNameForm().Ask(platform::LoadQStr(52));
+    };
+    window.bringToFront = [this] { desktop::BringToFront(this); };
+    window.autoGenDocName = [this] { return mainSettings_.AutoGenDocName; };
+    window.nowText = [this] { return NowText(); };
+    window.occupied = [this] { return open_.Occupied(); };
+    window.chooseFiles = [this] {
+        std::vector<std::string> files;
+        for (const QString& file : QFileDialog::getOpenFileNames(this)) {
+            files.push_back(file.toStdString());
+        }
+        return files;
+    };
+    importer_ = std::make_unique<ImporterController>(
+        std::move(window), documents_, *context_.fileEnv, *ui->TreeView1, *ui->PZListView, *this);
+}
 
 void TForm1::ImportDocumentClick() {
-    // Will import the chosen files as documents of the selected category.
+    importer_->ImportDocumentClick();
 }
 
 void TForm1::MergeSelectedClick() {
-    // Will merge the selected documents into one.
+    importer_->MergeSelectedClick();
 }
 
 void TForm1::PasteNewDocumentPopClick() {
-    // Will make a new document from the clipboard's text.
+    importer_->PasteNewDocumentPopClick();
 }
 
 void TForm1::PerformLoadFromClipboard() {
-    // Will open the document importer with the clipboard's text.
+    importer_->PerformLoadFromClipboard();
 }

@@ -167,6 +167,17 @@ class Organizer:
         out = run(self.dump_tool, self.file("corrim.db"), self.tmp)
         return [line.split("\t") for line in out.splitlines()]
 
+    def texts(self):
+        """The text of every stored document by its key."""
+        if not os.path.exists(self.file("corrim.db")):
+            return {}
+        out = run(self.dump_tool, self.file("corrim.db"), self.tmp, "--text")
+        found = {}
+        for line in out.splitlines():
+            fields = line.split("\t")
+            found[fields[0]] = fields[-1].replace("\\r", "\r").replace("\\n", "\n")
+        return found
+
     def stop(self):
         if self.process is not None and self.process.poll() is None:
             self.process.kill()
@@ -177,6 +188,48 @@ def window_geometry(window):
     out = run("xdotool", "getwindowgeometry", "--shell", window)
     values = dict(line.split("=", 1) for line in out.split())
     return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
+
+def drag(org, source_args, points, cancel=False):
+    """Drags what drag_source offers from its window along points and lets go at the last, or
+    gives the drag up there with Escape when cancel is set. Returns the effect the source saw."""
+    source = subprocess.Popen([os.path.join(org.bin_dir, "drag_source")] + source_args,
+                              env=org.env, stdout=subprocess.PIPE, text=True)
+    try:
+        line = source.stdout.readline().split()
+        check(line[:1] == ["ready"], "the drag source did not come up")
+        start = (int(line[1]), int(line[2]))
+
+        def move(p):
+            run("xdotool", "mousemove", str(p[0]), str(p[1]))
+            time.sleep(0.06)
+        move(start)
+        run("xdotool", "mousedown", "1")
+        time.sleep(0.1)
+        move((start[0] + 8, start[1] + 8))
+        move((start[0] + 20, start[1] + 20))
+        here = (start[0] + 20, start[1] + 20)
+        for target in points:
+            for i in range(1, 11):
+                move((here[0] + (target[0] - here[0]) * i // 10,
+                      here[1] + (target[1] - here[1]) * i // 10))
+            # The target answers each position; the face may turn into the tree meanwhile.
+            time.sleep(0.5)
+            move((target[0] + 1, target[1] + 1))
+            move(target)
+            here = target
+        time.sleep(0.3)
+        if cancel:
+            run("xdotool", "key", "Escape")
+            time.sleep(0.3)
+        run("xdotool", "mouseup", "1")
+        outcome = source.stdout.readline().split()
+        source.wait(timeout=15)
+        return outcome[1] if outcome[:1] == ["dragged"] else None
+    finally:
+        if source.poll() is None:
+            source.kill()
+            source.wait(timeout=10)
 
 
 # ---- Desktop

@@ -50,53 +50,6 @@ class Floater:
             self.process.wait(timeout=10)
 
 
-def drag(org, source_args, points):
-    """Drags what drag_source offers from its window along points and lets go at the last."""
-    source = subprocess.Popen([os.path.join(org.bin_dir, "drag_source")] + source_args,
-                              env=org.env, stdout=subprocess.PIPE, text=True)
-    try:
-        line = source.stdout.readline().split()
-        check(line[:1] == ["ready"], "the drag source did not come up")
-        start = (int(line[1]), int(line[2]))
-
-        def move(p):
-            run("xdotool", "mousemove", str(p[0]), str(p[1]))
-            time.sleep(0.06)
-        move(start)
-        run("xdotool", "mousedown", "1")
-        time.sleep(0.1)
-        move((start[0] + 8, start[1] + 8))
-        move((start[0] + 20, start[1] + 20))
-        here = (start[0] + 20, start[1] + 20)
-        for target in points:
-            for i in range(1, 11):
-                move((here[0] + (target[0] - here[0]) * i // 10,
-                      here[1] + (target[1] - here[1]) * i // 10))
-            # The target answers each position; the face may turn into the tree meanwhile.
-            time.sleep(0.5)
-            move((target[0] + 1, target[1] + 1))
-            move(target)
-            here = target
-        time.sleep(0.3)
-        run("xdotool", "mouseup", "1")
-        source.wait(timeout=15)
-    finally:
-        if source.poll() is None:
-            source.kill()
-            source.wait(timeout=10)
-
-
-def records(org):
-    if not os.path.exists(org.file("corrim.db")):
-        return {}
-    out = run(org.dump_tool, org.file("corrim.db"), org.tmp, "--text")
-    found = {}
-    for line in out.splitlines():
-        fields = line.split("\t")
-        found[fields[0]] = fields[-1].replace("\\r", "\r").replace("\\n", "\n")
-    return found
-
-
 def face_centre():
     return (LEFT + 65 - 15, TOP + 50)
 
@@ -113,7 +66,7 @@ def files_dragged_onto_the_face_become_documents_of_the_category_under_the_point
         home = (LEFT + 40, TOP + BORDER + 2 + ROW + ROW // 2)
         drag(org, ["files"] + paths, [face_centre(), home])
         found = wait_for("both documents", lambda: (lambda r: r if len(r) == 2 else None)(
-            records(org)), 15)
+            org.texts()), 15)
         check(found.get("Home_alpha one.txt") == "first\r\nsecond\r\n", "got %r" % found)
         check(found.get("Home_beta.txt") == "beta\r\n", "got %r" % found)
         # The tree has turned back into the face, at its place and size.
@@ -126,8 +79,8 @@ def files_dragged_onto_the_face_become_documents_of_the_category_under_the_point
         run("xdotool", "key", "Down", "Return")
         organizer = wait_for("the organizer", lambda: [
             w for w in find_windows(MAIN_TITLE) if not is_dialog(w)], 40)[0]
-        check(set(records(org)) == {"Home_alpha one.txt", "Home_beta.txt"},
-              "after the organizer's start: %r" % records(org))
+        check(set(org.texts()) == {"Home_alpha one.txt", "Home_beta.txt"},
+              "after the organizer's start: %r" % org.texts())
         run("xdotool", "windowactivate", "--sync", organizer, check_rc=False)
         run("xdotool", "key", "--clearmodifiers", "alt+F4")
         wait_for("the organizer to end", lambda: not find_windows(MAIN_TITLE), 20)
@@ -158,7 +111,7 @@ def a_link_on_the_face_opens_the_importer_with_title_and_link(org):
         run("xdotool", "key", "--clearmodifiers", "Tab", "Tab", "Tab")
         run("xdotool", "type", "--clearmodifiers", "--delay", "20", "Saved link")
         run("xdotool", "key", "--clearmodifiers", "Return")
-        wait_for("the saved link", lambda: records(org).get("Work_Saved link") ==
+        wait_for("the saved link", lambda: org.texts().get("Work_Saved link") ==
                  "Example Page - https://example.org/page", 15)
     finally:
         floater.stop()

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "common/document_record.h"
+#include "common/imported_file.h"
 #include "common/temp_dir.h"
 #include "fileio/database_lock.h"
 #include "floater/records/floater_record.h"
@@ -38,7 +39,7 @@ TEST(FloaterRecordTest, EveryLineOfAFileEndsWithCrLf) {
         {"a\rb\r", "a\r\nb\r\n"},
         {"a\n\n\r\nb", "a\r\n\r\n\r\nb\r\n"},
     };
-    for (const auto& [in, out] : cases) EXPECT_EQ(floater::TextWithCrLfLines(in), out) << in;
+    for (const auto& [in, out] : cases) EXPECT_EQ(common::TextWithCrLfLines(in), out) << in;
 }
 
 class FloaterDocumentsTest : public ::testing::Test {

@@ -53,7 +53,8 @@ TEST_F(CommandTableTest, CommandsNotBuiltYetAreShownButStayDisabled) {
             }
             if (!row.built) {
                 EXPECT_FALSE(enabled) << name;
-            } else if (row.rule != EnableRule::kOwn) {
+            } else if (row.rule != EnableRule::kOwn && CommandTable::Allows(row.rule, everything)) {
+                // (A rule for several rows cannot hold together with those for one row.)
                 EXPECT_TRUE(enabled) << name;
             }
         }

@@ -30,10 +30,7 @@ void SelectRows(QTreeWidget& list, std::initializer_list<int> rows) {
 }
 
 // The commands of areas still to come.
-const std::set<std::string> kNotBuilt = {"ImportDocument1",
-                                         "ImportDocumentPop",
-                                         "ImportDocumentCatPop",
-                                         "Print1",
+const std::set<std::string> kNotBuilt = {"Print1",
                                          "EmailDoc1",
                                          "EmailDocPop",
                                          "SpellCheck1",
@@ -43,8 +40,6 @@ const std::set<std::string> kNotBuilt = {"ImportDocument1",
                                          "InsertHotlinktoFile1",
                                          "SelectAllPop",
                                          "PastePop",
-                                         "MergeSelected1",
-                                         "MergeSelectedPop",
                                          "MAPIEMailto1",
                                          "MAPIEMailtoPop",
                                          "Paste1",

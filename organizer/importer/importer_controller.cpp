@@ -1,0 +1,247 @@
+#include "organizer/importer/importer_controller.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "common/document_key.h"
+#include "common/document_record.h"
+#include "common/document_repository.h"
+#include "common/imported_file.h"
+#include "common/scope_exit.h"
+#include "desktop/text_target.h"
+#include "organizer/categories/category_tree_view.h"
+#include "organizer/documents/document_list.h"
+#include "organizer/editor/memo_edit.h"
+#include "organizer/importer/combined_text.h"
+#include "organizer/importer/define_data_form.h"
+#include "platform/application.h"
+#include "platform/wait_cursor.h"
+
+namespace {
+
+using desktop::TDropTextFormat;
+
+constexpr const char* kNoCategory = "Must select a category before saving.";
+constexpr const char* kAutoCapture = "Auto Capture - ";
+// How long a drop's work waits before it looks again whether the database is free.
+constexpr int kBusyRetryMs = 20;
+
+void ShowMessage(const std::string& text) {
+    if (platform::Application* app = platform::Application::Instance()) app->messages().Show(text);
+}
+
+}  // namespace
+
+ImporterController::ImporterController(Window window, common::DocumentRepository& documents,
+                                       fileio::FileEnv& env, QTreeWidget& tree, QTreeWidget& list,
+                                       QWidget& mainWindow)
+    : window_(std::move(window)),
+      documents_(documents),
+      env_(env),
+      tree_(tree),
+      list_(list),
+      mainWindow_(mainWindow),
+      importer_(std::make_unique<TDefineDataForm>(tree, &mainWindow)) {
+    importer_->OnSave = [this] { CreateFromImporter(); };
+    SetUpDropTargets();
+}
+
+ImporterController::~ImporterController() = default;
+
+// ---- Drops on the tree and the list
+
+void ImporterController::SetUpDropTargets() {
+    ZVTextTarget2 = std::make_unique<desktop::TZVTextTarget>(&mainWindow_);
+    ZVTextTarget2->SetAcceptTextFormats({TDropTextFormat::dtfText, TDropTextFormat::dtfFiles});
+    ZVTextTarget2->SetAcceptorControl(&tree_);
+    ZVTextTarget2->OnDragOver = [this](desktop::TZVTextTarget&, desktop::TDropEffect effect,
+                                       int32_t x, int32_t y) {
+        if (effect == desktop::TDropEffect::deNone) {
+            HighlightDropCategory(nullptr);
+        } else {
+            ZVTextTarget2DragOver(x, y);
+        }
+    };
+    ZVTextTarget2->OnDragLeave = [this](desktop::TZVTextTarget&) {
+        HighlightDropCategory(nullptr);
+    };
+    ZVTextTarget2->OnDrop = [this](desktop::TZVTextTarget& sender, QWidget*,
+                                   const std::string& text, int32_t x, int32_t y) {
+        HighlightDropCategory(nullptr);
+        // The category under the pointer takes the drop; over empty space, the selected one.
+        const std::string path = CategoryPathOf(tree_.itemAt(QPoint(x, y)));
+        const bool files = sender.DroppedFormat() == TDropTextFormat::dtfFiles;
+        RunWhenFree([this, path, files, text, lines = sender.DroppedLines()] {
+            ZVTextTarget2Drop(path, files, text, lines);
+        });
+    };
+
+    ZVTextTarget3 = std::make_unique<desktop::TZVTextTarget>(&mainWindow_);
+    ZVTextTarget3->SetAcceptTextFormats({TDropTextFormat::dtfFiles});
+    ZVTextTarget3->SetAcceptorControl(&list_);
+    ZVTextTarget3->OnDrop = [this](desktop::TZVTextTarget& sender, QWidget*, const std::string&,
+                                   int32_t, int32_t) {
+        RunWhenFree([this, lines = sender.DroppedLines()] { ImportLocalFiles(lines); });
+    };
+}
+
+void ImporterController::RunWhenFree(std::function<void()> step, int delayMs) {
+    // Not inside the drop, which would hold the drag's source waiting, and never inside a
+    // database operation whose progress let the drop in.
+    QTimer::singleShot(delayMs, &mainWindow_, [this, step = std::move(step)] {
+        if (window_.occupied()) {
+            RunWhenFree(step, kBusyRetryMs);
+            return;
+        }
+        platform::Guard(step);
+    });
+}
+
+void ImporterController::HighlightDropCategory(QTreeWidgetItem* item) {
+    // Only a mark: the selection, and with it the listed category, changes on the drop, so a
+    // drag that is given up changes nothing.
+    if (QTreeWidgetItem* old = LookupCategory(tree_, highlightedPath_)) {
+        old->setData(0, Qt::BackgroundRole, QVariant());
+        old->setData(0, Qt::ForegroundRole, QVariant());
+    }
+    highlightedPath_.clear();
+    if (item == nullptr) return;
+    highlightedPath_ = CategoryPathOf(item);
+    item->setBackground(0, tree_.palette().brush(QPalette::Highlight));
+    item->setForeground(0, tree_.palette().brush(QPalette::HighlightedText));
+}
+
+void ImporterController::ZVTextTarget2DragOver(int x, int y) {
+    HighlightDropCategory(tree_.itemAt(QPoint(x, y)));
+}
+
+void ImporterController::ZVTextTarget2Drop(const std::string& categoryPath, bool files,
+                                           const std::string& text,
+                                           const std::vector<std::string>& lines) {
+    QTreeWidgetItem* category =
+        categoryPath.empty() ? tree_.currentItem() : LookupCategory(tree_, categoryPath);
+    if (category != nullptr) window_.listCategory(category);
+    if (files) {
+        ImportLocalFiles(lines);
+    } else {
+        importer_->ShowBeside(text);
+    }
+}
+
+// ---- New documents
+
+QTreeWidgetItem* ImporterController::ListedSelectedCategory() {
+    QTreeWidgetItem* category = tree_.currentItem();
+    if (category == nullptr) {
+        ShowMessage(kNoCategory);
+        return nullptr;
+    }
+    if (window_.listedPath() != CategoryPathOf(category)) window_.listCategory(category);
+    return category;
+}
+
+void ImporterController::StoreNewDocument(const std::string& categoryPath, const std::string& name,
+                                          const std::string& text) {
+    // The name found free is still free when the document is stored under it: the floater
+    // cannot come in between.
+    documents_.Locked(
+        [&] { window_.storeNewDocument(documents_.FreeName(categoryPath, name), text); });
+}
+
+void ImporterController::CreateFromImporter() {
+    QTreeWidgetItem* category = LookupCategory(tree_, importer_->ChosenCategoryPath());
+    if (category == nullptr) {
+        ShowMessage(kNoCategory);
+        return;
+    }
+    window_.listCategory(category);
+    StoreNewDocument(CategoryPathOf(category), importer_->description().text().toStdString(),
+                     importer_->colormemo1().Text());
+}
+
+void ImporterController::ImportDocumentClick() {
+    if (tree_.currentItem() == nullptr) return;
+    const std::vector<std::string> files = window_.chooseFiles();
+    if (!files.empty()) ImportLocalFiles(files);
+}
+
+void ImporterController::ImportLocalFiles(const std::vector<std::string>& fileNames) {
+    window_.checkToSave();
+    QTreeWidgetItem* category = ListedSelectedCategory();
+    if (category == nullptr) return;
+    const std::string path = CategoryPathOf(category);
+    window_.clearBookmarks();
+    platform::WaitCursor wait;
+    for (const std::string& fileName : fileNames) {
+        // Read before anything changes: a file that cannot be read ends the import here.
+        const std::optional<common::ImportedFile> file = common::ReadImportedFile(env_, fileName);
+        if (!file) continue;
+        window_.setStatus("Loading Document....");
+        StoreNewDocument(path, file->name, file->text);
+    }
+}
+
+void ImporterController::MergeSelectedClick() {
+    window_.checkToSave();
+    CombineContents(importer_->colormemo1());
+    if (importer_->ShowModal()) CreateFromImporter();
+}
+
+bool ImporterController::CombineContents(MemoEdit& target) {
+    window_.checkEnabled();
+    std::vector<std::string> names;
+    for (int row = 0; row < list_.topLevelItemCount(); ++row) {
+        if (list_.topLevelItem(row)->isSelected()) {
+            names.push_back(GetListColumn(list_, row, kNameColumn));
+        }
+    }
+    if (names.size() < 2) return false;
+    const std::string path = window_.listedPath().value_or(CategoryPathOf(tree_.currentItem()));
+    bool held = false;
+    std::vector<std::string> texts;
+    documents_.InOneOpening([&] {
+        if (documents_.Empty()) return;
+        held = true;
+        for (const std::string& name : names) {
+            // A row whose record is gone is passed over.
+            if (std::optional<std::string> stored =
+                    documents_.Read(common::MakeDocumentKey(path, name))) {
+                texts.push_back(common::DecodeDocumentRecord(*stored).text);
+            }
+        }
+    });
+    if (!held) return false;
+    target.Clear();
+    target.SetText(CombinedText(texts));
+    return true;
+}
+
+void ImporterController::PasteNewDocumentPopClick() {
+    PerformLoadFromClipboard();
+}
+
+void ImporterController::PerformLoadFromClipboard() {
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const std::string text = clipboard != nullptr ? clipboard->text().toStdString() : std::string();
+    if (text.empty()) return;
+    const common::ScopeExit enabled([this] { window_.checkEnabled(); });
+    window_.checkToSave();
+    if (tree_.currentItem() == nullptr) {
+        ShowMessage(kNoCategory);
+        return;
+    }
+    std::string name;
+    if (window_.autoGenDocName()) {
+        name = kAutoCapture + window_.nowText();
+    } else {
+        window_.bringToFront();
+        name = window_.askDocumentName().value_or(std::string());
+    }
+    if (name.empty()) return;
+    QTreeWidgetItem* category = ListedSelectedCategory();
+    if (category == nullptr) return;
+    StoreNewDocument(CategoryPathOf(category), name, text);
+}

@@ -1,0 +1,95 @@
+#!/usr/bin/python3
+"""End-to-end scenarios of what other programs drag onto the organizer: files dropped on a
+category of the tree become documents of that category, files dropped on the list documents
+of the listed one; text dropped on the tree opens the importer beside the window, where it
+is named and saved; a drag given up over the tree changes nothing."""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from e2e_harness import *  # noqa: E402,F401,F403
+
+IMPORTER_TITLE = "^Document Importer$"
+# The window stands away from the drag source's window (which lies at 40,60 to 280,260).
+LEFT, TOP = 400, 300
+# Where the second category of the tree and the first row of the list lie, from the window's
+# top-left corner, with the default layout.
+SECOND_CATEGORY = (80, 104)
+FIRST_ROW = (250, 104)
+
+
+def start(org, records=()):
+    org.cycle()  # a first run makes the files
+    store = os.path.join(os.path.dirname(org.dump_tool), "e2e_db_store")
+    for key, text in records:
+        run(store, org.file("corrim.db"), key, "", text)
+    write(org.file("corrim.tre"), b"Work\r\nHome\r\n")
+    write(org.file("CV.INI"), b"[Defaults]\r\nLastCategoryName=Work\r\n"
+          b"[WindowAttributes]\r\nLeft=%d\r\nTop=%d\r\nWidth=640\r\nHeight=480\r\n" % (LEFT, TOP))
+    org.start()
+    window = org.main_window()
+    wait_for("the window in its place", lambda: window_geometry(window)[:2] == (LEFT, TOP))
+    time.sleep(0.5)
+    return window
+
+
+def at(window, point):
+    x, y, _, _ = window_geometry(window)
+    return (x + point[0], y + point[1])
+
+
+def files_dropped_on_a_category_and_on_the_list_become_its_documents(org):
+    window = start(org)
+    first = os.path.join(org.root, "my_notes.txt")
+    second = os.path.join(org.root, "beta.txt")
+    write(first, b"first\nsecond")
+    write(second, b"beta text")
+    check(drag(org, ["files", first], [at(window, SECOND_CATEGORY)]) == "copy",
+          "the files were not copied")
+    wait_for("the file to become a document of Home",
+             lambda: org.texts().get("Home_my notes.txt") == "first\r\nsecond\r\n", 15)
+    # Home is listed now: files dropped on the list go there too.
+    drag(org, ["files", second], [at(window, FIRST_ROW)])
+    wait_for("the file dropped on the list to become a document of Home",
+             lambda: org.texts().get("Home_beta.txt") == "beta text\r\n", 15)
+    org.close_through_window_manager(window)
+
+
+def text_dropped_on_the_tree_is_named_in_the_importer(org):
+    window = start(org)
+    drag(org, ["text", "dropped words"], [at(window, SECOND_CATEGORY)])
+    importer = wait_for("the importer", lambda: (find_windows(IMPORTER_TITLE) or [None])[0])
+    run("xdotool", "windowactivate", "--sync", importer, check_rc=False)
+    run("xdotool", "type", "--delay", "30", "Dropped")
+    run("xdotool", "key", "Return")
+    wait_for("the named text to be stored in Home",
+             lambda: org.texts().get("Home_Dropped") == "dropped words", 15)
+    check(not find_windows(IMPORTER_TITLE), "the importer stayed open")
+    org.close_through_window_manager(window)
+
+
+def a_drag_given_up_over_the_tree_changes_nothing(org):
+    window = start(org, [("Work_Open", "open text")])
+    path = os.path.join(org.root, "unwanted.txt")
+    write(path, b"unwanted")
+    before = read(org.file("corrim.db"))
+    check(drag(org, ["files", path], [at(window, SECOND_CATEGORY)], cancel=True) == "none",
+          "the drag was not given up")
+    time.sleep(1.0)
+    check(read(org.file("corrim.db")) == before, "the database changed")
+    org.close_through_window_manager(window)
+    # The category the drag passed over never became the current one.
+    check(ini_value(read(org.file("CV.INI")), "Defaults", "LastCategoryName") == "Work",
+          "the category under the drag was selected")
+
+
+SCENARIOS = [
+    files_dropped_on_a_category_and_on_the_list_become_its_documents,
+    text_dropped_on_the_tree_is_named_in_the_importer,
+    a_drag_given_up_over_the_tree_changes_nothing,
+]
+
+
+if __name__ == "__main__":
+    sys.exit(main(SCENARIOS, __file__))
