@@ -30,6 +30,7 @@ class TReminderForm;
 class RemindersController;
 class LinksController;
 class ImporterController;
+class MemoEdit;
 
 namespace Ui {
 class TForm1;
@@ -159,6 +160,7 @@ class TForm1 : public QMainWindow {
     void MergeSelectedClick();
     void PasteNewDocumentPopClick();
     void PerformLoadFromClipboard();
+    bool CombineContents(MemoEdit& target);
     void BoldBtnClick();
     void ItalicBtnClick();
     void UnderlineBtnClick();

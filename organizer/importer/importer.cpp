@@ -58,3 +58,7 @@ void TForm1::PasteNewDocumentPopClick() {
 void TForm1::PerformLoadFromClipboard() {
     importer_->PerformLoadFromClipboard();
 }
+
+bool TForm1::CombineContents(MemoEdit& target) {
+    return importer_->CombineContents(target);
+}

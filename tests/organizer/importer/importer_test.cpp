@@ -118,6 +118,22 @@ TEST_F(ImporterTest, DroppedFilesBecomeDocumentsUnderFreeNamesAfterTheOpenOneIsS
     EXPECT_EQ(Memo().Text(), "first\r\nsecond\r\n");
 }
 
+TEST_F(ImporterTest, ImportDocumentTakesTheFilesChosenInTheDialog) {
+    StartWith({});
+    const std::string first = WriteTextFile("a_b.txt", "a\r\nb");
+    const std::string second = WriteTextFile("c.txt", "c");
+    ModalScript script({[&](QWidget& dialog) {
+        auto* names = dialog.findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(names, nullptr);
+        names->setText(QString::fromStdString("\"" + first + "\" \"" + second + "\""));
+        QTest::keyClick(names, Qt::Key_Return);
+    }});
+    Find<QAction>("ImportDocument1")->trigger();
+    EXPECT_EQ(StoredKeys(), (std::vector<std::string>{"Work_a b.txt", "Work_c.txt"}));
+    EXPECT_EQ(StoredText("Work_a b.txt"), "a\r\nb\r\n");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a b.txt", "c.txt"}));
+}
+
 TEST_F(ImporterTest, AFileThatCannotBeReadStopsTheImportAndKeepsThoseBefore) {
     fileio::FaultInjectionEnv env;
     fileEnv_ = &env;
@@ -200,14 +216,17 @@ TEST_F(ImporterTest, MergedDocumentsEachBeginOnALineOfTheirOwn) {
     List().selectAll();
     QAction& merge = *Find<QAction>("MergeSelected1");
     ASSERT_TRUE(WaitUntil([&] { return merge.isEnabled(); }));
-    ModalScript script({[](QWidget& dialog) {
-        auto& importer = static_cast<TDefineDataForm&>(dialog);
-        EXPECT_EQ(importer.colormemo1().Text(), "one\r\n\r\ntwo\r\nthree");
-        importer.description().setText("A");
-        ModalScript::Press(dialog, "BitBtn1");
-    }});
+    ModalScript script({ModalScript::Click("BitBtn2"), [](QWidget& dialog) {
+                            auto& importer = static_cast<TDefineDataForm&>(dialog);
+                            EXPECT_EQ(importer.colormemo1().Text(), "one\r\n\r\ntwo\r\nthree");
+                            importer.description().setText("A");
+                            ModalScript::Press(dialog, "BitBtn1");
+                        }});
     merge.trigger();
-    EXPECT_EQ(script.Answered(), 1u);
+    // Cancel stores nothing.
+    EXPECT_EQ(StoredKeys().size(), 3u);
+    merge.trigger();
+    EXPECT_EQ(script.Answered(), 2u);
     EXPECT_EQ(StoredText("Work_A 1"), "one\r\n\r\ntwo\r\nthree");
     // The merged documents stay as they were.
     EXPECT_EQ(StoredText("Work_A"), "one\r\n");
