@@ -49,7 +49,59 @@ bool Locate(store::TQDB& db, const std::string& key) {
 DocumentRepository::DocumentRepository(DatabaseFactory factory, BusyCount* busy)
     : factory_(std::move(factory)), busy_(busy) {}
 
-DocumentRepository::~DocumentRepository() = default;
+DocumentRepository::~DocumentRepository() {
+    Retire(std::move(idle_));
+}
+
+void DocumentRepository::SetFileName(std::string path) {
+    if (path != path_) Retire(std::move(idle_));
+    path_ = std::move(path);
+}
+
+std::unique_ptr<store::TQDB> DocumentRepository::Opened() {
+    if (idle_) {
+        std::unique_ptr<store::TQDB> db = std::move(idle_);
+        // Another writer replaces the file (or writes it) only under the lock, which the
+        // caller holds now: a stamp that still matches stays right for this operation.
+        if (db->UnchangedSinceOpen()) return db;
+        Retire(std::move(db));
+    }
+    std::unique_ptr<store::TQDB> db = factory_();
+    try {
+        db->SetFileName(path_);
+    } catch (...) {
+        db->OnCloseError = nullptr;
+        db.reset();
+        throw;
+    }
+    return db;
+}
+
+void DocumentRepository::Park(std::unique_ptr<store::TQDB>& db) {
+    if (db->UnchangedSinceOpen()) {
+        Retire(std::move(idle_));
+        idle_ = std::move(db);
+        return;
+    }
+    // The open itself changed it (a file written back in key order): the close writes that.
+    try {
+        db->Close();
+    } catch (...) {
+        db->OnCloseError = nullptr;
+        db.reset();
+        throw;
+    }
+    db.reset();
+}
+
+void DocumentRepository::Retire(std::unique_ptr<store::TQDB> db) {
+    if (!db) return;
+    // Nothing was changed through it, so its close has no work whose progress would let
+    // events through, and no failure worth a report.
+    db->ProcessMessages = nullptr;
+    db->OnCloseError = nullptr;
+    db.reset();
+}
 
 DocumentRepository::LockScope::LockScope(DocumentRepository& repository) : repository_(repository) {
     if (repository_.lockDepth_++ == 0) {
@@ -67,10 +119,9 @@ auto DocumentRepository::Use(Body&& body) {
     LockScope lock(*this);
     // Inside InOneOpening a change goes through the component already open, and the close
     // below writes it at once; the next read opens the file again.
-    std::unique_ptr<store::TQDB> db = held_ ? std::move(held_) : factory_();
+    std::unique_ptr<store::TQDB> db = held_ ? std::move(held_) : Opened();
     heldLock_.reset();  // the lock of this scope holds on until the close below
     try {
-        if (!db->FileAssigned()) db->SetFileName(path_);
         if constexpr (std::is_void_v<decltype(body(*db))>) {
             body(*db);
             // Closed here rather than by the destructor, so a failed write reaches the caller.
@@ -91,12 +142,29 @@ auto DocumentRepository::Use(Body&& body) {
 
 template <class Body>
 auto DocumentRepository::UseForReading(Body&& body) {
-    if (oneOpeningDepth_ == 0) return Use(std::forward<Body>(body));
     BusyScope busy(busy_);
+    if (oneOpeningDepth_ > 0) {
+        try {
+            return body(Held());
+        } catch (...) {
+            DropHeld();
+            throw;
+        }
+    }
+    LockScope lock(*this);
+    std::unique_ptr<store::TQDB> db = Opened();
     try {
-        return body(Held());
+        if constexpr (std::is_void_v<decltype(body(*db))>) {
+            body(*db);
+            Park(db);
+        } else {
+            auto result = body(*db);
+            Park(db);
+            return result;
+        }
     } catch (...) {
-        DropHeld();
+        if (db) db->OnCloseError = nullptr;
+        db.reset();
         throw;
     }
 }
@@ -106,16 +174,12 @@ store::TQDB& DocumentRepository::Held() {
         // Taken here rather than when InOneOpening begins, as the file is named only then
         // at start-up; held until the component is closed.
         heldLock_.emplace(*this);
-        std::unique_ptr<store::TQDB> db = factory_();
         try {
-            db->SetFileName(path_);
+            held_ = Opened();
         } catch (...) {
-            db->OnCloseError = nullptr;
-            db.reset();
             heldLock_.reset();
             throw;
         }
-        held_ = std::move(db);
     }
     return *held_;
 }
@@ -138,16 +202,11 @@ void DocumentRepository::InOneOpening(const std::function<void()>& body) {
         throw;
     }
     if (--oneOpeningDepth_ > 0 || !held_) return;
-    std::unique_ptr<store::TQDB> db = std::move(held_);
-    // The held component has only been read (a change closes it at once), so its close has
-    // no work to report progress of: it lets no events through, which would only find the
-    // database busy and have to come back.
-    db->ProcessMessages = nullptr;
+    // The held component has only been read (a change closes it at once): it is kept for the
+    // next operation.
     try {
-        db->Close();
+        Park(held_);
     } catch (...) {
-        db->OnCloseError = nullptr;
-        db.reset();
         heldLock_.reset();
         throw;
     }

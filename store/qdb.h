@@ -60,6 +60,10 @@ class TQDB {
     // The file that the last close wrote ("1." + name when the file changed on disk while
     // open); empty when that close wrote nothing.
     const std::string& LastWrittenFileName() const { return lastWritten_; }
+    // True while the open file is as this component found it: nothing changed through it, and
+    // on disk neither written nor replaced since the open (same identity, size and time), so
+    // that what was read of it still holds.
+    bool UnchangedSinceOpen() const;
 
     // ---- Properties
     std::string AboutAuthor() const;
