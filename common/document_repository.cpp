@@ -1,5 +1,6 @@
 #include "common/document_repository.h"
 
+#include <algorithm>
 #include <set>
 #include <type_traits>
 #include <utility>
@@ -381,13 +382,36 @@ std::vector<std::string> DocumentRepository::CategoryPaths() {
 }
 
 std::vector<ReminderEntry> DocumentRepository::Reminders() {
+    // Only each record's header is wanted, which its first bytes hold but for a header of
+    // unusual length: start-up then reads the file front to back once and parses a few
+    // hundred bytes of each document, not its text.
+    constexpr std::size_t kHeadBytes = 512;
+    std::vector<std::pair<int32_t, ReminderEntry>> found;
+    UseForReading([&](store::TQDB& db) {
+        std::string whole;
+        db.VisitItemHeads(kHeadBytes, [&](int32_t position, std::string_view head, int64_t size) {
+            std::vector<std::string> lines;
+            try {
+                std::optional<std::string_view> header =
+                    HeaderFromHead(head, static_cast<std::size_t>(size));
+                if (!header) {
+                    db.SetCurrentIndex(position);
+                    db.ReadItem(whole);
+                    header = ViewDocumentRecord(whole).header;
+                }
+                lines = SplitHeaderLines(*header);
+            } catch (const EDamagedRecord&) {
+                // A damaged record carries no reminder that could be trusted.
+            }
+            const std::string reminder = HeaderLineAt(lines, kHeaderReminder);
+            if (!Blank(reminder)) found.push_back({position, {db.KeyAt(position), reminder}});
+        });
+    });
+    std::sort(found.begin(), found.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<ReminderEntry> entries;
-    VisitAll([](const std::string&) { return true; },
-             [&](const std::string& key, const std::string& record) {
-                 // A damaged record carries no reminder that could be trusted.
-                 const std::string reminder = HeaderLineAt(HeaderLinesOf(record), kHeaderReminder);
-                 if (!Blank(reminder)) entries.push_back({key, reminder});
-             });
+    entries.reserve(found.size());
+    for (auto& [position, entry] : found) entries.push_back(std::move(entry));
     return entries;
 }
 

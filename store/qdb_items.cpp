@@ -1,5 +1,8 @@
 // TQDB: storing, replacing, reading, deleting, renaming and compacting items.
+#include <algorithm>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "store/compression.h"
 #include "store/qdb.h"
@@ -189,6 +192,74 @@ void TQDB::ReadItem(std::string& target) {
     }
     cache_.CacheItem(contents, currentKey_);
     target = std::move(contents);
+}
+
+int64_t TQDB::ReadItemHead(std::string& target, std::size_t maxBytes) {
+    CheckFile();
+    if (Count() == 0) {
+        ReportNoData();
+        return 0;
+    }
+    if (!HasCurrentItem()) {
+        ReportOutOfBounds();
+        return 0;
+    }
+    const TIndex& index = *items_.Index(currentIndex_);
+    int32_t cached = 0;
+    if ((index.Flags & kFlagCompressed) || cache_.FindKey(currentKey_, cached)) {
+        std::string whole;
+        ReadItem(whole);
+        const auto size = static_cast<int64_t>(whole.size());
+        whole.resize(std::min(whole.size(), maxBytes));
+        target = std::move(whole);
+        return size;
+    }
+    TIndex head = index;
+    head.Size = static_cast<int32_t>(std::min<int64_t>(index.Size, static_cast<int64_t>(maxBytes)));
+    target = ReadStored(head);
+    return index.Size;
+}
+
+void TQDB::VisitItemHeads(std::size_t maxBytes, const HeadVisitor& visit) {
+    CheckFile();
+    const int32_t count = items_.KeyCount();
+    std::vector<std::pair<int64_t, int32_t>> order;
+    order.reserve(static_cast<std::size_t>(count));
+    for (int32_t i = 0; i < count; ++i) order.emplace_back(items_.Index(i)->Offset, i);
+    std::sort(order.begin(), order.end());
+    // The data section is read in large windows, each starting at the first head it serves.
+    constexpr int64_t kWindow = 1 << 20;
+    std::string window;
+    int64_t windowStart = 0;
+    std::string expanded;
+    for (const auto& [offset, position] : order) {
+        const TIndex& index = *items_.Index(position);
+        const int64_t want = std::min<int64_t>(index.Size, static_cast<int64_t>(maxBytes));
+        if ((index.Flags & kFlagCompressed) || dataFile_) {
+            try {
+                std::string stored = ReadStored(index);
+                expanded =
+                    (index.Flags & kFlagCompressed) ? ExpandStream(stored) : std::move(stored);
+            } catch (const std::exception&) {
+                RaiseInvalidFile();
+            }
+            const auto size = static_cast<int64_t>(expanded.size());
+            visit(position, std::string_view(expanded).substr(0, maxBytes), size);
+            continue;
+        }
+        if (offset < windowStart ||
+            offset + want > windowStart + static_cast<int64_t>(window.size())) {
+            if (offset < 0 || offset + want > storedData_->Length()) RaiseInvalidFile();
+            const int64_t n = std::min(std::max(kWindow, want), storedData_->Length() - offset);
+            window.resize(static_cast<std::size_t>(n));
+            windowStart = offset;
+            if (!storedData_->ReadAt(offset, window.data(), window.size())) RaiseInvalidFile();
+        }
+        visit(position,
+              std::string_view(window).substr(static_cast<std::size_t>(offset - windowStart),
+                                              static_cast<std::size_t>(want)),
+              index.Size);
+    }
 }
 
 void TQDB::DeleteItem() {

@@ -217,6 +217,26 @@ TEST_F(DocumentRepositoryTest, CategoryPathsAndRemindersComeFromEveryRecord) {
     EXPECT_EQ(common::ValueTextToDateTime(reminders[0].reminder), Day(5));
 }
 
+// Reminders come from the records' first bytes; a header longer than those is read whole, and
+// a damaged record carries none.
+TEST_F(DocumentRepositoryTest, RemindersOfLongHeadersAndDamagedRecords) {
+    common::DocumentHeader header;
+    header.name = std::string(900, 'n');
+    header.reminder = Day(3);
+    header.modified = header.created = Day(1);
+    repository_.Save("Work_Long", common::EncodeDocumentRecord(common::BuildHeaderText(header),
+                                                               std::string(5000, 't')));
+    std::string damaged = Record("D", "text", Day(4));
+    damaged.resize(damaged.size() - 2);  // the text runs past the end
+    repository_.Save("Work_Damaged", damaged);
+    repository_.Save("Work_Short", Record("S", "s", Day(6)));
+    const std::vector<common::ReminderEntry> reminders = repository_.Reminders();
+    ASSERT_EQ(reminders.size(), 2u);
+    EXPECT_EQ(reminders[0].key, "Work_Long");
+    EXPECT_EQ(common::ValueTextToDateTime(reminders[0].reminder), Day(3));
+    EXPECT_EQ(reminders[1].key, "Work_Short");
+}
+
 TEST_F(DocumentRepositoryTest, TheBusyCountIsHeldWhileAnOperationRuns) {
     bool busyInside = false;
     common::DocumentRepository watched(
