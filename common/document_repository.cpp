@@ -1,6 +1,7 @@
 #include "common/document_repository.h"
 
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <type_traits>
 #include <utility>
@@ -355,18 +356,17 @@ std::vector<std::string> DocumentRepository::Keys() {
 
 void DocumentRepository::VisitAll(
     const std::function<bool(const std::string& key)>& wanted,
-    const std::function<void(const std::string& key, const std::string& record)>& visit) {
+    const std::function<void(int rank, const std::string& key, std::string_view record)>& visit) {
     UseForReading([&](store::TQDB& db) {
-        const int count = db.Count();
-        if (count == 0) return;
-        std::string record;
-        db.MoveFirst();
-        for (int i = 0; i < count; ++i, db.MoveNext()) {
-            const std::string key = db.CurrentKey();
-            if (!wanted(key)) continue;
-            db.ReadItem(record);
-            visit(key, record);
-        }
+        if (db.Count() == 0) return;
+        std::vector<std::string> keys;
+        db.ListKeys(keys);
+        db.VisitItemHeads(
+            std::numeric_limits<std::size_t>::max(),
+            [&](int32_t position, std::string_view record, int64_t) {
+                visit(position, keys[static_cast<std::size_t>(position)], record);
+            },
+            [&](int32_t position) { return wanted(keys[static_cast<std::size_t>(position)]); });
     });
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/busy_count.h"
@@ -81,10 +82,12 @@ class DocumentRepository {
     bool RenameCategory(const std::string& oldPath, const std::string& newPath);
     // Every key, in key order.
     std::vector<std::string> Keys();
-    // Every record whose key wanted accepts, in key order; the others are not read.
-    void VisitAll(
-        const std::function<bool(const std::string& key)>& wanted,
-        const std::function<void(const std::string& key, const std::string& record)>& visit);
+    // Every record whose key wanted accepts; the others are not read. Records come in the
+    // order they lie in the file, each with its rank in key order, so that a search over all
+    // of them reads the file front to back once.
+    void VisitAll(const std::function<bool(const std::string& key)>& wanted,
+                  const std::function<void(int rank, const std::string& key,
+                                           std::string_view record)>& visit);
     // The category path of every key, in key order, each once.
     std::vector<std::string> CategoryPaths();
     // Every record that carries a reminder.

@@ -108,17 +108,14 @@ class TQDB {
     void ChangeItem(const std::string& contents);
     // Sets target to the current item's contents (untouched when a Warn event stood in).
     void ReadItem(std::string& target);
-    // Sets target to at most the first maxBytes bytes of the current item's contents and
-    // returns the size of the whole contents: a reader that needs only an item's beginning
-    // of many items reads no more than that of each (a compressed item is expanded whole).
-    // Errors as ReadItem; nothing is cached.
-    int64_t ReadItemHead(std::string& target, std::size_t maxBytes);
-    // Calls visit for every item with its key position, at most the first maxBytes bytes of
-    // its contents and the whole contents' size, in the order the items lie in the file, so
-    // that a reader of every item's beginning reads the file front to back once instead of
-    // asking for each item apart. The position of the current item is kept. Errors as ReadItem.
+    // Calls visit for every item that wanted accepts (every item when wanted is empty) with
+    // its key position, at most the first maxBytes bytes of its contents and the whole
+    // contents' size, in the order the items lie in the file: a reader of many items then
+    // reads the file front to back in large pieces instead of asking for each item apart, and
+    // nothing goes through the item cache. The current item stays. Errors as ReadItem.
     using HeadVisitor = std::function<void(int32_t position, std::string_view head, int64_t size)>;
-    void VisitItemHeads(std::size_t maxBytes, const HeadVisitor& visit);
+    void VisitItemHeads(std::size_t maxBytes, const HeadVisitor& visit,
+                        const std::function<bool(int32_t position)>& wanted = {});
     void DeleteItem();
     void RenameItem(const std::string& newKey);
     void CompactData();

@@ -194,38 +194,15 @@ void TQDB::ReadItem(std::string& target) {
     target = std::move(contents);
 }
 
-int64_t TQDB::ReadItemHead(std::string& target, std::size_t maxBytes) {
-    CheckFile();
-    if (Count() == 0) {
-        ReportNoData();
-        return 0;
-    }
-    if (!HasCurrentItem()) {
-        ReportOutOfBounds();
-        return 0;
-    }
-    const TIndex& index = *items_.Index(currentIndex_);
-    int32_t cached = 0;
-    if ((index.Flags & kFlagCompressed) || cache_.FindKey(currentKey_, cached)) {
-        std::string whole;
-        ReadItem(whole);
-        const auto size = static_cast<int64_t>(whole.size());
-        whole.resize(std::min(whole.size(), maxBytes));
-        target = std::move(whole);
-        return size;
-    }
-    TIndex head = index;
-    head.Size = static_cast<int32_t>(std::min<int64_t>(index.Size, static_cast<int64_t>(maxBytes)));
-    target = ReadStored(head);
-    return index.Size;
-}
-
-void TQDB::VisitItemHeads(std::size_t maxBytes, const HeadVisitor& visit) {
+void TQDB::VisitItemHeads(std::size_t maxBytes, const HeadVisitor& visit,
+                          const std::function<bool(int32_t position)>& wanted) {
     CheckFile();
     const int32_t count = items_.KeyCount();
     std::vector<std::pair<int64_t, int32_t>> order;
     order.reserve(static_cast<std::size_t>(count));
-    for (int32_t i = 0; i < count; ++i) order.emplace_back(items_.Index(i)->Offset, i);
+    for (int32_t i = 0; i < count; ++i) {
+        if (!wanted || wanted(i)) order.emplace_back(items_.Index(i)->Offset, i);
+    }
     std::sort(order.begin(), order.end());
     // The data section is read in large windows, each starting at the first head it serves.
     constexpr int64_t kWindow = 1 << 20;
@@ -234,7 +211,8 @@ void TQDB::VisitItemHeads(std::size_t maxBytes, const HeadVisitor& visit) {
     std::string expanded;
     for (const auto& [offset, position] : order) {
         const TIndex& index = *items_.Index(position);
-        const int64_t want = std::min<int64_t>(index.Size, static_cast<int64_t>(maxBytes));
+        const int64_t want = static_cast<int64_t>(
+            std::min<uint64_t>(static_cast<uint64_t>(std::max<int32_t>(index.Size, 0)), maxBytes));
         if ((index.Flags & kFlagCompressed) || dataFile_) {
             try {
                 std::string stored = ReadStored(index);

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -188,19 +190,14 @@ TEST_P(QdbSessionTest, FileCutShortOnDiskGivesTheStoresError) {
 
 // A reader of many items' beginnings gets the first bytes of each and the whole size, read in
 // place or expanded, and from the cache alike; a head past a file cut short is the same error.
+// A reader of many items' beginnings gets the first bytes of each and the whole size, read in
+// place, expanded, or from the working file after a change; a file cut short gives the error.
 TEST_P(QdbSessionTest, ItemHeadsAreTheFirstBytesOfTheWholeContents) {
     TQDB db;
     Open(db, name);
-    std::string head;
-    for (const std::size_t limit : {std::size_t{0}, std::size_t{7}, std::size_t{1} << 20}) {
-        db.MoveFirst();
-        for (int i = 0; i < db.Count(); ++i, db.MoveNext()) {
-            const std::string whole = SessionContents(i);
-            ASSERT_EQ(db.ReadItemHead(head, limit), static_cast<int64_t>(whole.size()));
-            EXPECT_EQ(head, whole.substr(0, limit)) << db.CurrentKey();
-        }
-    }
-    for (const std::size_t limit : {std::size_t{9}, std::size_t{1} << 20}) {
+    EXPECT_EQ(Read(db, SessionKey(3)), SessionContents(3));  // one of them cached
+    for (const std::size_t limit :
+         {std::size_t{0}, std::size_t{9}, std::numeric_limits<std::size_t>::max()}) {
         std::vector<int> visits(static_cast<std::size_t>(db.Count()));
         db.VisitItemHeads(limit, [&](int32_t position, std::string_view seen, int64_t size) {
             const std::string whole = SessionContents(position);
@@ -210,10 +207,12 @@ TEST_P(QdbSessionTest, ItemHeadsAreTheFirstBytesOfTheWholeContents) {
         });
         EXPECT_EQ(visits, std::vector<int>(visits.size(), 1));
     }
-    EXPECT_EQ(Read(db, SessionKey(3)), SessionContents(3));  // now cached
-    db.LocateKey(SessionKey(3));
-    db.ReadItemHead(head, 5);
-    EXPECT_EQ(head, SessionContents(3).substr(0, 5));
+    std::vector<int32_t> chosen;
+    db.VisitItemHeads(
+        4, [&](int32_t position, std::string_view, int64_t) { chosen.push_back(position); },
+        [](int32_t position) { return position % 100 == 7; });
+    std::sort(chosen.begin(), chosen.end());
+    EXPECT_EQ(chosen, (std::vector<int32_t>{7, 107, 207}));
     db.Close();
     EXPECT_EQ(ReadBytes(name), bytes);
 
@@ -236,8 +235,6 @@ TEST_P(QdbSessionTest, ItemHeadsAreTheFirstBytesOfTheWholeContents) {
     TQDB cut;
     Open(cut, name);
     ASSERT_EQ(::truncate(name.c_str(), 16), 0);
-    cut.LocateKey(SessionKey(0));
-    EXPECT_THROW(cut.ReadItemHead(head, 4), EQDBError);
     EXPECT_THROW(cut.VisitItemHeads(4, [](int32_t, std::string_view, int64_t) {}), EQDBError);
 }
 
