@@ -49,4 +49,21 @@ DocumentRecord DecodeDocumentRecord(std::string_view value) {
     return {std::string(view.header), std::string(view.text)};
 }
 
+std::optional<std::string_view> HeaderFromHead(std::string_view head, std::size_t wholeSize) {
+    if (head.size() >= wholeSize) return ViewDocumentRecord(head.substr(0, wholeSize)).header;
+    auto lengthAt = [head](uint64_t at) -> std::optional<uint64_t> {
+        if (head.size() < at + 4) return std::nullopt;
+        uint32_t n = 0;
+        for (int i = 3; i >= 0; --i) n = (n << 8) | static_cast<unsigned char>(head[at + i]);
+        return n;
+    };
+    const std::optional<uint64_t> header = lengthAt(0);
+    if (!header) return std::nullopt;
+    const std::optional<uint64_t> text = lengthAt(4 + *header);
+    if (!text) return std::nullopt;
+    // The lengths are checked against the whole value, as a read of all of it would.
+    if (8 + *header + *text > wholeSize) throw EDamagedRecord();
+    return head.substr(4, *header);
+}
+
 }  // namespace common

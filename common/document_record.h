@@ -2,6 +2,7 @@
 // 32-bit little-endian length and the document text. No padding, no terminators.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -44,5 +45,11 @@ struct DocumentRecordView {
 // when a length runs past the end of the value.
 DocumentRecordView ViewDocumentRecord(std::string_view value);
 DocumentRecord DecodeDocumentRecord(std::string_view value);
+
+// The header of a stored value of wholeSize bytes, found in its first bytes (head), so that a
+// reader of many headers need not read every text. Nothing when head is too short to hold the
+// header and the text's length; throws EDamagedRecord where ViewDocumentRecord would for the
+// whole value.
+std::optional<std::string_view> HeaderFromHead(std::string_view head, std::size_t wholeSize);
 
 }  // namespace common

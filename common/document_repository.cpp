@@ -1,5 +1,7 @@
 #include "common/document_repository.h"
 
+#include <algorithm>
+#include <limits>
 #include <set>
 #include <type_traits>
 #include <utility>
@@ -49,7 +51,59 @@ bool Locate(store::TQDB& db, const std::string& key) {
 DocumentRepository::DocumentRepository(DatabaseFactory factory, BusyCount* busy)
     : factory_(std::move(factory)), busy_(busy) {}
 
-DocumentRepository::~DocumentRepository() = default;
+DocumentRepository::~DocumentRepository() {
+    Retire(std::move(idle_));
+}
+
+void DocumentRepository::SetFileName(std::string path) {
+    if (path != path_) Retire(std::move(idle_));
+    path_ = std::move(path);
+}
+
+std::unique_ptr<store::TQDB> DocumentRepository::Opened() {
+    if (idle_) {
+        std::unique_ptr<store::TQDB> db = std::move(idle_);
+        // Another writer replaces the file (or writes it) only under the lock, which the
+        // caller holds now: a stamp that still matches stays right for this operation.
+        if (db->UnchangedSinceOpen()) return db;
+        Retire(std::move(db));
+    }
+    std::unique_ptr<store::TQDB> db = factory_();
+    try {
+        db->SetFileName(path_);
+    } catch (...) {
+        db->OnCloseError = nullptr;
+        db.reset();
+        throw;
+    }
+    return db;
+}
+
+void DocumentRepository::Park(std::unique_ptr<store::TQDB>& db) {
+    if (db->UnchangedSinceOpen()) {
+        Retire(std::move(idle_));
+        idle_ = std::move(db);
+        return;
+    }
+    // The open itself changed it (a file written back in key order): the close writes that.
+    try {
+        db->Close();
+    } catch (...) {
+        db->OnCloseError = nullptr;
+        db.reset();
+        throw;
+    }
+    db.reset();
+}
+
+void DocumentRepository::Retire(std::unique_ptr<store::TQDB> db) {
+    if (!db) return;
+    // Nothing was changed through it, so its close has no work whose progress would let
+    // events through, and no failure worth a report.
+    db->ProcessMessages = nullptr;
+    db->OnCloseError = nullptr;
+    db.reset();
+}
 
 DocumentRepository::LockScope::LockScope(DocumentRepository& repository) : repository_(repository) {
     if (repository_.lockDepth_++ == 0) {
@@ -67,10 +121,9 @@ auto DocumentRepository::Use(Body&& body) {
     LockScope lock(*this);
     // Inside InOneOpening a change goes through the component already open, and the close
     // below writes it at once; the next read opens the file again.
-    std::unique_ptr<store::TQDB> db = held_ ? std::move(held_) : factory_();
+    std::unique_ptr<store::TQDB> db = held_ ? std::move(held_) : Opened();
     heldLock_.reset();  // the lock of this scope holds on until the close below
     try {
-        if (!db->FileAssigned()) db->SetFileName(path_);
         if constexpr (std::is_void_v<decltype(body(*db))>) {
             body(*db);
             // Closed here rather than by the destructor, so a failed write reaches the caller.
@@ -91,12 +144,29 @@ auto DocumentRepository::Use(Body&& body) {
 
 template <class Body>
 auto DocumentRepository::UseForReading(Body&& body) {
-    if (oneOpeningDepth_ == 0) return Use(std::forward<Body>(body));
     BusyScope busy(busy_);
+    if (oneOpeningDepth_ > 0) {
+        try {
+            return body(Held());
+        } catch (...) {
+            DropHeld();
+            throw;
+        }
+    }
+    LockScope lock(*this);
+    std::unique_ptr<store::TQDB> db = Opened();
     try {
-        return body(Held());
+        if constexpr (std::is_void_v<decltype(body(*db))>) {
+            body(*db);
+            Park(db);
+        } else {
+            auto result = body(*db);
+            Park(db);
+            return result;
+        }
     } catch (...) {
-        DropHeld();
+        if (db) db->OnCloseError = nullptr;
+        db.reset();
         throw;
     }
 }
@@ -106,16 +176,12 @@ store::TQDB& DocumentRepository::Held() {
         // Taken here rather than when InOneOpening begins, as the file is named only then
         // at start-up; held until the component is closed.
         heldLock_.emplace(*this);
-        std::unique_ptr<store::TQDB> db = factory_();
         try {
-            db->SetFileName(path_);
+            held_ = Opened();
         } catch (...) {
-            db->OnCloseError = nullptr;
-            db.reset();
             heldLock_.reset();
             throw;
         }
-        held_ = std::move(db);
     }
     return *held_;
 }
@@ -138,16 +204,11 @@ void DocumentRepository::InOneOpening(const std::function<void()>& body) {
         throw;
     }
     if (--oneOpeningDepth_ > 0 || !held_) return;
-    std::unique_ptr<store::TQDB> db = std::move(held_);
-    // The held component has only been read (a change closes it at once), so its close has
-    // no work to report progress of: it lets no events through, which would only find the
-    // database busy and have to come back.
-    db->ProcessMessages = nullptr;
+    // The held component has only been read (a change closes it at once): it is kept for the
+    // next operation.
     try {
-        db->Close();
+        Park(held_);
     } catch (...) {
-        db->OnCloseError = nullptr;
-        db.reset();
         heldLock_.reset();
         throw;
     }
@@ -295,18 +356,17 @@ std::vector<std::string> DocumentRepository::Keys() {
 
 void DocumentRepository::VisitAll(
     const std::function<bool(const std::string& key)>& wanted,
-    const std::function<void(const std::string& key, const std::string& record)>& visit) {
+    const std::function<void(int rank, const std::string& key, std::string_view record)>& visit) {
     UseForReading([&](store::TQDB& db) {
-        const int count = db.Count();
-        if (count == 0) return;
-        std::string record;
-        db.MoveFirst();
-        for (int i = 0; i < count; ++i, db.MoveNext()) {
-            const std::string key = db.CurrentKey();
-            if (!wanted(key)) continue;
-            db.ReadItem(record);
-            visit(key, record);
-        }
+        if (db.Count() == 0) return;
+        std::vector<std::string> keys;
+        db.ListKeys(keys);
+        db.VisitItemHeads(
+            std::numeric_limits<std::size_t>::max(),
+            [&](int32_t position, std::string_view record, int64_t) {
+                visit(position, keys[static_cast<std::size_t>(position)], record);
+            },
+            [&](int32_t position) { return wanted(keys[static_cast<std::size_t>(position)]); });
     });
 }
 
@@ -322,13 +382,36 @@ std::vector<std::string> DocumentRepository::CategoryPaths() {
 }
 
 std::vector<ReminderEntry> DocumentRepository::Reminders() {
+    // Only each record's header is wanted, which its first bytes hold but for a header of
+    // unusual length: start-up then reads the file front to back once and parses a few
+    // hundred bytes of each document, not its text.
+    constexpr std::size_t kHeadBytes = 512;
+    std::vector<std::pair<int32_t, ReminderEntry>> found;
+    UseForReading([&](store::TQDB& db) {
+        std::string whole;
+        db.VisitItemHeads(kHeadBytes, [&](int32_t position, std::string_view head, int64_t size) {
+            std::vector<std::string> lines;
+            try {
+                std::optional<std::string_view> header =
+                    HeaderFromHead(head, static_cast<std::size_t>(size));
+                if (!header) {
+                    db.SetCurrentIndex(position);
+                    db.ReadItem(whole);
+                    header = ViewDocumentRecord(whole).header;
+                }
+                lines = SplitHeaderLines(*header);
+            } catch (const EDamagedRecord&) {
+                // A damaged record carries no reminder that could be trusted.
+            }
+            const std::string reminder = HeaderLineAt(lines, kHeaderReminder);
+            if (!Blank(reminder)) found.push_back({position, {db.KeyAt(position), reminder}});
+        });
+    });
+    std::sort(found.begin(), found.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<ReminderEntry> entries;
-    VisitAll([](const std::string&) { return true; },
-             [&](const std::string& key, const std::string& record) {
-                 // A damaged record carries no reminder that could be trusted.
-                 const std::string reminder = HeaderLineAt(HeaderLinesOf(record), kHeaderReminder);
-                 if (!Blank(reminder)) entries.push_back({key, reminder});
-             });
+    entries.reserve(found.size());
+    for (auto& [position, entry] : found) entries.push_back(std::move(entry));
     return entries;
 }
 

@@ -1,15 +1,18 @@
 // The documents and categories of corrim.db by key: listing, reading, saving, naming, moving
-// and deleting them, and the category paths the tree is rebuilt from. Every operation opens
-// the file, works on it and closes it (which writes it) in one place, holding the lock file
-// that both programs take around their operations on the database; after a failure the
-// component is dropped without a second report and the file on disk stays as it was. Reads
-// made inside InOneOpening share one opening of the file.
+// and deleting them, and the category paths the tree is rebuilt from. Every operation works
+// on the file and closes it (which writes a change) in one place, holding the lock file that
+// both programs take around their operations on the database; after a failure the component
+// is dropped without a second report and the file on disk stays as it was. Reads made inside
+// InOneOpening share one opening of the file. After reads the opened file is kept, and the
+// next operation goes on with it while the file on disk is still the one it read, so that a
+// large database's index is not read again for every click.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/busy_count.h"
@@ -50,7 +53,7 @@ class DocumentRepository {
     DocumentRepository(DatabaseFactory factory, BusyCount* busy);
     ~DocumentRepository();
 
-    void SetFileName(std::string path) { path_ = std::move(path); }
+    void SetFileName(std::string path);
     const std::string& FileName() const { return path_; }
 
     bool Exists(const std::string& key);
@@ -79,10 +82,12 @@ class DocumentRepository {
     bool RenameCategory(const std::string& oldPath, const std::string& newPath);
     // Every key, in key order.
     std::vector<std::string> Keys();
-    // Every record whose key wanted accepts, in key order; the others are not read.
-    void VisitAll(
-        const std::function<bool(const std::string& key)>& wanted,
-        const std::function<void(const std::string& key, const std::string& record)>& visit);
+    // Every record whose key wanted accepts; the others are not read. Records come in the
+    // order they lie in the file, each with its rank in key order, so that a search over all
+    // of them reads the file front to back once.
+    void VisitAll(const std::function<bool(const std::string& key)>& wanted,
+                  const std::function<void(int rank, const std::string& key,
+                                           std::string_view record)>& visit);
     // The category path of every key, in key order, each once.
     std::vector<std::string> CategoryPaths();
     // Every record that carries a reminder.
@@ -128,6 +133,13 @@ class DocumentRepository {
     store::TQDB& Held();
     // Drops the held component without a second report of a failure on its way out.
     void DropHeld();
+    // The file opened: the component kept from the last reads while the file on disk is
+    // unchanged since they opened it, else a new one.
+    std::unique_ptr<store::TQDB> Opened();
+    // Keeps a component whose reads are over for the next operation (db is empty after).
+    void Park(std::unique_ptr<store::TQDB>& db);
+    // Drops a component that has only been read; its close writes nothing and reports nothing.
+    static void Retire(std::unique_ptr<store::TQDB> db);
 
     DatabaseFactory factory_;
     BusyCount* busy_;
@@ -138,6 +150,8 @@ class DocumentRepository {
     std::unique_ptr<store::TQDB> held_;
     // The lock held with it, from its opening to its close.
     std::optional<LockScope> heldLock_;
+    // The component of the last reads, still open on the file (see Opened).
+    std::unique_ptr<store::TQDB> idle_;
 };
 
 }  // namespace common

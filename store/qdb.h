@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "store/cache_list.h"
@@ -60,6 +61,10 @@ class TQDB {
     // The file that the last close wrote ("1." + name when the file changed on disk while
     // open); empty when that close wrote nothing.
     const std::string& LastWrittenFileName() const { return lastWritten_; }
+    // True while the open file is as this component found it: nothing changed through it, and
+    // on disk neither written nor replaced since the open (same identity, size and time), so
+    // that what was read of it still holds.
+    bool UnchangedSinceOpen() const;
 
     // ---- Properties
     std::string AboutAuthor() const;
@@ -103,6 +108,14 @@ class TQDB {
     void ChangeItem(const std::string& contents);
     // Sets target to the current item's contents (untouched when a Warn event stood in).
     void ReadItem(std::string& target);
+    // Calls visit for every item that wanted accepts (every item when wanted is empty) with
+    // its key position, at most the first maxBytes bytes of its contents and the whole
+    // contents' size, in the order the items lie in the file: a reader of many items then
+    // reads the file front to back in large pieces instead of asking for each item apart, and
+    // nothing goes through the item cache. The current item stays. Errors as ReadItem.
+    using HeadVisitor = std::function<void(int32_t position, std::string_view head, int64_t size)>;
+    void VisitItemHeads(std::size_t maxBytes, const HeadVisitor& visit,
+                        const std::function<bool(int32_t position)>& wanted = {});
     void DeleteItem();
     void RenameItem(const std::string& newKey);
     void CompactData();

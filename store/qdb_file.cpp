@@ -110,6 +110,15 @@ void TQDB::SetFileName(const std::string& name) {
     Fire(OnFileAssigned);
 }
 
+bool TQDB::UnchangedSinceOpen() const {
+    if (!assigned_ || changed_) return false;
+    try {
+        return env_.Stat(fileName_) == stamp_;
+    } catch (const FileSystemError&) {
+        return false;
+    }
+}
+
 // ---- Opening
 
 void TQDB::OpenFile() {

@@ -1,5 +1,8 @@
 // TQDB: storing, replacing, reading, deleting, renaming and compacting items.
+#include <algorithm>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "store/compression.h"
 #include "store/qdb.h"
@@ -189,6 +192,52 @@ void TQDB::ReadItem(std::string& target) {
     }
     cache_.CacheItem(contents, currentKey_);
     target = std::move(contents);
+}
+
+void TQDB::VisitItemHeads(std::size_t maxBytes, const HeadVisitor& visit,
+                          const std::function<bool(int32_t position)>& wanted) {
+    CheckFile();
+    const int32_t count = items_.KeyCount();
+    std::vector<std::pair<int64_t, int32_t>> order;
+    order.reserve(static_cast<std::size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        if (!wanted || wanted(i)) order.emplace_back(items_.Index(i)->Offset, i);
+    }
+    std::sort(order.begin(), order.end());
+    // The data section is read in large windows, each starting at the first head it serves.
+    constexpr int64_t kWindow = 1 << 20;
+    std::string window;
+    int64_t windowStart = 0;
+    std::string expanded;
+    for (const auto& [offset, position] : order) {
+        const TIndex& index = *items_.Index(position);
+        const int64_t want = static_cast<int64_t>(
+            std::min<uint64_t>(static_cast<uint64_t>(std::max<int32_t>(index.Size, 0)), maxBytes));
+        if ((index.Flags & kFlagCompressed) || dataFile_) {
+            try {
+                std::string stored = ReadStored(index);
+                expanded =
+                    (index.Flags & kFlagCompressed) ? ExpandStream(stored) : std::move(stored);
+            } catch (const std::exception&) {
+                RaiseInvalidFile();
+            }
+            const auto size = static_cast<int64_t>(expanded.size());
+            visit(position, std::string_view(expanded).substr(0, maxBytes), size);
+            continue;
+        }
+        if (offset < windowStart ||
+            offset + want > windowStart + static_cast<int64_t>(window.size())) {
+            if (offset < 0 || offset + want > storedData_->Length()) RaiseInvalidFile();
+            const int64_t n = std::min(std::max(kWindow, want), storedData_->Length() - offset);
+            window.resize(static_cast<std::size_t>(n));
+            windowStart = offset;
+            if (!storedData_->ReadAt(offset, window.data(), window.size())) RaiseInvalidFile();
+        }
+        visit(position,
+              std::string_view(window).substr(static_cast<std::size_t>(offset - windowStart),
+                                              static_cast<std::size_t>(want)),
+              index.Size);
+    }
 }
 
 void TQDB::DeleteItem() {

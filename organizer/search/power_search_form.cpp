@@ -16,6 +16,8 @@
 #include <QTreeWidget>
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "common/ascii_case.h"
 #include "common/category_path.h"
@@ -291,14 +293,23 @@ void TESearchForm::Scan(common::DocumentRepository& documents) {
     // command runs inside the search (the database's busy count holds back the rest).
     QElapsedTimer sincePaint;
     sincePaint.start();
-    auto passes = [&](const std::string& key) {
+    auto paintNowAndThen = [&sincePaint] {
         if (sincePaint.elapsed() >= kPaintIntervalMs) {
             platform::Application::ProcessMessages();
             sincePaint.restart();
         }
+    };
+    auto passes = [&](const std::string& key) {
+        paintNowAndThen();
         return categoryTest.Passes(key);
     };
-    documents.VisitAll(passes, [&](const std::string& key, const std::string& value) {
+    // The records come in the order they lie in the file; the hits are listed in key order.
+    std::vector<std::pair<int, QTreeWidgetItem*>> hits;
+    const common::ScopeExit dropUnlisted([&hits] {
+        for (auto& hit : hits) delete hit.second;
+    });
+    documents.VisitAll(passes, [&](int rank, const std::string& key, std::string_view value) {
+        paintNowAndThen();
         common::DocumentRecordView record;
         try {
             record = common::ViewDocumentRecord(value);
@@ -313,7 +324,8 @@ void TESearchForm::Scan(common::DocumentRepository& documents) {
         if (dateTest.NeedsDates() && !dateTest.Passes(StoredDate(created), StoredDate(modified))) {
             return;
         }
-        auto* row = new QTreeWidgetItem(PZListView1);
+        auto* row = new QTreeWidgetItem;
+        hits.emplace_back(rank, row);
         row->setText(0, QString::fromStdString(name));
         row->setText(1, QString::fromStdString(
                             common::CategoryPathForDisplay(common::CategoryPathOfKey(key))));
@@ -322,6 +334,12 @@ void TESearchForm::Scan(common::DocumentRepository& documents) {
         row->setText(4, QString::number(CharacterCount(record.text)));
         row->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
     });
+    std::sort(hits.begin(), hits.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(static_cast<qsizetype>(hits.size()));
+    for (auto& hit : hits) rows.append(std::exchange(hit.second, nullptr));
+    PZListView1->addTopLevelItems(rows);
 }
 
 void TESearchForm::PZListView1DblClick() {

@@ -67,6 +67,35 @@ INSTANTIATE_TEST_SUITE_P(
                       "abcd"s,                                // text runs past end
                       "\x00\x00\x00\x00\x00\x00\x00\x80"s));  // text length huge
 
+// Reading only a value's first bytes: at any cut the header comes out whole or not at all,
+// and a damaged value is never taken for a sound one once its lengths are in the head.
+TEST_P(DamagedRecordTest, AHeadNeverGivesAHeaderOfADamagedValue) {
+    const std::string& value = GetParam();
+    for (std::size_t cut = 0; cut <= value.size(); ++cut) {
+        try {
+            EXPECT_FALSE(HeaderFromHead(std::string_view(value).substr(0, cut), value.size()))
+                << cut;
+        } catch (const EDamagedRecord&) {
+        }
+    }
+    EXPECT_THROW(HeaderFromHead(value, value.size()), EDamagedRecord);
+}
+
+TEST_P(RoundTripTest, AHeadGivesTheHeaderOnceItHoldsBothLengths) {
+    const std::string value = EncodeDocumentRecord(GetParam());
+    const std::size_t needed = 8 + GetParam().header.size();
+    for (std::size_t cut = 0; cut <= std::min(value.size(), needed + 3); ++cut) {
+        const std::optional<std::string_view> header =
+            HeaderFromHead(std::string_view(value).substr(0, cut), value.size());
+        if (cut < needed && cut < value.size()) {
+            EXPECT_FALSE(header) << cut;
+        } else {
+            ASSERT_TRUE(header) << cut;
+            EXPECT_EQ(*header, GetParam().header);
+        }
+    }
+}
+
 // ---- header -------------------------------------------------------------------------------
 
 TEST(DocumentHeaderTest, EditorHeaderHasNineLines) {

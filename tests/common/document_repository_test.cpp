@@ -217,6 +217,26 @@ TEST_F(DocumentRepositoryTest, CategoryPathsAndRemindersComeFromEveryRecord) {
     EXPECT_EQ(common::ValueTextToDateTime(reminders[0].reminder), Day(5));
 }
 
+// Reminders come from the records' first bytes; a header longer than those is read whole, and
+// a damaged record carries none.
+TEST_F(DocumentRepositoryTest, RemindersOfLongHeadersAndDamagedRecords) {
+    common::DocumentHeader header;
+    header.name = std::string(900, 'n');
+    header.reminder = Day(3);
+    header.modified = header.created = Day(1);
+    repository_.Save("Work_Long", common::EncodeDocumentRecord(common::BuildHeaderText(header),
+                                                               std::string(5000, 't')));
+    std::string damaged = Record("D", "text", Day(4));
+    damaged.resize(damaged.size() - 2);  // the text runs past the end
+    repository_.Save("Work_Damaged", damaged);
+    repository_.Save("Work_Short", Record("S", "s", Day(6)));
+    const std::vector<common::ReminderEntry> reminders = repository_.Reminders();
+    ASSERT_EQ(reminders.size(), 2u);
+    EXPECT_EQ(reminders[0].key, "Work_Long");
+    EXPECT_EQ(common::ValueTextToDateTime(reminders[0].reminder), Day(3));
+    EXPECT_EQ(reminders[1].key, "Work_Short");
+}
+
 TEST_F(DocumentRepositoryTest, TheBusyCountIsHeldWhileAnOperationRuns) {
     bool busyInside = false;
     common::DocumentRepository watched(
@@ -269,10 +289,29 @@ TEST_F(OneOpeningTest, ReadsShareOneOpeningAndLeaveTheFileAsItWas) {
     EXPECT_THAT(listed, ElementsAre("A", "B"));
     EXPECT_FALSE(busy_.Busy());
     EXPECT_EQ(Stamp(), before);
-    // Outside it, every operation opens the file for itself again.
+    // Later reads go on with the file as it was opened while it is unchanged on disk...
     counted_.Empty();
     counted_.Keys();
+    EXPECT_EQ(opened_, 1);
+    // ...and open it again once another writer has replaced it, seeing what that one wrote.
+    Put("Work_E", "e");
+    EXPECT_EQ(counted_.Keys().size(), 4u);
+    EXPECT_EQ(opened_, 2);
+    // A change of its own is written at its close; the next read opens the file anew.
+    counted_.Save("Work_F", Record("F", "f"));
+    EXPECT_EQ(opened_, 2);
+    EXPECT_EQ(counted_.Keys().size(), 5u);
     EXPECT_EQ(opened_, 3);
+    EXPECT_EQ(Stored()["Work_F"], "f");
+}
+
+// Another writer that keeps the file's size and writes within the same clock tick is still
+// seen, as it puts a new file in place (a new identity on disk).
+TEST_F(OneOpeningTest, AReplacedFileOfTheSameSizeIsReadAgain) {
+    EXPECT_EQ(counted_.Read("Work_A").value_or(""), Record("A", "a"));
+    Put("Work_A", "z");
+    EXPECT_EQ(counted_.Read("Work_A").value_or(""), Record("A", "z"));
+    EXPECT_EQ(opened_, 2);
 }
 
 TEST_F(OneOpeningTest, AChangeInsideIsOnDiskAtOnceAndLaterReadsSeeIt) {

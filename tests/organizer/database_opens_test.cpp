@@ -1,6 +1,7 @@
 // How often the main window opens corrim.db: start-up reads the reminders, the tree where it
-// is rebuilt and the last category's listing with its first document in one opening, and a
-// click on a category lists it and opens its first document in one opening.
+// is rebuilt and the last category's listing with its first document in one opening; a click
+// on a category lists it and opens its first document from the file already open while no
+// one else has written it, and from one new opening once another writer has.
 #include <QTest>
 
 #include "../fileio/fault_injection_env.h"
@@ -60,20 +61,33 @@ TEST_P(StartUpOpensTest, StartUpReadsTheDatabaseInOneOpening) {
 }
 INSTANTIATE_TEST_SUITE_P(TreeFileOrRebuild, StartUpOpensTest, ::testing::Bool());
 
-TEST_F(DatabaseOpensTest, ACategoryClickListsAndOpensItsFirstDocumentInOneOpening) {
+TEST_F(DatabaseOpensTest, ACategoryClickReadsTheFileAgainOnlyOnceAnotherWriterChangedIt) {
     StoreSample();
     WriteFile(TreeFile(), "Home\r\nWork\r\n Sub\r\n");
     Start();
-    QTreeWidgetItem* home = LookupCategory(Tree(), "Home");
-    ASSERT_NE(home, nullptr);
-    const int before = DatabaseOpens();
-
-    QTest::mouseClick(Tree().viewport(), Qt::LeftButton, {}, Tree().visualItemRect(home).center());
-    for (int i = 0; i < 5; ++i) QTest::qWait(5);
-
-    EXPECT_EQ(DatabaseOpens() - before, 1);
+    auto click = [this](const char* name) {
+        QTreeWidgetItem* item = LookupCategory(Tree(), name);
+        ASSERT_NE(item, nullptr);
+        QTest::mouseClick(Tree().viewport(), Qt::LeftButton, {},
+                          Tree().visualItemRect(item).center());
+        for (int i = 0; i < 5; ++i) QTest::qWait(5);
+    };
+    int before = DatabaseOpens();
+    click("Home");
+    EXPECT_EQ(DatabaseOpens() - before, 0);
     ASSERT_EQ(List().topLevelItemCount(), 1);
     EXPECT_EQ(Memo().Text(), "milk");
+
+    // Another program adds a document: the next click sees it through one new opening.
+    StoreRecords({{"Work_Zebra", Record("Zebra", "stripes")}});
+    before = DatabaseOpens();
+    click("Work");
+    EXPECT_EQ(DatabaseOpens() - before, 1);
+    ASSERT_EQ(List().topLevelItemCount(), 3);
+    EXPECT_EQ(Memo().Text(), "work plan");
+    before = DatabaseOpens();
+    click("Home");
+    EXPECT_EQ(DatabaseOpens() - before, 0);
 }
 
 }  // namespace

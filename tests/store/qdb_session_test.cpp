@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -184,6 +186,56 @@ TEST_P(QdbSessionTest, FileCutShortOnDiskGivesTheStoresError) {
     EXPECT_EQ(Read(db, SessionKey(kSessionItems - 1)), SessionContents(kSessionItems - 1));
     db.Close();
     EXPECT_EQ(std::filesystem::file_size(name), size / 2);  // nothing written
+}
+
+// A reader of many items' beginnings gets the first bytes of each and the whole size, read in
+// place or expanded, and from the cache alike; a head past a file cut short is the same error.
+// A reader of many items' beginnings gets the first bytes of each and the whole size, read in
+// place, expanded, or from the working file after a change; a file cut short gives the error.
+TEST_P(QdbSessionTest, ItemHeadsAreTheFirstBytesOfTheWholeContents) {
+    TQDB db;
+    Open(db, name);
+    EXPECT_EQ(Read(db, SessionKey(3)), SessionContents(3));  // one of them cached
+    for (const std::size_t limit :
+         {std::size_t{0}, std::size_t{9}, std::numeric_limits<std::size_t>::max()}) {
+        std::vector<int> visits(static_cast<std::size_t>(db.Count()));
+        db.VisitItemHeads(limit, [&](int32_t position, std::string_view seen, int64_t size) {
+            const std::string whole = SessionContents(position);
+            ++visits[static_cast<std::size_t>(position)];
+            EXPECT_EQ(size, static_cast<int64_t>(whole.size()));
+            EXPECT_EQ(seen, whole.substr(0, limit)) << position;
+        });
+        EXPECT_EQ(visits, std::vector<int>(visits.size(), 1));
+    }
+    std::vector<int32_t> chosen;
+    db.VisitItemHeads(
+        4, [&](int32_t position, std::string_view, int64_t) { chosen.push_back(position); },
+        [](int32_t position) { return position % 100 == 7; });
+    std::sort(chosen.begin(), chosen.end());
+    EXPECT_EQ(chosen, (std::vector<int32_t>{7, 107, 207}));
+    db.Close();
+    EXPECT_EQ(ReadBytes(name), bytes);
+
+    // After a change the items come from the working data file.
+    TQDB changed;
+    Open(changed, name);
+    changed.AddItem("fresh contents", "Notes_zz");
+    int visited = 0;
+    changed.VisitItemHeads(5, [&](int32_t position, std::string_view seen, int64_t size) {
+        ++visited;
+        if (position == kSessionItems) {
+            EXPECT_EQ(seen, "fresh");
+            EXPECT_EQ(size, 14);
+        }
+    });
+    EXPECT_EQ(visited, kSessionItems + 1);
+    changed.Close();
+    WriteBytes(name, bytes);
+
+    TQDB cut;
+    Open(cut, name);
+    ASSERT_EQ(::truncate(name.c_str(), 16), 0);
+    EXPECT_THROW(cut.VisitItemHeads(4, [](int32_t, std::string_view, int64_t) {}), EQDBError);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, QdbSessionTest, ::testing::ValuesIn(kSessionFileKinds),

@@ -119,6 +119,9 @@ TEST_F(OpenDocumentTest, ASaveBeforeTheNewCategoryIsListedStillWritesUnderTheOpe
 
 TEST_F(OpenDocumentTest, ACloseDuringADatabaseOperationIsCarriedOutWhenItEnds) {
     bool closedInside = false;
+    // Another program writes the file, so the listing below opens it again, and the progress
+    // of that opening lets events through.
+    StoreRecords({{"Elsewhere_Note", Record("Note")}});
     // Arrives while the listing below reads the database, as a close of the window manager
     // or a termination signal would.
     QTimer::singleShot(0, form_.get(), [this, &closedInside] {

@@ -264,7 +264,7 @@ TEST_F(PowerSearchTest, CategoryAndWordsChooseTheHits) {
     EXPECT_EQ(list.topLevelItem(0)->text(4), "12");
 }
 
-TEST_F(PowerSearchTest, OneOpeningPerSearchASpanOverNameAndTextAndSizeInCharacters) {
+TEST_F(PowerSearchTest, NoNewOpeningPerSearchASpanOverNameAndTextAndSizeInCharacters) {
     fileio::FaultInjectionEnv env;
     fileEnv_ = &env;
     StoreRecords({{"Home_Plan",
@@ -276,7 +276,8 @@ TEST_F(PowerSearchTest, OneOpeningPerSearchASpanOverNameAndTextAndSizeInCharacte
     const int before = env.OpensOf(DatabaseFile());
     // The phrase begins in the name and ends in the text.
     EXPECT_EQ(SearchFor("PLAN AHEAD", "*ALL*"), std::vector<std::string>{"Home|Plan"});
-    EXPECT_EQ(env.OpensOf(DatabaseFile()) - before, 1);
+    // The file that start-up read is still the one on disk: the search reads it as it is open.
+    EXPECT_EQ(env.OpensOf(DatabaseFile()) - before, 0);
     // 18 characters in 20 bytes: the accented letters count once, the line end twice.
     EXPECT_EQ(In<QTreeWidget>("PZListView1").topLevelItem(0)->text(4), "18");
     In<QCheckBox>("MatchCase").setChecked(true);
