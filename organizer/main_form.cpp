@@ -14,6 +14,7 @@
 #include "organizer/categories/category_tree_view.h"
 #include "organizer/documents/doc_name_form.h"
 #include "organizer/documents/document_list.h"
+#include "organizer/editing/editing_area.h"
 #include "organizer/importer/importer_controller.h"
 #include "organizer/links/links_controller.h"
 #include "organizer/reminders/reminders_controller.h"
@@ -76,6 +77,7 @@ TForm1::TForm1(OrganizerContext context, QWidget* parent)
     ConnectDocumentList();
     CreateRemindersArea();
     CreateLinksArea();
+    CreateEditingArea();
     docNameForm_ = new TDocNameForm(this);
     FormCreate();
 }

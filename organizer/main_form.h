@@ -31,6 +31,7 @@ class RemindersController;
 class LinksController;
 class ImporterController;
 class MemoEdit;
+class EditingArea;
 
 namespace Ui {
 class TForm1;
@@ -260,6 +261,7 @@ class TForm1 : public QMainWindow {
     void CreateRemindersArea();
     void CreateLinksArea();
     void CreateImporterArea();
+    void CreateEditingArea();
     // Documents
     void ConnectDocumentList();
     // Whether row a comes before row b in the list's sort order.
@@ -296,6 +298,7 @@ class TForm1 : public QMainWindow {
     common::DocumentRepository documents_;
     std::unique_ptr<LinksController> links_;
     std::unique_ptr<ImporterController> importer_;
+    std::unique_ptr<EditingArea> editing_;
 
     // Made here rather than in the form description.
     QMenu* DocumentPopup = nullptr;

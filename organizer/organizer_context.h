@@ -1,11 +1,14 @@
 // What the main window takes from outside: where its files are, the clock, the file system
-// that the databases go through, the locale of shown dates, and what ends the run.
+// that the databases go through, the locale of shown dates, where printing and spelling look,
+// and what ends the run.
 #pragma once
 
 #include <QLocale>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "editing/print/document_printer.h"
 #include "fileio/file_env.h"
 #include "platform/clock.h"
 #include "platform/sounds.h"
@@ -19,6 +22,10 @@ struct OrganizerContext {
     QLocale locale;
     // Plays the alarm; none keeps the program silent.
     platform::SoundPlayer* sounds = nullptr;
+    // Where printing goes; none for the system's default printer (tests print to files).
+    editing::PrinterFactory printers;
+    // The folders of the spelling dictionaries; none for the system's.
+    std::vector<std::string> dictionaryFolders;
     // Called once the main window has closed for good.
     std::function<void()> onClosed;
 };

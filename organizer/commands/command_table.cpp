@@ -25,8 +25,8 @@ std::vector<CommandRow> CommandTable::MainWindowRows() {
     return {
         // File
         {{"Save1", "SaveBtn"}, &F::SaveBtnClick, nullptr, R::kOwn},
-        {{"Print1"}, &F::PrintBtnClick, nullptr, R::kOneRow, kNotBuilt},
-        {{"PrintBtn"}, &F::PrintBtnClick, nullptr, R::kOwn, kNotBuilt},
+        {{"Print1"}, &F::PrintBtnClick, nullptr, R::kOneRow},
+        {{"PrintBtn"}, &F::PrintBtnClick, nullptr, R::kOwn},
         {{"LaunchFloater1"}, &F::LaunchFloater1Click},
         {{"LaunchPontrel"}, &F::LaunchPontrelClick},
         {{"MAPIEMailto1", "MAPIEMailtoPop"},
@@ -78,14 +78,14 @@ std::vector<CommandRow> CommandTable::MainWindowRows() {
         // Enabled by the link under a right-click in the editor.
         {{"AddToURL"}, &F::AddToURLClick, nullptr, R::kOwn},
         // Search
-        {{"Find1"}, &F::FindClick, nullptr, R::kEditor, kNotBuilt},
-        {{"FindPop"}, &F::FindClick, nullptr, R::kAlways, kNotBuilt},
-        {{"SearchBtn"}, &F::FindClick, nullptr, R::kOwn, kNotBuilt},
-        {{"FindNext1"}, &F::FindNextClick, nullptr, R::kEditor, kNotBuilt},
+        {{"Find1"}, &F::FindClick, nullptr, R::kEditor},
+        {{"FindPop"}, &F::FindClick, nullptr, R::kAlways},
+        {{"SearchBtn"}, &F::FindClick, nullptr, R::kOwn},
+        {{"FindNext1"}, &F::FindNextClick, nullptr, R::kEditor},
         {{"PowerSearch1"}, &F::s1Click},
-        {{"Replace1"}, &F::Replace1Click, nullptr, R::kAlways, kNotBuilt},
-        {{"SpellCheck1", "SpellCheckPop"}, &F::SpellCheckClick, nullptr, R::kEditor, kNotBuilt},
-        {{"SpellCheckBtn"}, &F::SpellCheckClick, nullptr, R::kOwn, kNotBuilt},
+        {{"Replace1"}, &F::Replace1Click, nullptr, R::kAlways},
+        {{"SpellCheck1", "SpellCheckPop"}, &F::SpellCheckClick, nullptr, R::kEditor},
+        {{"SpellCheckBtn"}, &F::SpellCheckClick, nullptr, R::kOwn},
         // Categories
         {{"NewBaseCategory1", "NewBaseCategoryPop", "NewBaseCategoryDrop", "NewCategoryBtn"},
          &F::NewBaseCategoryClick},

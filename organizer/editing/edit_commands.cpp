@@ -1,4 +1,4 @@
-// Commands on the editor's text: find and replace, the clipboard, dates, undo, print, spelling.
+// Commands on the editor's text: the clipboard, dates, undo.
 #include "organizer/main_form.h"
 
 void TForm1::UndoClick() {
@@ -15,24 +15,4 @@ void TForm1::CutCopyPasteDelete(int /*tag*/) {
 
 void TForm1::InsertDateClick(int /*tag*/) {
     // Will insert the date (1), the time (2) or both (3) at the caret.
-}
-
-void TForm1::FindClick() {
-    // Will show the find dialog.
-}
-
-void TForm1::FindNextClick() {
-    // Will find the next place of the find dialog's text.
-}
-
-void TForm1::Replace1Click() {
-    // Will show the replace dialog.
-}
-
-void TForm1::SpellCheckClick() {
-    // Will check the spelling of the open document.
-}
-
-void TForm1::PrintBtnClick() {
-    // Will print the open document.
 }

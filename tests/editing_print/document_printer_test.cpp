@@ -2,55 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <QPageLayout>
-#include <QPageSize>
-#include <QProcess>
 #include <filesystem>
 
-#include "common/temp_dir.h"
 #include "editing/print/print_error.h"
+#include "pdf_jobs.h"
 
 namespace editing {
 namespace {
 
-// Runs one of poppler's tools on a PDF file and gives its output.
-QString Poppler(const QString& tool, const QStringList& args) {
-    QProcess p;
-    p.start(tool, args);
-    EXPECT_TRUE(p.waitForFinished(30000)) << tool.toStdString();
-    EXPECT_EQ(p.exitCode(), 0) << tool.toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int PageCount(const QString& pdf) {
-    const QString info = Poppler("pdfinfo", {pdf});
-    for (const auto& line : info.split(u'\n')) {
-        if (line.startsWith(QStringLiteral("Pages:"))) return line.mid(6).trimmed().toInt();
-    }
-    return -1;
-}
-
-// Each job goes to a PDF file of its own, numbered by the job.
-class PdfPrinters {
-  public:
-    explicit PdfPrinters(const TempDir& dir) : dir_(dir) {}
-    PrinterFactory Factory() {
-        return [this](int job) {
-            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                               QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
-            printer->setOutputFileName(File(job));
-            return printer;
-        };
-    }
-    QString File(int job) const {
-        return QString::fromStdString(dir_.File("job" + std::to_string(job) + ".pdf"));
-    }
-
-  private:
-    const TempDir& dir_;
-};
+using pdf_jobs::PageCount;
+using pdf_jobs::PdfPrinters;
+using pdf_jobs::Poppler;
 
 PrintFonts Fonts() {
     PrintFonts fonts;

@@ -69,6 +69,8 @@ class OrganizerTest : public ::testing::Test {
         context.locale = QLocale(QLocale::English, QLocale::UnitedStates);
         context.onClosed = [this] { ++closedCount_; };
         context.sounds = sounds_;
+        context.printers = printers_;
+        context.dictionaryFolders = dictionaryFolders_;
         form_ = std::make_unique<TForm1>(std::move(context));
         return *form_;
     }
@@ -123,7 +125,9 @@ class OrganizerTest : public ::testing::Test {
     platform::ScriptedMessages messages_;
     std::unique_ptr<TForm1> form_;
     int closedCount_ = 0;
-    platform::SoundPlayer* sounds_ = nullptr;  // none: silent
+    platform::SoundPlayer* sounds_ = nullptr;     // none: silent
+    editing::PrinterFactory printers_;            // none: the system's default printer
+    std::vector<std::string> dictionaryFolders_;  // none: the system's
 };
 
 // The names of a tree, one line per category, indented by level.

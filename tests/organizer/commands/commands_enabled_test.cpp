@@ -30,13 +30,8 @@ void SelectRows(QTreeWidget& list, std::initializer_list<int> rows) {
 }
 
 // The commands of areas still to come.
-const std::set<std::string> kNotBuilt = {"Print1",
-                                         "EmailDoc1",
+const std::set<std::string> kNotBuilt = {"EmailDoc1",
                                          "EmailDocPop",
-                                         "SpellCheck1",
-                                         "SpellCheckPop",
-                                         "Find1",
-                                         "FindNext1",
                                          "InsertHotlinktoFile1",
                                          "SelectAllPop",
                                          "PastePop",

@@ -1,0 +1,70 @@
+// The main window's side of find and replace, printing and spelling: the handlers forward to
+// the areas, which reach the window only through what is given to them here.
+#include "organizer/editing/editing_area.h"
+
+#include "editing/custom_dictionary.h"
+#include "organizer/documents/document_list.h"
+#include "organizer/main_form.h"
+#include "platform/application.h"
+#include "ui_main_form.h"
+
+namespace {
+
+void ShowMessage(const QString& text) {
+    platform::Application::Instance()->messages().Show(text.toStdString());
+}
+
+}  // namespace
+
+void TForm1::CreateEditingArea() {
+    editing_ = std::make_unique<EditingArea>();
+
+    FindReplaceController::Window search;
+    search.show = ShowMessage;
+    search.activate = [this] { activateWindow(); };
+    editing_->findReplace = std::make_unique<FindReplaceController>(
+        std::move(search), *ui->MemoPad, *this, commands_.Action(*this, "FindNext1"));
+
+    PrintController::Window print;
+    print.documentName = [this] {
+        const QTreeWidget& list = *ui->PZListView;
+        return QString::fromStdString(GetListColumn(list, CurrentListRow(list), kNameColumn));
+    };
+    print.show = ShowMessage;
+    print.printers = context_.printers;
+    editing_->print = std::make_unique<PrintController>(std::move(print), *ui->MemoPad);
+
+    SpellingController::Window spelling;
+    spelling.show = ShowMessage;
+    spelling.confirm = [](const QString& text) {
+        return platform::Application::Instance()->messages().Ask(
+                   platform::BoxKind::kConfirmation, text.toStdString()) == platform::Answer::kYes;
+    };
+    SpellingController::Dictionaries dictionaries;
+    dictionaries.language = SpellingController::LanguageOf(context_.locale);
+    dictionaries.folders = context_.dictionaryFolders;
+    dictionaries.customPath = context_.dataFolder + editing::kCustomDictionaryName;
+    dictionaries.env = context_.fileEnv;
+    editing_->spelling =
+        std::make_unique<SpellingController>(std::move(spelling), std::move(dictionaries), *this);
+}
+
+void TForm1::FindClick() {
+    editing_->findReplace->FindClick();
+}
+
+void TForm1::FindNextClick() {
+    editing_->findReplace->FindNextClick();
+}
+
+void TForm1::Replace1Click() {
+    editing_->findReplace->Replace1Click();
+}
+
+void TForm1::SpellCheckClick() {
+    editing_->spelling->Check(*ui->MemoPad);
+}
+
+void TForm1::PrintBtnClick() {
+    editing_->print->PrintBtnClick();
+}

@@ -1,0 +1,43 @@
+#include "organizer/editing/print_controller.h"
+
+#include <QPrinter>
+
+#include "common/scope_exit.h"
+#include "editing/print/print_error.h"
+#include "organizer/editing/editor_text.h"
+#include "organizer/editor/memo_edit.h"
+#include "platform/wait_cursor.h"
+
+PrintController::PrintController(Window window, MemoEdit& editor)
+    : window_(std::move(window)), editor_(editor) {}
+
+editing::PrintFonts PrintController::Fonts() const {
+    editing::PrintFonts fonts;
+    fonts.font = editor_.font();
+    fonts.altFont = editor_.AltFont();
+    fonts.textColor = editor_.TextColor();
+    fonts.highlightText = editor_.HighlightTextColor();
+    fonts.highlightBack = editor_.HighlightBackColor();
+    return fonts;
+}
+
+void PrintController::PrintBtnClick() {
+    editing::PrinterFactory printers = window_.printers;
+    if (!printers) {
+        if (!editing::HasPrinter()) {
+            window_.show(QString::fromLatin1(editing::NoPrinterMessage()));
+            return;
+        }
+        printers = [](int) { return std::make_unique<QPrinter>(QPrinter::HighResolution); };
+    }
+    platform::WaitCursor busy;
+    // Nothing prints as selected; the caret and the selection come back however printing ends.
+    const editing::Selection kept = editor_text::StoredSelection(editor_);
+    common::ScopeExit restore([&] {
+        editor_text::SetStoredSelection(editor_, kept);
+        editor_.ensureCursorVisible();
+    });
+    editor_text::SetStoredSelection(editor_, {kept.caret, kept.caret});
+    editing::PrintDocument(editor_text::StoredText(*editor_.document()), window_.documentName(),
+                           Fonts(), printers);
+}

@@ -1,0 +1,36 @@
+// Printing the open document from the main window: each page a print job of its own on the
+// system's default printer (or wherever the window's printer factory sends it), in the
+// editor's fonts, with the document's name on top of every page.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "editing/print/document_printer.h"
+
+class MemoEdit;
+
+class PrintController {
+  public:
+    // What the area needs of the window around it.
+    struct Window {
+        // The name cell of the current document row; empty when there is none.
+        std::function<QString()> documentName;
+        // A plain message box.
+        std::function<void(const QString& text)> show;
+        // Where the jobs go; empty for the system's default printer.
+        editing::PrinterFactory printers;
+    };
+
+    PrintController(Window window, MemoEdit& editor);
+
+    // Prints the whole text. Says so in a message box when there is no printer; a printer
+    // error passes as editing::PrintError. The caret and the selection are kept in every case.
+    void PrintBtnClick();
+
+  private:
+    editing::PrintFonts Fonts() const;
+
+    Window window_;
+    MemoEdit& editor_;
+};

@@ -1,0 +1,101 @@
+#include "organizer/editing/spelling_controller.h"
+
+#include <QPlainTextEdit>
+
+#include "common/scope_exit.h"
+#include "editing/custom_dictionary.h"
+#include "editing/dictionary_files.h"
+#include "editing/spell_checker.h"
+#include "organizer/editing/editor_text.h"
+#include "organizer/editing/spell_dialog.h"
+#include "platform/application.h"
+
+SpellingController::SpellingController(Window window, Dictionaries dictionaries, QWidget& parent)
+    : window_(std::move(window)),
+      dictionaries_(std::move(dictionaries)),
+      dialog_(new SpellDialog(&parent)) {
+    auto guarded = [](auto step) { return [step] { platform::Guard(step); }; };
+    QObject::connect(dialog_, &SpellDialog::replaceWord, dialog_, guarded([this] { Replace(); }));
+    QObject::connect(dialog_, &SpellDialog::skip, dialog_, guarded([this] { Skip(false); }));
+    QObject::connect(dialog_, &SpellDialog::skipAll, dialog_, guarded([this] { Skip(true); }));
+    QObject::connect(dialog_, &SpellDialog::addWord, dialog_, guarded([this] { Add(); }));
+}
+
+SpellingController::~SpellingController() = default;
+
+std::string SpellingController::LanguageOf(const QLocale& locale) {
+    if (locale.language() == QLocale::C || locale.language() == QLocale::AnyLanguage) {
+        return "en_US";
+    }
+    return locale.name().toStdString();
+}
+
+editing::SpellChecker& SpellingController::Checker() {
+    if (checker_ == nullptr) {
+        const std::vector<std::string> folders = dictionaries_.folders.empty()
+                                                     ? editing::SystemDictionaryFolders()
+                                                     : dictionaries_.folders;
+        checker_ = std::make_unique<editing::SpellChecker>(
+            *dictionaries_.env, editing::FindDictionary(dictionaries_.language, folders),
+            dictionaries_.customPath);
+    }
+    return *checker_;
+}
+
+void SpellingController::Check(QPlainTextEdit& editor) {
+    Checker();
+    editor_ = &editor;
+    word_ = {};
+    from_ = 0;
+    completed_ = false;
+    {
+        const editing::Selection kept = editor_text::StoredSelection(editor);
+        common::ScopeExit restore([&] {
+            editor_ = nullptr;
+            editor_text::SetStoredSelection(editor, kept);
+            editor.ensureCursorVisible();
+        });
+        if (MoveToNext()) dialog_->exec();
+    }
+    if (completed_) window_.show(editing::SpellCheckCompleteMessage());
+}
+
+bool SpellingController::MoveToNext() {
+    const QString text = editor_text::StoredText(*editor_->document());
+    const auto found = checker_->NextMisspelled(text, from_);
+    if (!found) {
+        completed_ = true;
+        dialog_->accept();
+        return false;
+    }
+    word_ = *found;
+    editor_text::SetStoredSelection(*editor_, {word_.start, word_.end()});
+    editor_->ensureCursorVisible();
+    const QString word = text.mid(word_.start, word_.length);
+    dialog_->ShowWord(word, checker_->Suggestions(word));
+    return true;
+}
+
+void SpellingController::Replace() {
+    const QString replacement = Dialog().Replacement();
+    editor_text::ApplyEdits(*editor_, {{word_, replacement}});
+    from_ = word_.start + static_cast<int>(replacement.size());
+    MoveToNext();
+}
+
+void SpellingController::Skip(bool all) {
+    if (all) checker_->IgnoreAll(dialog_->Word());
+    from_ = word_.end();
+    MoveToNext();
+}
+
+void SpellingController::Add() {
+    const QString word = dialog_->Word();
+    if (!window_.confirm(QStringLiteral("Add \"%1\" to %2?")
+                             .arg(word, QString::fromLatin1(editing::kCustomDictionaryName)))) {
+        return;
+    }
+    checker_->AddToCustom(word);
+    from_ = word_.end();
+    MoveToNext();
+}

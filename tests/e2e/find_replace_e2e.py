@@ -1,0 +1,68 @@
+#!/usr/bin/python3
+"""End-to-end scenario of Find, Find Next and Replace through their short cuts: Ctrl+F opens
+the find dialog, Enter finds, F3 finds the next place with the dialog left behind, typing
+replaces what was found, Ctrl+R and Replace All change every place; the document is saved with
+the changes at close."""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from e2e_harness import *  # noqa: E402,F401,F403
+from documents_e2e import keys, texts, type_text  # noqa: E402
+
+KEY = "Default Category_Default Document."
+
+
+def active_window():
+    return run("xdotool", "getactivewindow", check_rc=False).strip()
+
+
+def dialog_named(title):
+    """Waits for the dialog of that title to be shown and take the focus."""
+    dialog = wait_for("the %s dialog" % title,
+                      lambda: (find_windows("^%s$" % title) or [None])[0], 15)
+    wait_for("the %s dialog to take the focus" % title, lambda: active_window() == dialog, 10)
+    return dialog
+
+
+def find_and_replace_through_the_keys(org):
+    org.start()
+    window = org.main_window()
+    # The tree has the focus at start; Tab, Tab lead to the editor.
+    keys(window, "Tab", "Tab")
+    type_text(window, "alpha beta\nalpha gamma beta")
+    keys(window, "ctrl+Home")
+
+    keys(window, "ctrl+f")
+    find = dialog_named("Find")
+    type_text(find, "alpha")
+    run("xdotool", "key", "--clearmodifiers", "Return")
+    # The first place is found and the main window has the focus again, the dialog open.
+    wait_for("the main window to take the focus back", lambda: active_window() == window, 10)
+    check(find_windows("^Find$"), "the find dialog stays open")
+    keys(window, "F3")
+    # The second place is selected: typing replaces it.
+    type_text(window, "omega")
+
+    # Replace All goes on from the caret.
+    keys(window, "ctrl+Home", "ctrl+r")
+    replace = dialog_named("Replace")
+    type_text(replace, "beta")
+    run("xdotool", "key", "--clearmodifiers", "Tab")
+    type_text(replace, "delta")
+    run("xdotool", "key", "--clearmodifiers", "alt+a")
+    wait_for("the main window to take the focus back", lambda: active_window() == window, 10)
+
+    org.close_through_window_manager(window)
+    text = texts(org)[KEY][1]
+    check(text == "alpha delta\r\nomega gamma delta", "the document holds %r" % text)
+
+
+SCENARIOS = [
+    find_and_replace_through_the_keys,
+]
+
+
+if __name__ == "__main__":
+    sys.exit(main(SCENARIOS, __file__))
