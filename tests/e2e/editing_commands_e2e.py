@@ -1,8 +1,8 @@
 #!/usr/bin/python3
-"""End-to-end scenario of Find, Find Next and Replace through their short cuts: Ctrl+F opens
-the find dialog, Enter finds, F3 finds the next place with the dialog left behind, typing
-replaces what was found, Ctrl+R and Replace All change every place; the document is saved with
-the changes at close."""
+"""End-to-end scenarios of the editing commands through their short cuts: Ctrl+F opens the
+find dialog, Enter finds, F3 finds the next place with the dialog left behind, typing replaces
+what was found, Ctrl+R and Replace All change every place; F7 checks the spelling with the
+installed English dictionary. The document is saved with the changes at close."""
 
 import os
 import sys
@@ -59,8 +59,31 @@ def find_and_replace_through_the_keys(org):
     check(text == "alpha delta\r\nomega gamma delta", "the document holds %r" % text)
 
 
+def spell_check_through_the_keys(org):
+    org.start()
+    window = org.main_window()
+    keys(window, "Tab", "Tab")
+    type_text(window, "This sentense is fine")
+    # F7 checks with the installed English dictionary; the replacement is typed over.
+    keys(window, "F7")
+    spelling = dialog_named("Spell Check")
+    type_text(spelling, "sentence")
+    run("xdotool", "key", "--clearmodifiers", "Return")
+    box = wait_for("the message that the check is complete", lambda: (find_boxes() or [None])[0],
+                   15)
+    run("xdotool", "windowactivate", "--sync", box, check_rc=False)
+    run("xdotool", "key", "--clearmodifiers", "Return")
+    wait_for("the message to close", lambda: not find_boxes(), 10)
+    check(not find_windows("^Spell Check$"), "the spelling dialog is closed")
+
+    org.close_through_window_manager(window)
+    text = texts(org)[KEY][1]
+    check(text == "This sentence is fine", "the document holds %r" % text)
+
+
 SCENARIOS = [
     find_and_replace_through_the_keys,
+    spell_check_through_the_keys,
 ]
 
 
