@@ -31,7 +31,7 @@ class RemindersController;
 class LinksController;
 class ImporterController;
 class MemoEdit;
-class EditingArea;
+struct EditingArea;
 
 namespace Ui {
 class TForm1;
