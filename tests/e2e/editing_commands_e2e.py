@@ -26,12 +26,24 @@ def dialog_named(title):
     return dialog
 
 
-def find_and_replace_through_the_keys(org):
+def start_typing(org, text):
+    """Starts the organizer and types text into the default document; gives the window."""
     org.start()
     window = org.main_window()
     # The tree has the focus at start; Tab, Tab lead to the editor.
     keys(window, "Tab", "Tab")
-    type_text(window, "alpha beta\nalpha gamma beta")
+    type_text(window, text)
+    return window
+
+
+def saved_text(org, window):
+    """Closes the organizer, which saves the document, and gives the document's text."""
+    org.close_through_window_manager(window)
+    return texts(org)[KEY][1]
+
+
+def find_and_replace_through_the_keys(org):
+    window = start_typing(org, "alpha beta\nalpha gamma beta")
     keys(window, "ctrl+Home")
 
     keys(window, "ctrl+f")
@@ -54,16 +66,12 @@ def find_and_replace_through_the_keys(org):
     run("xdotool", "key", "--clearmodifiers", "alt+a")
     wait_for("the main window to take the focus back", lambda: active_window() == window, 10)
 
-    org.close_through_window_manager(window)
-    text = texts(org)[KEY][1]
+    text = saved_text(org, window)
     check(text == "alpha delta\r\nomega gamma delta", "the document holds %r" % text)
 
 
 def spell_check_through_the_keys(org):
-    org.start()
-    window = org.main_window()
-    keys(window, "Tab", "Tab")
-    type_text(window, "This sentense is fine")
+    window = start_typing(org, "This sentense is fine")
     # F7 checks with the installed English dictionary; the replacement is typed over.
     keys(window, "F7")
     spelling = dialog_named("Spell Check")
@@ -76,8 +84,7 @@ def spell_check_through_the_keys(org):
     wait_for("the message to close", lambda: not find_boxes(), 10)
     check(not find_windows("^Spell Check$"), "the spelling dialog is closed")
 
-    org.close_through_window_manager(window)
-    text = texts(org)[KEY][1]
+    text = saved_text(org, window)
     check(text == "This sentence is fine", "the document holds %r" % text)
 
 
