@@ -31,6 +31,7 @@ class RemindersController;
 class LinksController;
 class ImporterController;
 class MemoEdit;
+class EditorController;
 
 namespace Ui {
 class TForm1;
@@ -189,6 +190,8 @@ class TForm1 : public QMainWindow {
     void GutterBtnClick();
     void RefreshEditorState();
     void SetHotKeysForMemo();
+    // The editor area, which the dialling and template areas hook into.
+    EditorController& Editor();
 
     // ---- Categories, reminders and search
     const OrganizerContext& Context() const { return context_; }
@@ -260,6 +263,7 @@ class TForm1 : public QMainWindow {
     void CreateRemindersArea();
     void CreateLinksArea();
     void CreateImporterArea();
+    void CreateEditorArea();
     // Documents
     void ConnectDocumentList();
     // Whether row a comes before row b in the list's sort order.
@@ -296,6 +300,7 @@ class TForm1 : public QMainWindow {
     common::DocumentRepository documents_;
     std::unique_ptr<LinksController> links_;
     std::unique_ptr<ImporterController> importer_;
+    std::unique_ptr<EditorController> editor_;
 
     // Made here rather than in the form description.
     QMenu* DocumentPopup = nullptr;

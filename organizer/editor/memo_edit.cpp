@@ -2,8 +2,10 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QResizeEvent>
@@ -13,11 +15,15 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QWheelEvent>
+#include <algorithm>
+
+#include "organizer/editor/memo_highlighter.h"
 
 MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
     // Documents are line-based texts; tabs and long lines are the author's own layout.
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setTabChangesFocus(false);
+    setCursorWidth(2);
     highlightText_ = palette().color(QPalette::HighlightedText);
     highlightBack_ = palette().color(QPalette::Highlight);
     // Whatever moves the caret, changes the text or scrolls, other than the stored positions
@@ -25,6 +31,20 @@ MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] { DropPending(); });
     connect(document(), &QTextDocument::contentsChange, this, [this] { DropPending(); });
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { DropPending(); });
+    highlighter_ = new MemoHighlighter(document());
+    highlighter_->SetStyleLook(highlightText_, highlightBack_, altFont_);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &MemoEdit::selMoved);
+    connect(this, &QPlainTextEdit::selectionChanged, this, &MemoEdit::selMoved);
+    connect(document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {
+        if (maybeSurrogates_ || added == 0) return;
+        QTextCursor cursor(document());
+        cursor.setPosition(from);
+        cursor.setPosition(qMin(from + added, document()->characterCount() - 1),
+                           QTextCursor::KeepAnchor);
+        const QString inserted = cursor.selectedText();
+        maybeSurrogates_ = std::any_of(inserted.begin(), inserted.end(),
+                                       [](QChar c) { return c.isHighSurrogate(); });
+    });
 }
 
 std::string MemoEdit::Text() const {
@@ -47,6 +67,7 @@ void MemoEdit::SetText(std::string_view text) {
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     s.replace(QChar(u'\r'), QChar(u'\n'));
     pending_.reset();
+    maybeSurrogates_ = std::any_of(s.begin(), s.end(), [](QChar c) { return c.isHighSurrogate(); });
     setPlainText(s);
 }
 
@@ -144,8 +165,12 @@ int MemoEdit::TopDisplayLine() const {
     return block.firstLineNumber() + inBlock;
 }
 
-int MemoEdit::CaretOffset() const {
-    QTextCursor cursor = textCursor();
+int MemoEdit::OffsetOf(const QTextCursor& cursor) const {
+    if (!maybeSurrogates_) {
+        // One unit for each character, one for each paragraph's separator and one more for
+        // the second character of its stored end.
+        return cursor.position() + cursor.blockNumber();
+    }
     int offset = 0;
     for (QTextBlock block = document()->begin(); block.isValid() && block != cursor.block();
          block = block.next()) {
@@ -289,12 +314,125 @@ void MemoEdit::keyPressEvent(QKeyEvent* event) {
         }
         return;
     }
+    if (OwnKey(event)) return;
+    if (!ClipboardKeyAllowed(event)) return;
     QPlainTextEdit::keyPressEvent(event);
 }
 
+bool MemoEdit::OwnKey(QKeyEvent* event) {
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    if (event->key() == Qt::Key_Insert && mods == Qt::NoModifier) {
+        SetOverwrite(!Overwrite());
+        return true;
+    }
+    if (mods != Qt::ControlModifier) return false;
+    switch (event->key()) {
+        case Qt::Key_B:
+            ToggleStyle(editing::kBoldCode);
+            return true;
+        case Qt::Key_I:
+            ToggleStyle(editing::kItalicCode);
+            return true;
+        case Qt::Key_U:
+            ToggleStyle(editing::kUnderlineCode);
+            return true;
+        case Qt::Key_H:
+            ToggleStyle(editing::kHighlightCode);
+            return true;
+        case Qt::Key_F:
+            // Reached only while no menu command takes the key.
+            ToggleStyle(editing::kAltFontCode);
+            return true;
+        case Qt::Key_P:
+            // A page break is a paragraph of its own holding 0x10.
+            textCursor().insertText(QStringLiteral("\n") + QChar(0x10) + QStringLiteral("\n"));
+            return true;
+        case Qt::Key_T:
+            textCursor().insertText(QStringLiteral("\t"));
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool MemoEdit::ClipboardKeyAllowed(QKeyEvent* event) const {
+    if (event == QKeySequence::Cut) return EditAllowed(EditKind::Cut);
+    if (event == QKeySequence::Copy) return EditAllowed(EditKind::Copy);
+    if (event == QKeySequence::Paste) return EditAllowed(EditKind::Paste);
+    if (event == QKeySequence::Delete && textCursor().hasSelection())
+        return EditAllowed(EditKind::Delete);
+    return true;
+}
+
+namespace {
+constexpr char kOwnDragFormat[] = "application/x-corrim-editor-selection";
+}
+
+bool MemoEdit::IsOwnDrag(const QMimeData& data) {
+    return data.hasFormat(kOwnDragFormat);
+}
+
+QMimeData* MemoEdit::createMimeDataFromSelection() const {
+    QMimeData* data = QPlainTextEdit::createMimeDataFromSelection();
+    data->setData(kOwnDragFormat, QByteArray());
+    return data;
+}
+
+QTextCursor MemoEdit::CharacterAt(const QPoint& at) const {
+    QTextCursor cursor = cursorForPosition(at);
+    // The nearest position lies after the character under the point when the point is on
+    // that character's right half.
+    if (cursor.positionInBlock() > 0 && cursorRect(cursor).left() > at.x()) {
+        cursor.movePosition(QTextCursor::PreviousCharacter);
+    }
+    return cursor;
+}
+
+namespace {
+
+// The hot spot on the character under the cursor, if the cursor stands on one.
+std::optional<desktop::HotSpot> SpotUnder(const QTextCursor& cursor) {
+    const QTextBlock block = cursor.block();
+    if (cursor.positionInBlock() >= block.length() - 1) return std::nullopt;
+    return desktop::HotSpotAt(block, cursor.positionInBlock());
+}
+
+}  // namespace
+
 void MemoEdit::mousePressEvent(QMouseEvent* event) {
     DropPending();
+    pressedCharacter_.reset();
+    if (event->button() == Qt::LeftButton) {
+        pressedCharacter_ = CharacterAt(event->position().toPoint()).position();
+    }
+    if (event->button() == Qt::MiddleButton) {
+        // Pasting the selection of the desktop at the click passes the paste check there.
+        setTextCursor(cursorForPosition(event->position().toPoint()));
+        if (!EditAllowed(EditKind::Paste)) return;
+    }
     QPlainTextEdit::mousePressEvent(event);
+}
+
+void MemoEdit::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::MiddleButton && !EditAllowed(EditKind::Paste)) return;
+    QPlainTextEdit::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton || !pressedCharacter_) return;
+    const QTextCursor released = CharacterAt(event->position().toPoint());
+    const bool sameCharacter = released.position() == *pressedCharacter_;
+    pressedCharacter_.reset();
+    if (!sameCharacter) return;
+    if (auto spot = SpotUnder(released)) {
+        const QString text = released.block().text().mid(spot->span.start, spot->span.length);
+        emit hotSpotClicked(spot->context, text);
+    }
+}
+
+void MemoEdit::mouseMoveEvent(QMouseEvent* event) {
+    QPlainTextEdit::mouseMoveEvent(event);
+    if (event->buttons() != Qt::NoButton) return;
+    const auto spot = SpotUnder(CharacterAt(event->position().toPoint()));
+    viewport()->setCursor(spot ? spot->cursor : Qt::IBeamCursor);
 }
 
 void MemoEdit::wheelEvent(QWheelEvent* event) {
@@ -338,6 +476,48 @@ void MemoEdit::SetBackgroundColor(const QColor& color) {
 void MemoEdit::SetHighlightColors(const QColor& text, const QColor& back) {
     highlightText_ = text;
     highlightBack_ = back;
+    highlighter_->SetStyleLook(highlightText_, highlightBack_, altFont_);
+    highlighter_->rehighlight();
+}
+
+void MemoEdit::SetAltFont(const QFont& font) {
+    altFont_ = font;
+    highlighter_->SetStyleLook(highlightText_, highlightBack_, altFont_);
+    highlighter_->rehighlight();
+}
+
+void MemoEdit::ToggleStyle(char16_t code) {
+    QTextCursor cursor = textCursor();
+    const QString selected = cursor.selectedText();
+    const int anchor = cursor.anchor();
+    const int position = cursor.position();
+    const int start = qMin(anchor, position);
+    const QString codeText(QChar{code});
+    cursor.beginEditBlock();
+    cursor.insertText(codeText + selected + codeText);
+    cursor.endEditBlock();
+    if (selected.isEmpty()) {
+        cursor.setPosition(start + 1);
+    } else {
+        const int end = start + static_cast<int>(selected.size()) + 2;
+        // The new run stays selected in the direction it was selected in.
+        cursor.setPosition(anchor <= position ? start : end);
+        cursor.setPosition(anchor <= position ? end : start, QTextCursor::KeepAnchor);
+    }
+    setTextCursor(cursor);
+}
+
+editing::StyleSet MemoEdit::StyleAtCaret() const {
+    const QTextCursor cursor = textCursor();
+    const QTextBlock block = cursor.block();
+    return editing::StyleBefore(block.text(), cursor.positionInBlock(),
+                                MemoHighlighter::CarriedInto(block));
+}
+
+void MemoEdit::SetOverwrite(bool on) {
+    if (on == overwriteMode()) return;
+    setOverwriteMode(on);
+    emit overwriteChanged(on);
 }
 
 void MemoEdit::focusOutEvent(QFocusEvent* event) {
