@@ -120,6 +120,7 @@ void PlainType(benchmark::State& state) {
     pane.edit.setTextCursor(cursor);
     pane.edit.centerCursor();
     Settle();
+    TypeKey(&pane.edit);
     for (auto _ : state) TypeKey(&pane.edit);
 }
 BENCHMARK(PlainType)->Arg(kLines / 10)->Arg(kLines)->Unit(benchmark::kMicrosecond);
@@ -133,6 +134,8 @@ void EditorType(benchmark::State& state) {
     pane.memo->setTextCursor(cursor);
     pane.memo->centerCursor();
     Settle();
+    // The first key lays out the whole text once, which opening measures.
+    TypeKey(pane.memo);
     for (auto _ : state) TypeKey(pane.memo);
 }
 BENCHMARK(EditorType)->Arg(kLines / 10)->Arg(kLines)->Unit(benchmark::kMicrosecond);
@@ -150,8 +153,10 @@ BENCHMARK(PlainSave)->Unit(benchmark::kMillisecond);
 void EditorSave(benchmark::State& state) {
     Pane pane;
     pane.memo->SetText(DocumentText(kLines));
+    Settle();
     pane.memo->SetCaretDisplayLine(20000);
     TypeKey(pane.memo);
+    (void)pane.memo->TopDisplayLine();
     for (auto _ : state) {
         common::DocumentHeader header;
         header.caretLine = pane.memo->CaretDisplayLine();

@@ -16,6 +16,7 @@
 #include <QTextLayout>
 #include <QWheelEvent>
 #include <algorithm>
+#include <limits>
 
 #include "organizer/editor/memo_highlighter.h"
 
@@ -36,6 +37,7 @@ MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &MemoEdit::selMoved);
     connect(this, &QPlainTextEdit::selectionChanged, this, &MemoEdit::selMoved);
     connect(document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {
+        MarkChanged(from, added);
         if (maybeSurrogates_ || added == 0) return;
         QTextCursor cursor(document());
         cursor.setPosition(from);
@@ -119,11 +121,36 @@ QTextLine LineAt(const QTextBlock& block, int positionInBlock) {
 }  // namespace
 
 void MemoEdit::LayOutAll() const {
-    QAbstractTextDocumentLayout* layout = document()->documentLayout();
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        // Asking for a block's geometry lays it out when it is not.
-        layout->blockBoundingRect(block);
+    // A new width (the text wraps at the viewport's) or font lays out every paragraph again.
+    const qreal width = viewport()->width();
+    if (width != laidOutWidth_ || document()->defaultFont() != laidOutFont_) {
+        dirtyFrom_ = 0;
+        dirtyTo_ = std::numeric_limits<int>::max();
     }
+    if (dirtyFrom_ > dirtyTo_) return;
+    for (QTextBlock block = document()->findBlockByNumber(dirtyFrom_);
+         block.isValid() && block.blockNumber() <= dirtyTo_; block = block.next()) {
+        // Asking for a block's geometry lays it out when it is not.
+        document()->documentLayout()->blockBoundingRect(block);
+    }
+    laidOutWidth_ = width;
+    laidOutFont_ = document()->defaultFont();
+    dirtyFrom_ = std::numeric_limits<int>::max();
+    dirtyTo_ = -1;
+}
+
+void MemoEdit::MarkChanged(int from, int added) {
+    const int first = document()->findBlock(from).blockNumber();
+    QTextBlock lastBlock = document()->findBlock(from + added);
+    if (!lastBlock.isValid()) lastBlock = document()->lastBlock();
+    // Paragraphs added or taken away move the numbers of those after them: a range marked
+    // before then then stands for other paragraphs, so everything after it counts.
+    const bool renumbered = document()->blockCount() != laidOutBlocks_;
+    laidOutBlocks_ = document()->blockCount();
+    const bool pending = dirtyFrom_ <= dirtyTo_;
+    dirtyFrom_ = qMax(0, qMin(dirtyFrom_, first));
+    dirtyTo_ = (renumbered && pending) ? std::numeric_limits<int>::max()
+                                       : qMax(dirtyTo_, lastBlock.blockNumber());
 }
 
 int MemoEdit::CaretDisplayLine() const {

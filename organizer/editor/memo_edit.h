@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -135,6 +136,8 @@ class MemoEdit : public QPlainTextEdit {
     // The editor lays out only what it shows; display lines are known once every paragraph
     // is laid out at the present width.
     void LayOutAll() const;
+    // Paragraphs changed since the last LayOutAll, which it lays out (by paragraph number).
+    void MarkChanged(int from, int added);
     // The block holding a display line and the line's number inside it.
     std::pair<QTextBlock, int> BlockOfDisplayLine(int line) const;
     void ApplyPending();
@@ -152,6 +155,13 @@ class MemoEdit : public QPlainTextEdit {
     // Whether the text may hold characters outside the basic plane, which offsets must count
     // as one; while it cannot, an offset needs no walk over the text.
     bool maybeSurrogates_ = false;
+    // What LayOutAll still has to lay out: paragraphs dirtyFrom_ to dirtyTo_, and all of them
+    // when the width or the font differs from those of the last one.
+    mutable int dirtyFrom_ = 0;
+    mutable int dirtyTo_ = std::numeric_limits<int>::max();
+    mutable qreal laidOutWidth_ = -1;
+    mutable QFont laidOutFont_;
+    int laidOutBlocks_ = 1;
     std::optional<Positions> pending_;
     bool applying_ = false;
     QColor highlightText_;

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -142,5 +145,48 @@ TEST_F(EditorControllerTest, GutterShowsLinesAndBookmarks) {
     EXPECT_EQ(widgets.gutter->VisibleRows()[1].bookmark, -1);
     EXPECT_FALSE(memo->Modified());
 }
+
+struct DropCase {
+    const char* name;
+    std::function<void(QMimeData&)> fill;
+    std::string inserted;
+};
+
+class EditorDropTest : public EditorControllerTest,
+                       public ::testing::WithParamInterface<DropCase> {};
+
+// A drop lands at the caret that the drag put under the mouse: a link with its title, files as
+// file links one a line, anything else as it came.
+TEST_P(EditorDropTest, DropInsertsByKind) {
+    memo->SetText("");
+    QMimeData data;
+    GetParam().fill(data);
+    const QPoint at(5, 5);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(memo->viewport(), &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(memo->viewport(), &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(memo->viewport(), &drop);
+    EXPECT_EQ(memo->Text(), GetParam().inserted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, EditorDropTest,
+    ::testing::Values(
+        DropCase{"LinkWithTitle",
+                 [](QMimeData& d) {
+                     d.setData("text/uri-list", "http://x.org/\r\n");
+                     d.setData("_NETSCAPE_URL", "http://x.org/\nHome");
+                 },
+                 "Home - http://x.org/ "},
+        DropCase{
+            "Files",
+            [](QMimeData& d) {
+                d.setUrls({QUrl::fromLocalFile("/tmp/a b.txt"), QUrl::fromLocalFile("/tmp/c")});
+            },
+            "file:///tmp/a%20b.txt\r\nfile:///tmp/c\r\n"},
+        DropCase{"Text", [](QMimeData& d) { d.setText("hello"); }, "hello"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
