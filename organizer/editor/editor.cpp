@@ -39,8 +39,6 @@ void TForm1::CreateEditorArea() {
     w.copyBtn = ui->CopyBtn;
     w.cutBtn = ui->CutBtn;
     w.printBtn = ui->PrintBtn;
-    w.saveBtn = ui->SaveBtn;
-    w.save1 = ui->Save1;
     editor_ = std::make_unique<EditorController>(std::move(window), w);
 }
 

@@ -1,7 +1,6 @@
 #include "organizer/editor/editor_controller.h"
 
 #include <QAbstractButton>
-#include <QAction>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -148,9 +147,8 @@ void EditorController::MemoPadSelMove() {
     SetEnabled(w_.cutBtn, built("CutBtn") && selected && active);
     const int rows = window_.selectedRows ? window_.selectedRows() : 0;
     SetEnabled(w_.printBtn, built("PrintBtn") && !document->isEmpty() && rows == 1);
-    const bool save = memo.Modified() && rows == 1;
-    SetEnabled(w_.saveBtn, save);
-    if (w_.save1 != nullptr) w_.save1->setEnabled(save);
+    // Save stays with the documents area, which keeps a failed save's edit savable whatever
+    // rows are selected.
 }
 
 void EditorController::LblOverwriteClick() {

@@ -17,7 +17,6 @@
 class MemoEdit;
 class MemoGutter;
 class QAbstractButton;
-class QAction;
 class QLabel;
 namespace desktop {
 class TZVTextTarget;
@@ -66,8 +65,6 @@ class EditorController {
         QAbstractButton* copyBtn = nullptr;
         QAbstractButton* cutBtn = nullptr;
         QAbstractButton* printBtn = nullptr;
-        QAbstractButton* saveBtn = nullptr;
-        QAction* save1 = nullptr;
     };
 
     EditorController(Window window, Widgets widgets);
