@@ -44,20 +44,21 @@ std::vector<desktop::HotSpot> MemoHighlighter::KeySpots(const QString& paragraph
     return spots;
 }
 
-QTextCharFormat MemoHighlighter::CodeFormat(QChar code) {
+const QTextCharFormat& MemoHighlighter::CodeFormat(QChar code) {
     const QFont font = document()->defaultFont();
     if (!measured_ || font != measuredFont_) {
         const QFontMetricsF metrics(font);
-        for (char16_t c = 0; c < advance_.size(); ++c)
-            advance_[c] = metrics.horizontalAdvance(QChar(c));
+        for (char16_t c = 0; c < codeFormats_.size(); ++c) {
+            QTextCharFormat format;
+            format.setForeground(Qt::transparent);
+            format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+            format.setFontLetterSpacing(-metrics.horizontalAdvance(QChar(c)));
+            codeFormats_[c] = format;
+        }
         measuredFont_ = font;
         measured_ = true;
     }
-    QTextCharFormat format;
-    format.setForeground(Qt::transparent);
-    format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
-    format.setFontLetterSpacing(-advance_[code.unicode() % advance_.size()]);
-    return format;
+    return codeFormats_[code.unicode() % codeFormats_.size()];
 }
 
 void MemoHighlighter::highlightBlock(const QString& text) {
@@ -67,11 +68,24 @@ void MemoHighlighter::highlightBlock(const QString& text) {
     std::vector<int> codes;
     const std::vector<editing::StyleSpan> spans =
         editing::StyleSpansOf(text, editing::StyleFromBits(previousBlockState()), &end, &codes);
+    // A style run is laid over what the links and keys gave its characters, piece by piece
+    // between the hot spots' edges, inside which the format is one.
+    std::vector<int> edges;
+    if (const auto* spots = desktop::HotSpotsOf(currentBlock())) {
+        for (const desktop::HotSpot& spot : *spots) {
+            edges.push_back(spot.span.start);
+            edges.push_back(spot.span.start + spot.span.length);
+        }
+    }
     for (const editing::StyleSpan& span : spans) {
         const editing::StyleSet& s = span.styles;
-        for (int i = span.start; i < span.start + span.length; ++i) {
-            // Laid over what the links and keys gave the character.
-            QTextCharFormat f = format(i);
+        const int end = span.start + span.length;
+        for (int from = span.start; from < end;) {
+            int to = end;
+            for (int edge : edges) {
+                if (edge > from && edge < to) to = edge;
+            }
+            QTextCharFormat f = format(from);
             if (s.altFont) {
                 f.setFontFamilies({altFont_.family()});
                 if (altFont_.pointSizeF() > 0) f.setFontPointSize(altFont_.pointSizeF());
@@ -83,7 +97,8 @@ void MemoHighlighter::highlightBlock(const QString& text) {
                 f.setForeground(highlightText_);
                 f.setBackground(highlightBack_);
             }
-            setFormat(i, 1, f);
+            setFormat(from, to - from, f);
+            from = to;
         }
     }
     for (int at : codes) setFormat(at, 1, CodeFormat(text.at(at)));

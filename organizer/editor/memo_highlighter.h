@@ -40,15 +40,16 @@ class MemoHighlighter : public desktop::TURLHighlighter {
 
   private:
     std::vector<desktop::HotSpot> KeySpots(const QString& paragraph) const;
-    QTextCharFormat CodeFormat(QChar code);
+    // The format of a code: drawn as nothing, its room given back by a negative spacing.
+    const QTextCharFormat& CodeFormat(QChar code);
 
     std::vector<editing::StartStopKey> keys_;
     std::vector<KeyLook> looks_;
     QColor highlightText_{Qt::blue};
     QColor highlightBack_{Qt::yellow};
     QFont altFont_;
-    // The room a code would take in the editor's font, given back by a negative spacing.
+    // Made for the editor's font, per control character.
     QFont measuredFont_;
-    std::array<qreal, 0x20> advance_{};
+    std::array<QTextCharFormat, 0x20> codeFormats_;
     bool measured_ = false;
 };
