@@ -25,6 +25,9 @@ MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setTabChangesFocus(false);
     setCursorWidth(2);
+    // The scroll bar is always there, so that the width the text wraps at never changes
+    // with the text's length.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     highlightText_ = palette().color(QPalette::HighlightedText);
     highlightBack_ = palette().color(QPalette::Highlight);
     // Whatever moves the caret, changes the text or scrolls, other than the stored positions
@@ -52,16 +55,9 @@ MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
 std::string MemoEdit::Text() const {
     // The raw text: toPlainText() would turn no-break spaces into blanks.
     QString raw = document()->toRawText();
-    QString out;
-    out.reserve(raw.size() + raw.size() / 16);
-    for (QChar c : raw) {
-        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
-            out += QStringLiteral("\r\n");
-        } else {
-            out += c;
-        }
-    }
-    return out.toStdString();
+    raw.replace(QChar(QChar::ParagraphSeparator), QStringLiteral("\r\n"));
+    raw.replace(QChar(QChar::LineSeparator), QStringLiteral("\r\n"));
+    return raw.toStdString();
 }
 
 void MemoEdit::SetText(std::string_view text) {
@@ -121,22 +117,34 @@ QTextLine LineAt(const QTextBlock& block, int positionInBlock) {
 }  // namespace
 
 void MemoEdit::LayOutAll() const {
+    LayOutUntil(std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
+}
+
+void MemoEdit::LayOutUntil(int lastBlock, int lastLine) const {
     // A new width (the text wraps at the viewport's) or font lays out every paragraph again.
     const qreal width = viewport()->width();
     if (width != laidOutWidth_ || document()->defaultFont() != laidOutFont_) {
         dirtyFrom_ = 0;
         dirtyTo_ = std::numeric_limits<int>::max();
     }
-    if (dirtyFrom_ > dirtyTo_) return;
-    for (QTextBlock block = document()->findBlockByNumber(dirtyFrom_);
-         block.isValid() && block.blockNumber() <= dirtyTo_; block = block.next()) {
-        // Asking for a block's geometry lays it out when it is not.
-        document()->documentLayout()->blockBoundingRect(block);
-    }
     laidOutWidth_ = width;
     laidOutFont_ = document()->defaultFont();
-    dirtyFrom_ = std::numeric_limits<int>::max();
-    dirtyTo_ = -1;
+    if (dirtyFrom_ > dirtyTo_) return;
+    QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    QTextBlock block = document()->findBlockByNumber(dirtyFrom_);
+    // The paragraphs before one give its first display line, so they are laid out in order;
+    // those after the last one asked for can wait.
+    for (; block.isValid() && block.blockNumber() <= dirtyTo_; block = block.next()) {
+        if (block.blockNumber() > lastBlock || block.firstLineNumber() > lastLine) break;
+        // Asking for a block's geometry lays it out when it is not.
+        layout->blockBoundingRect(block);
+    }
+    if (!block.isValid() || block.blockNumber() > dirtyTo_) {
+        dirtyFrom_ = std::numeric_limits<int>::max();
+        dirtyTo_ = -1;
+    } else {
+        dirtyFrom_ = block.blockNumber();
+    }
 }
 
 void MemoEdit::MarkChanged(int from, int added) {
@@ -155,7 +163,7 @@ void MemoEdit::MarkChanged(int from, int added) {
 
 int MemoEdit::CaretDisplayLine() const {
     if (pending_ && pending_->caretLine) return *pending_->caretLine;
-    LayOutAll();
+    LayOutUntil(textCursor().blockNumber(), std::numeric_limits<int>::max());
     QTextCursor cursor = textCursor();
     QTextBlock block = cursor.block();
     QTextLine line = LineAt(block, cursor.positionInBlock());
@@ -164,7 +172,7 @@ int MemoEdit::CaretDisplayLine() const {
 
 int MemoEdit::CaretColumn() const {
     if (pending_ && pending_->caretColumn) return *pending_->caretColumn;
-    LayOutAll();
+    LayOutUntil(textCursor().blockNumber(), std::numeric_limits<int>::max());
     QTextCursor cursor = textCursor();
     QTextBlock block = cursor.block();
     QTextLine line = LineAt(block, cursor.positionInBlock());
@@ -174,7 +182,7 @@ int MemoEdit::CaretColumn() const {
 
 int MemoEdit::TopDisplayLine() const {
     if (pending_ && pending_->topLine) return *pending_->topLine;
-    LayOutAll();
+    LayOutUntil(firstVisibleBlock().blockNumber(), std::numeric_limits<int>::max());
     QTextBlock block = firstVisibleBlock();
     if (!block.isValid()) return 0;
     // The first visible block may be scrolled part of the way out at the top: the first line
@@ -207,7 +215,7 @@ int MemoEdit::OffsetOf(const QTextCursor& cursor) const {
 }
 
 std::pair<QTextBlock, int> MemoEdit::BlockOfDisplayLine(int line) const {
-    LayOutAll();
+    LayOutUntil(std::numeric_limits<int>::max(), qMax(0, line));
     QTextBlock block = document()->findBlockByLineNumber(qMax(0, line));
     if (!block.isValid()) block = document()->lastBlock();
     const int count = qMax(1, block.lineCount());
@@ -226,7 +234,7 @@ void MemoEdit::SetCaretDisplayLine(int line) {
 }
 
 void MemoEdit::SetCaretColumn(int column) {
-    LayOutAll();
+    LayOutUntil(textCursor().blockNumber(), std::numeric_limits<int>::max());
     QTextCursor cursor = textCursor();
     QTextBlock block = cursor.block();
     int start = 0;
@@ -245,7 +253,9 @@ void MemoEdit::SetCaretColumn(int column) {
 }
 
 void MemoEdit::SetTopDisplayLine(int line) {
-    LayOutAll();
+    // The lines shown from there on are laid out too, so that the scroll range holds them.
+    const int shown = viewport()->height() / qMax(1, fontMetrics().lineSpacing()) + 1;
+    LayOutUntil(std::numeric_limits<int>::max(), qMax(0, line) + shown);
     // The scroll range follows the line counts only once it is told they changed.
     QAbstractTextDocumentLayout* layout = document()->documentLayout();
     emit layout->documentSizeChanged(layout->documentSize());

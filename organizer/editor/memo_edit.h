@@ -136,6 +136,8 @@ class MemoEdit : public QPlainTextEdit {
     // The editor lays out only what it shows; display lines are known once every paragraph
     // is laid out at the present width.
     void LayOutAll() const;
+    // Lays out what is needed up to paragraph lastBlock or display line lastLine.
+    void LayOutUntil(int lastBlock, int lastLine) const;
     // Paragraphs changed since the last LayOutAll, which it lays out (by paragraph number).
     void MarkChanged(int from, int added);
     // The block holding a display line and the line's number inside it.
