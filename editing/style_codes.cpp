@@ -17,9 +17,7 @@ QString WithoutStyleCodes(QStringView text) {
     return out;
 }
 
-namespace {
-
-void Toggle(StyleSet& s, char16_t code) {
+StyleSet Toggled(StyleSet s, char16_t code) {
     switch (code) {
         case kBoldCode:
             s.bold = !s.bold;
@@ -39,9 +37,8 @@ void Toggle(StyleSet& s, char16_t code) {
         default:
             break;
     }
+    return s;
 }
-
-}  // namespace
 
 std::vector<StyledRun> StyledRuns(QStringView paragraph, StyleSet start, StyleSet* end) {
     std::vector<StyledRun> runs;
@@ -54,7 +51,7 @@ std::vector<StyledRun> StyledRuns(QStringView paragraph, StyleSet start, StyleSe
     for (QChar c : paragraph) {
         if (IsStyleCode(c)) {
             flush();
-            Toggle(current, c.unicode());
+            current = Toggled(current, c.unicode());
         } else {
             text.append(c);
         }

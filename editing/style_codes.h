@@ -29,6 +29,9 @@ struct StyleSet {
     friend bool operator==(const StyleSet&, const StyleSet&) = default;
 };
 
+// The style set with the style of one code switched; other characters change nothing.
+StyleSet Toggled(StyleSet styles, char16_t code);
+
 // A stretch of one paragraph printed in one style, codes removed.
 struct StyledRun {
     QString text;

@@ -15,6 +15,7 @@
 #include "organizer/documents/doc_name_form.h"
 #include "organizer/documents/document_list.h"
 #include "organizer/editing/editing_area.h"
+#include "organizer/editor/editor_controller.h"
 #include "organizer/importer/importer_controller.h"
 #include "organizer/links/links_controller.h"
 #include "organizer/reminders/reminders_controller.h"
@@ -78,6 +79,7 @@ TForm1::TForm1(OrganizerContext context, QWidget* parent)
     CreateRemindersArea();
     CreateLinksArea();
     CreateEditingArea();
+    CreateEditorArea();
     docNameForm_ = new TDocNameForm(this);
     FormCreate();
 }
@@ -166,7 +168,6 @@ void TForm1::FormShow() {
     SetUpHotKey(mainSettings_.ALT, mainSettings_.CTRL, mainSettings_.SHIFT, mainSettings_.KEY, 1);
     SetUpHotKey(mainSettings_.NewDocALT, mainSettings_.NewDocCTRL, mainSettings_.NewDocSHIFT,
                 mainSettings_.NewDocKEY, 2);
-    // The editor's highlighting starts here once the editor has its highlighter.
 }
 
 void TForm1::OpenDataBase(const std::string& name) {

@@ -32,6 +32,7 @@ class LinksController;
 class ImporterController;
 class MemoEdit;
 struct EditingArea;
+class EditorController;
 
 namespace Ui {
 class TForm1;
@@ -190,6 +191,8 @@ class TForm1 : public QMainWindow {
     void GutterBtnClick();
     void RefreshEditorState();
     void SetHotKeysForMemo();
+    // The editor area, which the dialling and template areas hook into.
+    EditorController& Editor();
 
     // ---- Categories, reminders and search
     const OrganizerContext& Context() const { return context_; }
@@ -262,6 +265,7 @@ class TForm1 : public QMainWindow {
     void CreateLinksArea();
     void CreateImporterArea();
     void CreateEditingArea();
+    void CreateEditorArea();
     // Documents
     void ConnectDocumentList();
     // Whether row a comes before row b in the list's sort order.
@@ -299,6 +303,7 @@ class TForm1 : public QMainWindow {
     std::unique_ptr<LinksController> links_;
     std::unique_ptr<ImporterController> importer_;
     std::unique_ptr<EditingArea> editing_;
+    std::unique_ptr<EditorController> editor_;
 
     // Made here rather than in the form description.
     QMenu* DocumentPopup = nullptr;

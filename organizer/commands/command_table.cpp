@@ -62,12 +62,8 @@ std::vector<CommandRow> CommandTable::MainWindowRows() {
          nullptr,
          R::kSelection,
          kNotBuilt},
-        {{"InsertHotlinktoFile1"}, &F::InsertHotlinktoFilePopClick, nullptr, R::kEditor, kNotBuilt},
-        {{"InsertHotlinktoFilePop"},
-         &F::InsertHotlinktoFilePopClick,
-         nullptr,
-         R::kAlways,
-         kNotBuilt},
+        {{"InsertHotlinktoFile1"}, &F::InsertHotlinktoFilePopClick, nullptr, R::kEditor},
+        {{"InsertHotlinktoFilePop"}, &F::InsertHotlinktoFilePopClick, nullptr, R::kAlways},
         {{"InsertDate1", "InsertTime1", "InsertDateTime1", "InsertDatePop", "InsertTimePop",
           "InsertDateTimePop"},
          nullptr,
@@ -120,12 +116,12 @@ std::vector<CommandRow> CommandTable::MainWindowRows() {
         // Whois
         {{"ImportWhois1", "ImportWhoisPop"}, &F::ImportWhoisClick, nullptr, R::kAlways, kNotBuilt},
         // Editor
-        {{"ClearBookmarks1"}, &F::ClearBookmarks1Click, nullptr, R::kAlways, kNotBuilt},
-        {{"BoldBtn"}, &F::BoldBtnClick, nullptr, R::kOwn, kNotBuilt},
-        {{"ItalicBtn"}, &F::ItalicBtnClick, nullptr, R::kOwn, kNotBuilt},
-        {{"UnderlineBtn"}, &F::UnderlineBtnClick, nullptr, R::kOwn, kNotBuilt},
-        {{"HighlightBtn"}, &F::HighlightBtnClick, nullptr, R::kOwn, kNotBuilt},
-        {{"AltFontBtn"}, &F::AltFontBtnClick, nullptr, R::kOwn, kNotBuilt},
+        {{"ClearBookmarks1"}, &F::ClearBookmarks1Click, nullptr, R::kAlways},
+        {{"BoldBtn"}, &F::BoldBtnClick, nullptr, R::kOwn},
+        {{"ItalicBtn"}, &F::ItalicBtnClick, nullptr, R::kOwn},
+        {{"UnderlineBtn"}, &F::UnderlineBtnClick, nullptr, R::kOwn},
+        {{"HighlightBtn"}, &F::HighlightBtnClick, nullptr, R::kOwn},
+        {{"AltFontBtn"}, &F::AltFontBtnClick, nullptr, R::kOwn},
         {{"GutterBtn"}, &F::GutterBtnClick, nullptr, R::kOwn},
         // Help and tray
         {{"About1"}, &F::About1Click},
@@ -229,6 +225,11 @@ const CommandRow* CommandTable::RowOf(const std::string& item) const {
         }
     }
     return nullptr;
+}
+
+bool CommandTable::IsBuilt(const std::string& item) const {
+    const CommandRow* row = RowOf(item);
+    return row != nullptr && row->built;
 }
 
 bool CommandTable::RuleAllows(const std::string& item) const {

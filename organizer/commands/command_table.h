@@ -71,6 +71,8 @@ class CommandTable {
     QAction& Action(const QObject& root, const std::string& item) const;
     // What the rule of the row holding the item says for the last state applied, built or not.
     bool RuleAllows(const std::string& item) const;
+    // Whether the row holding the item has its handler built.
+    bool IsBuilt(const std::string& item) const;
     static bool Allows(EnableRule rule, const CommandState& state);
 
   private:

@@ -19,17 +19,13 @@
 #include "common/ini_file.h"
 #include "desktop/ktop.h"
 #include "organizer/about_form.h"
+#include "organizer/commands/clipboard_text.h"
 #include "organizer/main_form.h"
 #include "platform/application.h"
 #include "platform/string_table.h"
 #include "ui_main_form.h"
 
 namespace {
-
-bool ClipboardHoldsText() {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    return data != nullptr && data->hasText() && !data->text().isEmpty();
-}
 
 // Controls that take typed text, which the Edit menu's clipboard commands act on.
 bool IsEditor(const QWidget* widget) {

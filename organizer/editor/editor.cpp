@@ -1,43 +1,89 @@
-// The editor pane of the main window: its gutter, its position display and its hot spots.
+// The main window's side of the editor pane: the handlers forward to the editor area, which
+// reaches the window only through what is given to it here.
+#include <QFileDialog>
+
+#include "organizer/commands/clipboard_text.h"
+#include "organizer/editor/editor_controller.h"
+#include "organizer/editor/memo_edit.h"
 #include "organizer/main_form.h"
+#include "platform/shell_open.h"
 #include "ui_main_form.h"
 
+void TForm1::CreateEditorArea() {
+    EditorController::Window window;
+    window.selectedRows = [this] { return SelectedRowCount(); };
+    window.clipboardHasText = [] { return ClipboardHoldsText(); };
+    window.editorActive = [this] { return qobject_cast<MemoEdit*>(focusWidget()) != nullptr; };
+    window.built = [this](const std::string& item) { return commands_.IsBuilt(item); };
+    window.open = [](const std::string& target) { platform::OpenWithDesktop(target); };
+    window.chooseFiles = [this] {
+        std::vector<std::string> files;
+        for (const QString& file : QFileDialog::getOpenFileNames(this)) {
+            files.push_back(file.toStdString());
+        }
+        return files;
+    };
+    EditorController::Widgets w;
+    w.memo = ui->MemoPad;
+    w.gutter = ui->PlusGutter1;
+    w.gutterBtn = ui->GutterBtn;
+    w.styleBtns = {ui->BoldBtn, ui->ItalicBtn, ui->UnderlineBtn, ui->HighlightBtn, ui->AltFontBtn};
+    w.lblOffset = ui->LblOffset;
+    w.lblPar = ui->LblPar;
+    w.lblLine = ui->LblLine;
+    w.lblCol = ui->LblCol;
+    w.lblOverwrite = ui->LblOverwrite;
+    w.undoBtn = ui->UndoBtn;
+    w.redoBtn = ui->RedoBtn;
+    w.pasteBtn = ui->PasteBtn;
+    w.copyBtn = ui->CopyBtn;
+    w.cutBtn = ui->CutBtn;
+    w.printBtn = ui->PrintBtn;
+    editor_ = std::make_unique<EditorController>(std::move(window), w);
+}
+
+EditorController& TForm1::Editor() {
+    return *editor_;
+}
+
 void TForm1::GutterBtnClick() {
-    ui->PlusGutter1->setVisible(ui->GutterBtn->isChecked());
+    editor_->GutterBtnClick();
 }
 
 void TForm1::RefreshEditorState() {
-    // Will show the caret position and enable the editing buttons by the editor's state.
+    editor_->MemoPadSelMove();
 }
 
 void TForm1::SetHotKeysForMemo() {
-    // Will give the link highlighter its prefixes and the hot-spot colours.
+    ::SetHotKeysForMemo(*ui->MemoPad, static_cast<platform::TColor>(mainSettings_.HotSpotColor),
+                        static_cast<platform::TColor>(mainSettings_.TemplateColor),
+                        static_cast<platform::TColor>(mainSettings_.PhoneColor));
 }
 
 void TForm1::BoldBtnClick() {
-    // Will switch bold on or off for the selection.
+    editor_->StyleBtnClick(editing::kBoldCode);
 }
 
 void TForm1::ItalicBtnClick() {
-    // Will switch italics on or off for the selection.
+    editor_->StyleBtnClick(editing::kItalicCode);
 }
 
 void TForm1::UnderlineBtnClick() {
-    // Will switch underlining on or off for the selection.
+    editor_->StyleBtnClick(editing::kUnderlineCode);
 }
 
 void TForm1::HighlightBtnClick() {
-    // Will switch highlighting on or off for the selection.
+    editor_->StyleBtnClick(editing::kHighlightCode);
 }
 
 void TForm1::AltFontBtnClick() {
-    // Will switch the alternate font on or off for the selection.
+    editor_->StyleBtnClick(editing::kAltFontCode);
 }
 
 void TForm1::ClearBookmarks1Click() {
-    // Will remove every bookmark of the open document.
+    editor_->ClearBookmarks1Click();
 }
 
 void TForm1::InsertHotlinktoFilePopClick() {
-    // Will insert links to the chosen files at the caret.
+    editor_->InsertHotlinktoFilePopClick();
 }

@@ -2,8 +2,10 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QResizeEvent>
@@ -13,11 +15,19 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QWheelEvent>
+#include <algorithm>
+#include <limits>
+
+#include "organizer/editor/memo_highlighter.h"
 
 MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
     // Documents are line-based texts; tabs and long lines are the author's own layout.
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setTabChangesFocus(false);
+    setCursorWidth(2);
+    // The scroll bar is always there, so that the width the text wraps at never changes
+    // with the text's length.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     highlightText_ = palette().color(QPalette::HighlightedText);
     highlightBack_ = palette().color(QPalette::Highlight);
     // Whatever moves the caret, changes the text or scrolls, other than the stored positions
@@ -25,21 +35,29 @@ MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] { DropPending(); });
     connect(document(), &QTextDocument::contentsChange, this, [this] { DropPending(); });
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { DropPending(); });
+    highlighter_ = new MemoHighlighter(document());
+    highlighter_->SetStyleLook(highlightText_, highlightBack_, altFont_);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &MemoEdit::selMoved);
+    connect(this, &QPlainTextEdit::selectionChanged, this, &MemoEdit::selMoved);
+    connect(document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {
+        MarkChanged(from, added);
+        if (maybeSurrogates_ || added == 0) return;
+        QTextCursor cursor(document());
+        cursor.setPosition(from);
+        cursor.setPosition(qMin(from + added, document()->characterCount() - 1),
+                           QTextCursor::KeepAnchor);
+        const QString inserted = cursor.selectedText();
+        maybeSurrogates_ = std::any_of(inserted.begin(), inserted.end(),
+                                       [](QChar c) { return c.isHighSurrogate(); });
+    });
 }
 
 std::string MemoEdit::Text() const {
     // The raw text: toPlainText() would turn no-break spaces into blanks.
     QString raw = document()->toRawText();
-    QString out;
-    out.reserve(raw.size() + raw.size() / 16);
-    for (QChar c : raw) {
-        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
-            out += QStringLiteral("\r\n");
-        } else {
-            out += c;
-        }
-    }
-    return out.toStdString();
+    raw.replace(QChar(QChar::ParagraphSeparator), QStringLiteral("\r\n"));
+    raw.replace(QChar(QChar::LineSeparator), QStringLiteral("\r\n"));
+    return raw.toStdString();
 }
 
 void MemoEdit::SetText(std::string_view text) {
@@ -47,6 +65,7 @@ void MemoEdit::SetText(std::string_view text) {
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     s.replace(QChar(u'\r'), QChar(u'\n'));
     pending_.reset();
+    maybeSurrogates_ = std::any_of(s.begin(), s.end(), [](QChar c) { return c.isHighSurrogate(); });
     setPlainText(s);
 }
 
@@ -98,16 +117,53 @@ QTextLine LineAt(const QTextBlock& block, int positionInBlock) {
 }  // namespace
 
 void MemoEdit::LayOutAll() const {
+    LayOutUntil(std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
+}
+
+void MemoEdit::LayOutUntil(int lastBlock, int lastLine) const {
+    // A new width (the text wraps at the viewport's) or font lays out every paragraph again.
+    const qreal width = viewport()->width();
+    if (width != laidOutWidth_ || document()->defaultFont() != laidOutFont_) {
+        dirtyFrom_ = 0;
+        dirtyTo_ = std::numeric_limits<int>::max();
+    }
+    laidOutWidth_ = width;
+    laidOutFont_ = document()->defaultFont();
+    if (dirtyFrom_ > dirtyTo_) return;
     QAbstractTextDocumentLayout* layout = document()->documentLayout();
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+    QTextBlock block = document()->findBlockByNumber(dirtyFrom_);
+    // The paragraphs before one give its first display line, so they are laid out in order;
+    // those after the last one asked for can wait.
+    for (; block.isValid() && block.blockNumber() <= dirtyTo_; block = block.next()) {
+        if (block.blockNumber() > lastBlock || block.firstLineNumber() > lastLine) break;
         // Asking for a block's geometry lays it out when it is not.
         layout->blockBoundingRect(block);
     }
+    if (!block.isValid() || block.blockNumber() > dirtyTo_) {
+        dirtyFrom_ = std::numeric_limits<int>::max();
+        dirtyTo_ = -1;
+    } else {
+        dirtyFrom_ = block.blockNumber();
+    }
+}
+
+void MemoEdit::MarkChanged(int from, int added) {
+    const int first = document()->findBlock(from).blockNumber();
+    QTextBlock lastBlock = document()->findBlock(from + added);
+    if (!lastBlock.isValid()) lastBlock = document()->lastBlock();
+    // Paragraphs added or taken away move the numbers of those after them: a range marked
+    // before then then stands for other paragraphs, so everything after it counts.
+    const bool renumbered = document()->blockCount() != laidOutBlocks_;
+    laidOutBlocks_ = document()->blockCount();
+    const bool pending = dirtyFrom_ <= dirtyTo_;
+    dirtyFrom_ = qMax(0, qMin(dirtyFrom_, first));
+    dirtyTo_ = (renumbered && pending) ? std::numeric_limits<int>::max()
+                                       : qMax(dirtyTo_, lastBlock.blockNumber());
 }
 
 int MemoEdit::CaretDisplayLine() const {
     if (pending_ && pending_->caretLine) return *pending_->caretLine;
-    LayOutAll();
+    LayOutUntil(textCursor().blockNumber(), std::numeric_limits<int>::max());
     QTextCursor cursor = textCursor();
     QTextBlock block = cursor.block();
     QTextLine line = LineAt(block, cursor.positionInBlock());
@@ -116,7 +172,7 @@ int MemoEdit::CaretDisplayLine() const {
 
 int MemoEdit::CaretColumn() const {
     if (pending_ && pending_->caretColumn) return *pending_->caretColumn;
-    LayOutAll();
+    LayOutUntil(textCursor().blockNumber(), std::numeric_limits<int>::max());
     QTextCursor cursor = textCursor();
     QTextBlock block = cursor.block();
     QTextLine line = LineAt(block, cursor.positionInBlock());
@@ -126,7 +182,7 @@ int MemoEdit::CaretColumn() const {
 
 int MemoEdit::TopDisplayLine() const {
     if (pending_ && pending_->topLine) return *pending_->topLine;
-    LayOutAll();
+    LayOutUntil(firstVisibleBlock().blockNumber(), std::numeric_limits<int>::max());
     QTextBlock block = firstVisibleBlock();
     if (!block.isValid()) return 0;
     // The first visible block may be scrolled part of the way out at the top: the first line
@@ -144,8 +200,12 @@ int MemoEdit::TopDisplayLine() const {
     return block.firstLineNumber() + inBlock;
 }
 
-int MemoEdit::CaretOffset() const {
-    QTextCursor cursor = textCursor();
+int MemoEdit::OffsetOf(const QTextCursor& cursor) const {
+    if (!maybeSurrogates_) {
+        // One unit for each character, one for each paragraph's separator and one more for
+        // the second character of its stored end.
+        return cursor.position() + cursor.blockNumber();
+    }
     int offset = 0;
     for (QTextBlock block = document()->begin(); block.isValid() && block != cursor.block();
          block = block.next()) {
@@ -155,7 +215,7 @@ int MemoEdit::CaretOffset() const {
 }
 
 std::pair<QTextBlock, int> MemoEdit::BlockOfDisplayLine(int line) const {
-    LayOutAll();
+    LayOutUntil(std::numeric_limits<int>::max(), qMax(0, line));
     QTextBlock block = document()->findBlockByLineNumber(qMax(0, line));
     if (!block.isValid()) block = document()->lastBlock();
     const int count = qMax(1, block.lineCount());
@@ -174,7 +234,7 @@ void MemoEdit::SetCaretDisplayLine(int line) {
 }
 
 void MemoEdit::SetCaretColumn(int column) {
-    LayOutAll();
+    LayOutUntil(textCursor().blockNumber(), std::numeric_limits<int>::max());
     QTextCursor cursor = textCursor();
     QTextBlock block = cursor.block();
     int start = 0;
@@ -193,7 +253,9 @@ void MemoEdit::SetCaretColumn(int column) {
 }
 
 void MemoEdit::SetTopDisplayLine(int line) {
-    LayOutAll();
+    // The lines shown from there on are laid out too, so that the scroll range holds them.
+    const int shown = viewport()->height() / qMax(1, fontMetrics().lineSpacing()) + 1;
+    LayOutUntil(std::numeric_limits<int>::max(), qMax(0, line) + shown);
     // The scroll range follows the line counts only once it is told they changed.
     QAbstractTextDocumentLayout* layout = document()->documentLayout();
     emit layout->documentSizeChanged(layout->documentSize());
@@ -289,12 +351,125 @@ void MemoEdit::keyPressEvent(QKeyEvent* event) {
         }
         return;
     }
+    if (OwnKey(event)) return;
+    if (!ClipboardKeyAllowed(event)) return;
     QPlainTextEdit::keyPressEvent(event);
 }
 
+bool MemoEdit::OwnKey(QKeyEvent* event) {
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    if (event->key() == Qt::Key_Insert && mods == Qt::NoModifier) {
+        SetOverwrite(!Overwrite());
+        return true;
+    }
+    if (mods != Qt::ControlModifier) return false;
+    switch (event->key()) {
+        case Qt::Key_B:
+            ToggleStyle(editing::kBoldCode);
+            return true;
+        case Qt::Key_I:
+            ToggleStyle(editing::kItalicCode);
+            return true;
+        case Qt::Key_U:
+            ToggleStyle(editing::kUnderlineCode);
+            return true;
+        case Qt::Key_H:
+            ToggleStyle(editing::kHighlightCode);
+            return true;
+        case Qt::Key_F:
+            // Reached only while no menu command takes the key.
+            ToggleStyle(editing::kAltFontCode);
+            return true;
+        case Qt::Key_P:
+            // A page break is a paragraph of its own holding 0x10.
+            textCursor().insertText(QStringLiteral("\n") + QChar(0x10) + QStringLiteral("\n"));
+            return true;
+        case Qt::Key_T:
+            textCursor().insertText(QStringLiteral("\t"));
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool MemoEdit::ClipboardKeyAllowed(QKeyEvent* event) const {
+    if (event == QKeySequence::Cut) return EditAllowed(EditKind::Cut);
+    if (event == QKeySequence::Copy) return EditAllowed(EditKind::Copy);
+    if (event == QKeySequence::Paste) return EditAllowed(EditKind::Paste);
+    if (event == QKeySequence::Delete && textCursor().hasSelection())
+        return EditAllowed(EditKind::Delete);
+    return true;
+}
+
+namespace {
+constexpr char kOwnDragFormat[] = "application/x-corrim-editor-selection";
+}
+
+bool MemoEdit::IsOwnDrag(const QMimeData& data) {
+    return data.hasFormat(kOwnDragFormat);
+}
+
+QMimeData* MemoEdit::createMimeDataFromSelection() const {
+    QMimeData* data = QPlainTextEdit::createMimeDataFromSelection();
+    data->setData(kOwnDragFormat, QByteArray());
+    return data;
+}
+
+QTextCursor MemoEdit::CharacterAt(const QPoint& at) const {
+    QTextCursor cursor = cursorForPosition(at);
+    // The nearest position lies after the character under the point when the point is on
+    // that character's right half.
+    if (cursor.positionInBlock() > 0 && cursorRect(cursor).left() > at.x()) {
+        cursor.movePosition(QTextCursor::PreviousCharacter);
+    }
+    return cursor;
+}
+
+namespace {
+
+// The hot spot on the character under the cursor, if the cursor stands on one.
+std::optional<desktop::HotSpot> SpotUnder(const QTextCursor& cursor) {
+    const QTextBlock block = cursor.block();
+    if (cursor.positionInBlock() >= block.length() - 1) return std::nullopt;
+    return desktop::HotSpotAt(block, cursor.positionInBlock());
+}
+
+}  // namespace
+
 void MemoEdit::mousePressEvent(QMouseEvent* event) {
     DropPending();
+    pressedCharacter_.reset();
+    if (event->button() == Qt::LeftButton) {
+        pressedCharacter_ = CharacterAt(event->position().toPoint()).position();
+    }
+    if (event->button() == Qt::MiddleButton) {
+        // Pasting the selection of the desktop at the click passes the paste check there.
+        setTextCursor(cursorForPosition(event->position().toPoint()));
+        if (!EditAllowed(EditKind::Paste)) return;
+    }
     QPlainTextEdit::mousePressEvent(event);
+}
+
+void MemoEdit::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::MiddleButton && !EditAllowed(EditKind::Paste)) return;
+    QPlainTextEdit::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton || !pressedCharacter_) return;
+    const QTextCursor released = CharacterAt(event->position().toPoint());
+    const bool sameCharacter = released.position() == *pressedCharacter_;
+    pressedCharacter_.reset();
+    if (!sameCharacter) return;
+    if (auto spot = SpotUnder(released)) {
+        const QString text = released.block().text().mid(spot->span.start, spot->span.length);
+        emit hotSpotClicked(spot->context, text);
+    }
+}
+
+void MemoEdit::mouseMoveEvent(QMouseEvent* event) {
+    QPlainTextEdit::mouseMoveEvent(event);
+    if (event->buttons() != Qt::NoButton) return;
+    const auto spot = SpotUnder(CharacterAt(event->position().toPoint()));
+    viewport()->setCursor(spot ? spot->cursor : Qt::IBeamCursor);
 }
 
 void MemoEdit::wheelEvent(QWheelEvent* event) {
@@ -338,6 +513,48 @@ void MemoEdit::SetBackgroundColor(const QColor& color) {
 void MemoEdit::SetHighlightColors(const QColor& text, const QColor& back) {
     highlightText_ = text;
     highlightBack_ = back;
+    highlighter_->SetStyleLook(highlightText_, highlightBack_, altFont_);
+    highlighter_->rehighlight();
+}
+
+void MemoEdit::SetAltFont(const QFont& font) {
+    altFont_ = font;
+    highlighter_->SetStyleLook(highlightText_, highlightBack_, altFont_);
+    highlighter_->rehighlight();
+}
+
+void MemoEdit::ToggleStyle(char16_t code) {
+    QTextCursor cursor = textCursor();
+    const QString selected = cursor.selectedText();
+    const int anchor = cursor.anchor();
+    const int position = cursor.position();
+    const int start = qMin(anchor, position);
+    const QString codeText(QChar{code});
+    cursor.beginEditBlock();
+    cursor.insertText(codeText + selected + codeText);
+    cursor.endEditBlock();
+    if (selected.isEmpty()) {
+        cursor.setPosition(start + 1);
+    } else {
+        const int end = start + static_cast<int>(selected.size()) + 2;
+        // The new run stays selected in the direction it was selected in.
+        cursor.setPosition(anchor <= position ? start : end);
+        cursor.setPosition(anchor <= position ? end : start, QTextCursor::KeepAnchor);
+    }
+    setTextCursor(cursor);
+}
+
+editing::StyleSet MemoEdit::StyleAtCaret() const {
+    const QTextCursor cursor = textCursor();
+    const QTextBlock block = cursor.block();
+    return editing::StyleBefore(block.text(), cursor.positionInBlock(),
+                                MemoHighlighter::CarriedInto(block));
+}
+
+void MemoEdit::SetOverwrite(bool on) {
+    if (on == overwriteMode()) return;
+    setOverwriteMode(on);
+    emit overwriteChanged(on);
 }
 
 void MemoEdit::focusOutEvent(QFocusEvent* event) {

@@ -6,11 +6,17 @@
 #include <QColor>
 #include <QFont>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "common/document_header.h"
+#include "editing/style_codes.h"
+
+class MemoHighlighter;
 
 class MemoEdit : public QPlainTextEdit {
     Q_OBJECT
@@ -34,7 +40,8 @@ class MemoEdit : public QPlainTextEdit {
     int CaretDisplayLine() const;
     int CaretColumn() const;
     int TopDisplayLine() const;
-    int CaretOffset() const;
+    int CaretOffset() const { return OffsetOf(textCursor()); }
+    int OffsetOf(const QTextCursor& cursor) const;
     // Out-of-range values are taken to the nearest position that exists.
     void SetCaretDisplayLine(int line);
     void SetCaretColumn(int column);
@@ -70,11 +77,49 @@ class MemoEdit : public QPlainTextEdit {
     QColor HighlightBackColor() const { return highlightBack_; }
     void SetHighlightColors(const QColor& text, const QColor& back);
     const QFont& AltFont() const { return altFont_; }
-    void SetAltFont(const QFont& font) { altFont_ = font; }
+    void SetAltFont(const QFont& font);
+
+    // The editor's one highlighter: links, hot spots and the inline styles.
+    MemoHighlighter& Highlighter() { return *highlighter_; }
+
+    // Switches one inline style (by its code) on the selection: the selection s becomes code,
+    // s, code and stays selected, in the direction it was selected; with none the caret goes
+    // between the two codes, so that what is typed next has the style.
+    void ToggleStyle(char16_t code);
+    // The styles in effect at the caret: those of the character before it.
+    editing::StyleSet StyleAtCaret() const;
+
+    bool Overwrite() const { return overwriteMode(); }
+    // Also the Insert key switches it; overwriteChanged tells either way.
+    void SetOverwrite(bool on);
+
+    // The edits that the editor's own keys, middle-click paste and drags within the editor make;
+    // the owner's check runs first and the edit is left undone when it says no, so that these
+    // ways in pass the same checks as the editing commands.
+    enum class EditKind { Cut, Copy, Paste, Delete, DragMove };
+    using EditCheck = std::function<bool(EditKind)>;
+    void SetEditCheck(EditCheck check) { editCheck_ = std::move(check); }
+    bool EditAllowed(EditKind kind) const { return !editCheck_ || editCheck_(kind); }
+    // Whether dragged data comes from an editor's own selection.
+    static bool IsOwnDrag(const QMimeData& data);
+
+    // The first paragraph shown, and a paragraph's box in the viewport's coordinates.
+    QTextBlock FirstVisibleBlock() const { return firstVisibleBlock(); }
+    QRectF BlockBox(const QTextBlock& block) const {
+        return blockBoundingGeometry(block).translated(contentOffset());
+    }
+
+    // The text position under a point of the viewport and the character it lies on, if any.
+    QTextCursor CharacterAt(const QPoint& at) const;
 
   signals:
     // The editor lost the keyboard focus (the open document is saved then).
     void exited();
+    // The caret or the selection moved, or the text changed.
+    void selMoved();
+    void overwriteChanged(bool on);
+    // A click (pressed and released on one character) on a hot spot: its context and text.
+    void hotSpotClicked(int context, const QString& text);
 
   protected:
     void focusOutEvent(QFocusEvent* event) override;
@@ -82,18 +127,43 @@ class MemoEdit : public QPlainTextEdit {
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    QMimeData* createMimeDataFromSelection() const override;
 
   private:
     // The editor lays out only what it shows; display lines are known once every paragraph
     // is laid out at the present width.
     void LayOutAll() const;
+    // Lays out what is needed up to paragraph lastBlock or display line lastLine.
+    void LayOutUntil(int lastBlock, int lastLine) const;
+    // Paragraphs changed since the last LayOutAll, which it lays out (by paragraph number).
+    void MarkChanged(int from, int added);
     // The block holding a display line and the line's number inside it.
     std::pair<QTextBlock, int> BlockOfDisplayLine(int line) const;
     void ApplyPending();
     void DropPending();
 
+    // A key that the editor answers itself; false for keys left to the text edit.
+    bool OwnKey(QKeyEvent* event);
+    bool ClipboardKeyAllowed(QKeyEvent* event) const;
+
     common::Bookmarks bookmarks_{};
+    MemoHighlighter* highlighter_ = nullptr;
+    EditCheck editCheck_;
+    // The character a left press fell on, until the release.
+    std::optional<int> pressedCharacter_;
+    // Whether the text may hold characters outside the basic plane, which offsets must count
+    // as one; while it cannot, an offset needs no walk over the text.
+    bool maybeSurrogates_ = false;
+    // What LayOutAll still has to lay out: paragraphs dirtyFrom_ to dirtyTo_, and all of them
+    // when the width or the font differs from those of the last one.
+    mutable int dirtyFrom_ = 0;
+    mutable int dirtyTo_ = std::numeric_limits<int>::max();
+    mutable qreal laidOutWidth_ = -1;
+    mutable QFont laidOutFont_;
+    int laidOutBlocks_ = 1;
     std::optional<Positions> pending_;
     bool applying_ = false;
     QColor highlightText_;

@@ -32,7 +32,6 @@ void SelectRows(QTreeWidget& list, std::initializer_list<int> rows) {
 // The commands of areas still to come.
 const std::set<std::string> kNotBuilt = {"EmailDoc1",
                                          "EmailDocPop",
-                                         "InsertHotlinktoFile1",
                                          "SelectAllPop",
                                          "PastePop",
                                          "MAPIEMailto1",

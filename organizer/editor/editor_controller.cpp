@@ -1,0 +1,234 @@
+#include "organizer/editor/editor_controller.h"
+
+#include <QAbstractButton>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMimeData>
+#include <QTextBlock>
+
+#include "desktop/text_target.h"
+#include "editing/paragraph_spans.h"
+#include "organizer/editor/hot_spot_link.h"
+#include "organizer/editor/memo_edit.h"
+#include "organizer/editor/memo_gutter.h"
+#include "organizer/editor/memo_highlighter.h"
+#include "organizer/widget_event_hook.h"
+#include "platform/application.h"
+
+namespace {
+
+constexpr std::array<char16_t, 5> kStyleCodes{editing::kBoldCode, editing::kItalicCode,
+                                              editing::kUnderlineCode, editing::kHighlightCode,
+                                              editing::kAltFontCode};
+
+void SetEnabled(QAbstractButton* button, bool on) {
+    if (button != nullptr) button->setEnabled(on);
+}
+
+}  // namespace
+
+void SetHotKeysForMemo(MemoEdit& memo, platform::TColor hotSpotColor,
+                       platform::TColor templateColor, platform::TColor phoneColor) {
+    MemoHighlighter& highlighter = memo.Highlighter();
+    const QPalette palette = memo.palette();
+    for (desktop::TLinkClass linkClass :
+         {desktop::TLinkClass::WebURL, desktop::TLinkClass::EmailURL, desktop::TLinkClass::NNTP_URL,
+          desktop::TLinkClass::FileURL, desktop::TLinkClass::OtherURL}) {
+        desktop::THighlightInfo info = highlighter.Info(linkClass);
+        info.Foreground = hotSpotColor;
+        highlighter.SetInfo(linkClass, info);
+    }
+    std::vector<MemoHighlighter::KeyLook> looks;
+    for (const editing::StartStopKey& key : editing::EditorHotKeys()) {
+        MemoHighlighter::KeyLook look{key, {}, Qt::IBeamCursor};
+        if (key.context == editing::kPhoneNumberContext) {
+            look.foreground = platform::ColorFromTColor(phoneColor, palette);
+            look.cursor = Qt::ArrowCursor;
+        } else {
+            look.foreground = platform::ColorFromTColor(templateColor, palette);
+        }
+        looks.push_back(look);
+    }
+    highlighter.SetKeys(std::move(looks));
+    highlighter.rehighlight();
+}
+
+EditorController::EditorController(Window window, Widgets widgets)
+    : window_(std::move(window)), w_(widgets) {
+    MemoEdit* memo = w_.memo;
+    w_.gutter->SetMemo(memo);
+    // The captions show their styles.
+    const std::array<QFont, 5> captionFonts = [] {
+        QFont b("Times New Roman");
+        b.setBold(true);
+        QFont i = b;
+        i.setItalic(true);
+        QFont u("Times New Roman");
+        u.setUnderline(true);
+        QFont h = b;
+        QFont f("Courier New");
+        f.setBold(true);
+        return std::array<QFont, 5>{b, i, u, h, f};
+    }();
+    for (std::size_t n = 0; n < w_.styleBtns.size(); ++n) {
+        if (w_.styleBtns[n] != nullptr) w_.styleBtns[n]->setFont(captionFonts[n]);
+    }
+    if (QAbstractButton* h = w_.styleBtns[3]) {
+        QPalette p = h->palette();
+        p.setColor(QPalette::ButtonText, Qt::red);
+        h->setPalette(p);
+    }
+
+    QObject::connect(memo, &MemoEdit::selMoved, w_.lblOffset,
+                     [this] { platform::Guard([this] { MemoPadSelMove(); }); });
+    QObject::connect(memo, &QPlainTextEdit::undoAvailable, w_.lblOffset,
+                     [this] { platform::Guard([this] { MemoPadSelMove(); }); });
+    QObject::connect(memo, &QPlainTextEdit::redoAvailable, w_.lblOffset,
+                     [this] { platform::Guard([this] { MemoPadSelMove(); }); });
+    QObject::connect(memo, &QPlainTextEdit::modificationChanged, w_.lblOffset,
+                     [this] { platform::Guard([this] { MemoPadSelMove(); }); });
+    QObject::connect(memo, &MemoEdit::overwriteChanged, w_.lblOverwrite,
+                     [this](bool on) { w_.lblOverwrite->setText(on ? "OVERWRITE" : "INSERT"); });
+    QObject::connect(memo, &MemoEdit::hotSpotClicked, w_.lblOffset,
+                     [this](int context, const QString& text) {
+                         platform::Guard([&] { MemoPadContext(context, text.toStdString()); });
+                     });
+    WidgetEventHook::Install(w_.lblOverwrite, [this](QEvent* event) {
+        if (event->type() != QEvent::MouseButtonRelease) return false;
+        platform::Guard([this] { LblOverwriteClick(); });
+        return true;
+    });
+
+    ZVTextTarget1 = std::make_unique<desktop::TZVTextTarget>(memo->window());
+    ZVTextTarget1->SetAcceptTextFormats({desktop::TDropTextFormat::dtfURL,
+                                         desktop::TDropTextFormat::dtfText,
+                                         desktop::TDropTextFormat::dtfFiles});
+    ZVTextTarget1->SetAcceptorControl(memo);
+    ZVTextTarget1->OnDragOver = [this](desktop::TZVTextTarget&, desktop::TDropEffect effect,
+                                       int32_t x,
+                                       int32_t y) { ZVTextTarget1DragOver(effect, x, y); };
+    ZVTextTarget1->OnDrop = [this](desktop::TZVTextTarget&, QWidget*, const std::string& text,
+                                   int32_t, int32_t) { ZVTextTarget1Drop(text); };
+}
+
+EditorController::~EditorController() = default;
+
+void EditorController::StyleBtnClick(char16_t code) {
+    w_.memo->ToggleStyle(code);
+    MemoPadStyleChange();
+}
+
+void EditorController::MemoPadStyleChange() {
+    const editing::StyleSet s = w_.memo->StyleAtCaret();
+    const std::array<bool, 5> down{s.bold, s.italic, s.underline, s.highlight, s.altFont};
+    for (std::size_t n = 0; n < down.size(); ++n) {
+        if (w_.styleBtns[n] != nullptr) w_.styleBtns[n]->setChecked(down[n]);
+    }
+}
+
+void EditorController::MemoPadSelMove() {
+    MemoEdit& memo = *w_.memo;
+    w_.lblOffset->setText(QString::number(memo.CaretOffset()));
+    w_.lblPar->setText(QString::number(memo.textCursor().blockNumber() + 1));
+    w_.lblLine->setText(QString::number(memo.CaretDisplayLine() + 1));
+    w_.lblCol->setText(QString::number(memo.CaretColumn() + 1));
+    MemoPadStyleChange();
+
+    auto built = [this](const char* item) { return !window_.built || window_.built(item); };
+    QTextDocument* document = memo.document();
+    SetEnabled(w_.redoBtn, built("RedoBtn") && document->isRedoAvailable());
+    SetEnabled(w_.undoBtn, built("UndoBtn") && document->isUndoAvailable());
+    const bool active = window_.editorActive && window_.editorActive();
+    SetEnabled(w_.pasteBtn, built("PasteBtn") && active && window_.clipboardHasText &&
+                                window_.clipboardHasText());
+    const bool selected = memo.textCursor().hasSelection();
+    SetEnabled(w_.copyBtn, built("CopyBtn") && selected && active);
+    SetEnabled(w_.cutBtn, built("CutBtn") && selected && active);
+    const int rows = window_.selectedRows ? window_.selectedRows() : 0;
+    SetEnabled(w_.printBtn, built("PrintBtn") && !document->isEmpty() && rows == 1);
+    // Save stays with the documents area, which keeps a failed save's edit savable whatever
+    // rows are selected.
+}
+
+void EditorController::LblOverwriteClick() {
+    w_.memo->SetOverwrite(!w_.memo->Overwrite());
+}
+
+void EditorController::GutterBtnClick() {
+    w_.gutter->setVisible(w_.gutterBtn->isChecked());
+}
+
+void EditorController::ClearBookmarks1Click() {
+    w_.memo->ClearBookmarks();
+    w_.gutter->update();
+}
+
+void EditorController::MemoPadContext(int context, const std::string& text) {
+    if (context == editing::kPhoneNumberContext) {
+        if (window_.dialNumber) window_.dialNumber(text);
+        return;
+    }
+    if (context == editing::kTemplateFieldContext) {
+        if (window_.templateFieldClicked) window_.templateFieldClicked(text);
+        return;
+    }
+    if (context >= desktop::kFirstLinkContext &&
+        context < desktop::kFirstLinkContext + static_cast<int>(desktop::URLPrefixTable.size())) {
+        window_.open(CompletedLink(context, text));
+    }
+}
+
+void EditorController::InsertAtCaret(const QString& text) {
+    w_.memo->textCursor().insertText(text);
+}
+
+void EditorController::InsertHotlinktoFilePopClick() {
+    const std::vector<std::string> files = window_.chooseFiles();
+    QString links;
+    for (const std::string& file : files) {
+        const QString path = QFileInfo(QString::fromStdString(file)).absoluteFilePath();
+        if (path.isEmpty()) continue;
+        links += QString::fromStdString(FileLinkOf(path.toStdString()));
+    }
+    if (!links.isEmpty()) InsertAtCaret(links);
+}
+
+int EditorController::MemoPositionFromPoint(int x, int y) const {
+    return w_.memo->OffsetOf(w_.memo->cursorForPosition(QPoint(x, y)));
+}
+
+void EditorController::ZVTextTarget1DragOver(desktop::TDropEffect effect, int x, int y) {
+    if (effect == desktop::TDropEffect::deNone) return;
+    MemoEdit& memo = *w_.memo;
+    memo.setFocus();
+    memo.setTextCursor(memo.cursorForPosition(QPoint(x, y)));
+}
+
+void EditorController::ZVTextTarget1Drop(const std::string& dropText) {
+    if (dropText.empty()) return;
+    const desktop::TZVTextTarget& target = *ZVTextTarget1;
+    // Text dragged within the editor passes the same check as moving it by the clipboard.
+    const QMimeData* data = target.CurrentDataObject();
+    if (data != nullptr && MemoEdit::IsOwnDrag(*data) &&
+        !w_.memo->EditAllowed(MemoEdit::EditKind::DragMove)) {
+        return;
+    }
+    switch (target.DroppedFormat()) {
+        case desktop::TDropTextFormat::dtfURL:
+            InsertAtCaret(QString::fromStdString(target.URLTitle() + " - " + dropText + " "));
+            break;
+        case desktop::TDropTextFormat::dtfFiles: {
+            QString lines;
+            for (const std::string& file : target.DroppedLines()) {
+                if (file.empty()) continue;
+                lines += QString::fromStdString(FileLinkOf(file)) + "\n";
+            }
+            InsertAtCaret(lines);
+            break;
+        }
+        default:
+            InsertAtCaret(QString::fromStdString(dropText));
+            break;
+    }
+}

@@ -1,0 +1,16 @@
+// What a clicked link of a document becomes before the desktop opens it: links typed without
+// their scheme get it put in front, and file links become the file's path.
+#pragma once
+
+#include <string>
+
+// The text of a hot spot with context `context` as it is handed to the desktop: "http://"
+// before a "WWW." link, "mailto:" before an address found by "@" and "ftp://" before an
+// "FTP." link, unless the scheme already occurs anywhere in it (in any letter case); a
+// "FILE://" link loses every "file://" (in any letter case) and has its percent-escapes
+// decoded, its letter case kept. Other links come back unchanged.
+std::string CompletedLink(int context, const std::string& text);
+
+// The link "Insert Hot Link to File" and dropped files put in a document for a path: blanks
+// written as "%20" behind "file://".
+std::string FileLinkOf(const std::string& path);

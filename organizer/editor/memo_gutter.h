@@ -1,0 +1,36 @@
+// The strip left of the editor: the number of each display line shown beside it and the
+// bookmarks set on those lines.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <utility>
+#include <vector>
+
+class MemoEdit;
+
+class MemoGutter : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit MemoGutter(QWidget* parent = nullptr);
+
+    // The editor whose lines are shown; the gutter repaints as it scrolls or changes.
+    void SetMemo(MemoEdit* memo);
+
+    // What is drawn: each visible display line (counted from 1) with its top in the gutter's
+    // coordinates and the bookmark it carries (-1 for none).
+    struct Row {
+        int number = 0;
+        int top = 0;
+        int bookmark = -1;
+        friend bool operator==(const Row&, const Row&) = default;
+    };
+    std::vector<Row> VisibleRows() const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QPointer<MemoEdit> memo_;
+};

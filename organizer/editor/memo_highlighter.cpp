@@ -1,0 +1,106 @@
+#include "organizer/editor/memo_highlighter.h"
+
+#include <QFontMetricsF>
+#include <QTextBlock>
+#include <QTextDocument>
+
+MemoHighlighter::MemoHighlighter(QTextDocument* document) : desktop::TURLHighlighter(document) {
+    SetStartStopKeys([this](const QString& paragraph) { return KeySpots(paragraph); });
+}
+
+void MemoHighlighter::SetKeys(std::vector<KeyLook> keys) {
+    looks_ = std::move(keys);
+    keys_.clear();
+    for (const KeyLook& look : looks_) keys_.push_back(look.key);
+}
+
+void MemoHighlighter::SetStyleLook(const QColor& highlightText, const QColor& highlightBack,
+                                   const QFont& altFont) {
+    highlightText_ = highlightText;
+    highlightBack_ = highlightBack;
+    altFont_ = altFont;
+}
+
+editing::StyleSet MemoHighlighter::CarriedInto(const QTextBlock& block) {
+    const QTextBlock before = block.previous();
+    return before.isValid() ? editing::StyleFromBits(before.userState()) : editing::StyleSet{};
+}
+
+std::vector<desktop::HotSpot> MemoHighlighter::KeySpots(const QString& paragraph) const {
+    std::vector<desktop::HotSpot> spots;
+    if (keys_.empty()) return spots;
+    for (const editing::HotSpan& span : editing::FindKeySpans(paragraph, keys_)) {
+        desktop::HotSpot spot;
+        spot.span = {span.start, span.length};
+        spot.context = span.context;
+        for (const KeyLook& look : looks_) {
+            if (look.key.context != span.context) continue;
+            spot.cursor = look.cursor;
+            spot.format.setForeground(look.foreground);
+            break;
+        }
+        spots.push_back(spot);
+    }
+    return spots;
+}
+
+const QTextCharFormat& MemoHighlighter::CodeFormat(QChar code) {
+    const QFont font = document()->defaultFont();
+    if (!measured_ || font != measuredFont_) {
+        const QFontMetricsF metrics(font);
+        for (char16_t c = 0; c < codeFormats_.size(); ++c) {
+            QTextCharFormat format;
+            format.setForeground(Qt::transparent);
+            format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+            format.setFontLetterSpacing(-metrics.horizontalAdvance(QChar(c)));
+            codeFormats_[c] = format;
+        }
+        measuredFont_ = font;
+        measured_ = true;
+    }
+    return codeFormats_[code.unicode() % codeFormats_.size()];
+}
+
+void MemoHighlighter::highlightBlock(const QString& text) {
+    desktop::TURLHighlighter::highlightBlock(text);
+
+    editing::StyleSet end;
+    std::vector<int> codes;
+    const std::vector<editing::StyleSpan> spans =
+        editing::StyleSpansOf(text, editing::StyleFromBits(previousBlockState()), &end, &codes);
+    // A style run is laid over what the links and keys gave its characters, piece by piece
+    // between the hot spots' edges, inside which the format is one.
+    std::vector<int> edges;
+    if (const auto* spots = desktop::HotSpotsOf(currentBlock())) {
+        for (const desktop::HotSpot& spot : *spots) {
+            edges.push_back(spot.span.start);
+            edges.push_back(spot.span.start + spot.span.length);
+        }
+    }
+    for (const editing::StyleSpan& span : spans) {
+        const editing::StyleSet& s = span.styles;
+        const int end = span.start + span.length;
+        for (int from = span.start; from < end;) {
+            int to = end;
+            for (int edge : edges) {
+                if (edge > from && edge < to) to = edge;
+            }
+            QTextCharFormat f = format(from);
+            if (s.altFont) {
+                f.setFontFamilies({altFont_.family()});
+                if (altFont_.pointSizeF() > 0) f.setFontPointSize(altFont_.pointSizeF());
+            }
+            if (s.bold) f.setFontWeight(QFont::Bold);
+            if (s.italic) f.setFontItalic(true);
+            if (s.underline) f.setFontUnderline(true);
+            if (s.highlight) {
+                f.setForeground(highlightText_);
+                f.setBackground(highlightBack_);
+            }
+            setFormat(from, to - from, f);
+            from = to;
+        }
+    }
+    for (int at : codes) setFormat(at, 1, CodeFormat(text.at(at)));
+    setCurrentBlockState(editing::StyleBits(end));
+}

@@ -1,0 +1,55 @@
+// The one highlighter of an editor: the links and the editor's own hot spots (through the
+// link highlighter it extends) and the inline styles, in one pass over each paragraph. The
+// style codes stay in the text but take no room: they are drawn as nothing, with no advance,
+// so the text wraps as if they were not there.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <array>
+#include <vector>
+
+#include "desktop/url_highlighter.h"
+#include "editing/paragraph_spans.h"
+
+class MemoHighlighter : public desktop::TURLHighlighter {
+    Q_OBJECT
+
+  public:
+    explicit MemoHighlighter(QTextDocument* document);
+
+    // How a start/stop key's spans look and what the mouse shows over them.
+    struct KeyLook {
+        editing::StartStopKey key;
+        QColor foreground;
+        Qt::CursorShape cursor = Qt::IBeamCursor;
+    };
+    // Replaces the editor's keys; takes effect with the next highlighting (rehighlight()).
+    void SetKeys(std::vector<KeyLook> keys);
+    const std::vector<editing::StartStopKey>& Keys() const { return keys_; }
+
+    // The colours of highlighted runs and the alternate font.
+    void SetStyleLook(const QColor& highlightText, const QColor& highlightBack,
+                      const QFont& altFont);
+
+    // The styles in effect at the start of a paragraph, carried from those before it.
+    static editing::StyleSet CarriedInto(const QTextBlock& block);
+
+  protected:
+    void highlightBlock(const QString& text) override;
+
+  private:
+    std::vector<desktop::HotSpot> KeySpots(const QString& paragraph) const;
+    // The format of a code: drawn as nothing, its room given back by a negative spacing.
+    const QTextCharFormat& CodeFormat(QChar code);
+
+    std::vector<editing::StartStopKey> keys_;
+    std::vector<KeyLook> looks_;
+    QColor highlightText_{Qt::blue};
+    QColor highlightBack_{Qt::yellow};
+    QFont altFont_;
+    // Made for the editor's font, per control character.
+    QFont measuredFont_;
+    std::array<QTextCharFormat, 0x20> codeFormats_;
+    bool measured_ = false;
+};

@@ -1,0 +1,192 @@
+// The editor pane's controller over real widgets on a fixed font and size.
+#include "organizer/editor/editor_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "editing/style_codes.h"
+#include "organizer/editor/memo_edit.h"
+#include "organizer/editor/memo_gutter.h"
+
+namespace {
+
+class EditorControllerTest : public ::testing::Test {
+  protected:
+    EditorControllerTest() {
+        auto* layout = new QHBoxLayout(&window);
+        auto* gutter = new MemoGutter;
+        gutter->setFixedWidth(33);
+        memo = new MemoEdit;
+        memo->setFont(QFont("DejaVu Sans", 10));
+        layout->addWidget(gutter);
+        layout->addWidget(memo);
+        EditorController::Widgets w;
+        w.memo = memo;
+        w.gutter = gutter;
+        w.gutterBtn = new QToolButton(&window);
+        for (auto& button : w.styleBtns) {
+            button = new QToolButton(&window);
+            button->setCheckable(true);
+        }
+        for (QLabel** label : {&w.lblOffset, &w.lblPar, &w.lblLine, &w.lblCol, &w.lblOverwrite}) {
+            *label = new QLabel(&window);
+        }
+        w.lblOverwrite->setText("INSERT");
+        widgets = w;
+        EditorController::Window callbacks;
+        callbacks.selectedRows = [] { return 1; };
+        callbacks.open = [this](const std::string& target) { opened.push_back(target); };
+        callbacks.dialNumber = [this](const std::string& number) { dialled.push_back(number); };
+        callbacks.chooseFiles = [this] { return chosen; };
+        controller = std::make_unique<EditorController>(callbacks, w);
+        window.resize(260, 200);
+        window.show();
+        memo->setFocus();
+    }
+
+    std::vector<std::string> Panel() const {
+        std::vector<std::string> out;
+        for (QLabel* l : {widgets.lblOffset, widgets.lblPar, widgets.lblLine, widgets.lblCol}) {
+            out.push_back(l->text().toStdString());
+        }
+        return out;
+    }
+    using Panel4 = std::vector<std::string>;
+
+    QWidget window;
+    MemoEdit* memo = nullptr;
+    EditorController::Widgets widgets;
+    std::unique_ptr<EditorController> controller;
+    std::vector<std::string> opened;
+    std::vector<std::string> dialled;
+    std::vector<std::string> chosen;
+};
+
+// The panel follows keys: a paragraph end counts two in the offset, and moving down inside a
+// wrapped paragraph raises the line but not the paragraph.
+TEST_F(EditorControllerTest, PositionPanelFollowsTheCaret) {
+    memo->SetText("");
+    controller->MemoPadSelMove();
+    EXPECT_EQ(Panel(), (Panel4{"0", "1", "1", "1"}));
+    memo->SetText("ab\r\nc");
+    QTest::keyClick(memo, Qt::Key_Down);
+    EXPECT_EQ(Panel(), (Panel4{"4", "2", "2", "1"}));
+    std::string longText = "start";
+    for (int i = 0; i < 40; ++i) longText += " word";
+    memo->SetText(longText);
+    QTest::keyClick(memo, Qt::Key_Down);
+    QTest::keyClick(memo, Qt::Key_End);
+    const Panel4 after = Panel();
+    EXPECT_EQ(after[1], "1");
+    EXPECT_GT(std::stoi(after[2]), 1);
+}
+
+TEST_F(EditorControllerTest, StyleButtonsFollowTheCaret) {
+    memo->SetText("");
+    controller->StyleBtnClick(editing::kBoldCode);
+    QTest::keyClicks(memo, "x");
+    EXPECT_EQ(memo->Text(), "\x02x\x02");
+    EXPECT_TRUE(widgets.styleBtns[0]->isChecked());
+    QTest::keyClick(memo, Qt::Key_End);
+    EXPECT_FALSE(widgets.styleBtns[0]->isChecked());
+}
+
+TEST_F(EditorControllerTest, OverwriteLabelFollowsTheModeHoweverSwitched) {
+    QTest::keyClick(memo, Qt::Key_Insert);
+    EXPECT_EQ(widgets.lblOverwrite->text(), "OVERWRITE");
+    QTest::mouseClick(widgets.lblOverwrite, Qt::LeftButton);
+    EXPECT_EQ(widgets.lblOverwrite->text(), "INSERT");
+    EXPECT_FALSE(memo->Overwrite());
+}
+
+TEST_F(EditorControllerTest, HotSpotClicksOpenDialOrDoNothing) {
+    controller->MemoPadContext(1001, "www.example.com");
+    controller->MemoPadContext(1015, "FILE:///tmp/My%20Files/A.TXT");
+    controller->MemoPadContext(7001, "#:555 ");
+    controller->MemoPadContext(7000, "[Name]");
+    EXPECT_EQ(opened, (std::vector<std::string>{"http://www.example.com", "/tmp/My Files/A.TXT"}));
+    EXPECT_EQ(dialled, (std::vector<std::string>{"#:555 "}));
+}
+
+// Links to the chosen files follow one another at the caret, the first replacing the
+// selection; a cancelled choice inserts nothing.
+TEST_F(EditorControllerTest, InsertHotLinkToFiles) {
+    memo->SetText("<sel>");
+    memo->selectAll();
+    chosen = {"/tmp/a b.txt", "/tmp/c.txt"};
+    controller->InsertHotlinktoFilePopClick();
+    EXPECT_EQ(memo->Text(), "file:///tmp/a%20b.txtfile:///tmp/c.txt");
+    chosen.clear();
+    controller->InsertHotlinktoFilePopClick();
+    EXPECT_EQ(memo->Text(), "file:///tmp/a%20b.txtfile:///tmp/c.txt");
+}
+
+// The gutter numbers the display lines it shows and marks the bookmarked one; clearing the
+// bookmarks leaves the modified flag alone.
+TEST_F(EditorControllerTest, GutterShowsLinesAndBookmarks) {
+    memo->SetText("one\r\ntwo\r\nthree");
+    memo->SetModified(false);
+    memo->SetCaretDisplayLine(1);
+    QTest::keyClick(memo, Qt::Key_4, Qt::ControlModifier | Qt::ShiftModifier);
+    const auto rows = widgets.gutter->VisibleRows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1].number, 2);
+    EXPECT_EQ(rows[1].bookmark, 4);
+    EXPECT_LT(rows[0].top, rows[1].top);
+    memo->SetModified(false);
+    controller->ClearBookmarks1Click();
+    EXPECT_EQ(widgets.gutter->VisibleRows()[1].bookmark, -1);
+    EXPECT_FALSE(memo->Modified());
+}
+
+struct DropCase {
+    const char* name;
+    std::function<void(QMimeData&)> fill;
+    std::string inserted;
+};
+
+class EditorDropTest : public EditorControllerTest,
+                       public ::testing::WithParamInterface<DropCase> {};
+
+// A drop lands at the caret that the drag put under the mouse: a link with its title, files as
+// file links one a line, anything else as it came.
+TEST_P(EditorDropTest, DropInsertsByKind) {
+    memo->SetText("");
+    QMimeData data;
+    GetParam().fill(data);
+    const QPoint at(5, 5);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(memo->viewport(), &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(memo->viewport(), &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(memo->viewport(), &drop);
+    EXPECT_EQ(memo->Text(), GetParam().inserted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, EditorDropTest,
+    ::testing::Values(
+        DropCase{"LinkWithTitle",
+                 [](QMimeData& d) {
+                     d.setData("text/uri-list", "http://x.org/\r\n");
+                     d.setData("_NETSCAPE_URL", "http://x.org/\nHome");
+                 },
+                 "Home - http://x.org/ "},
+        DropCase{
+            "Files",
+            [](QMimeData& d) {
+                d.setUrls({QUrl::fromLocalFile("/tmp/a b.txt"), QUrl::fromLocalFile("/tmp/c")});
+            },
+            "file:///tmp/a%20b.txt\r\nfile:///tmp/c\r\n"},
+        DropCase{"Text", [](QMimeData& d) { d.setText("hello"); }, "hello"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
