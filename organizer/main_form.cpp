@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QShowEvent>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -14,17 +15,22 @@
 #include "organizer/categories/category_tree_view.h"
 #include "organizer/documents/doc_name_form.h"
 #include "organizer/documents/document_list.h"
+#include "organizer/editing/clipboard_controller.h"
 #include "organizer/editing/editing_area.h"
 #include "organizer/editor/editor_controller.h"
 #include "organizer/importer/importer_controller.h"
 #include "organizer/links/links_controller.h"
 #include "organizer/reminders/reminders_controller.h"
+#include "organizer/templates/templates_controller.h"
 #include "platform/application.h"
 #include "platform/bitmaps.h"
 #include "platform/global_hotkeys.h"
 #include "store/category_tree.h"
 #include "store/qdb.h"
 #include "ui_main_form.h"
+
+// The status texts, for whoever follows a run (QT_LOGGING_RULES="corrim.status.debug=true").
+Q_LOGGING_CATEGORY(lcStatus, "corrim.status", QtInfoMsg)
 
 namespace {
 
@@ -80,6 +86,7 @@ TForm1::TForm1(OrganizerContext context, QWidget* parent)
     CreateLinksArea();
     CreateEditingArea();
     CreateEditorArea();
+    CreateTemplatesAndClipboard();
     docNameForm_ = new TDocNameForm(this);
     FormCreate();
 }
@@ -100,6 +107,7 @@ QString TForm1::StatusText() const {
 
 void TForm1::SetStatus(const std::string& text) {
     statusPanel1_->setText(QString::fromStdString(text));
+    qCDebug(lcStatus).noquote().nospace() << "status: " << QString::fromStdString(text);
 }
 
 std::unique_ptr<store::TQDB> TForm1::NewDatabase() const {

@@ -33,6 +33,8 @@ class ImporterController;
 class MemoEdit;
 struct EditingArea;
 class EditorController;
+class TemplatesController;
+class ClipboardController;
 
 namespace Ui {
 class TForm1;
@@ -266,6 +268,8 @@ class TForm1 : public QMainWindow {
     void CreateImporterArea();
     void CreateEditingArea();
     void CreateEditorArea();
+    // Templates and the clipboard commands, with the editor's key and edit checks.
+    void CreateTemplatesAndClipboard();
     // Documents
     void ConnectDocumentList();
     // Whether row a comes before row b in the list's sort order.
@@ -304,6 +308,8 @@ class TForm1 : public QMainWindow {
     std::unique_ptr<ImporterController> importer_;
     std::unique_ptr<EditingArea> editing_;
     std::unique_ptr<EditorController> editor_;
+    std::unique_ptr<TemplatesController> templates_;
+    std::unique_ptr<ClipboardController> clipboard_;
 
     // Made here rather than in the form description.
     QMenu* DocumentPopup = nullptr;

@@ -20,6 +20,7 @@
 #include "organizer/documents/doc_name_form.h"
 #include "organizer/documents/document_list.h"
 #include "organizer/main_form.h"
+#include "organizer/templates/templates_controller.h"
 #include "organizer/widget_event_hook.h"
 #include "platform/application.h"
 #include "platform/string_table.h"
@@ -353,7 +354,9 @@ void TForm1::TreeView1aKeyDown(int key) {
 
 void TForm1::CategoryPopupPopup() {
     CheckEnabled();
-    // The template submenu is filled here once templates exist.
+    // Filled before the category under the mouse is selected: a template chosen from it goes
+    // into that category.
+    templates_->FillTemplateMenu();
     QTreeWidget& tree = *ui->TreeView1;
     QTreeWidgetItem* under = tree.itemAt(tree.viewport()->mapFromGlobal(QCursor::pos()));
     if (under != nullptr && under != SelectedCategory()) {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -330,6 +331,7 @@ std::optional<int> BookmarkDigit(int key) {
 
 void MemoEdit::keyPressEvent(QKeyEvent* event) {
     DropPending();
+    if (keyHook_ && keyHook_(*event)) return;
     const Qt::KeyboardModifiers mods =
         event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
     const std::optional<int> digit = BookmarkDigit(event->key());
@@ -354,6 +356,18 @@ void MemoEdit::keyPressEvent(QKeyEvent* event) {
     if (OwnKey(event)) return;
     if (!ClipboardKeyAllowed(event)) return;
     QPlainTextEdit::keyPressEvent(event);
+}
+
+void MemoEdit::inputMethodEvent(QInputMethodEvent* event) {
+    // Text composed by an input method is typed as much as a key's text is.
+    if (keyHook_ && !event->commitString().isEmpty()) {
+        QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, event->commitString());
+        if (keyHook_(typed)) {
+            event->accept();
+            return;
+        }
+    }
+    QPlainTextEdit::inputMethodEvent(event);
 }
 
 bool MemoEdit::OwnKey(QKeyEvent* event) {

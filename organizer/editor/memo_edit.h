@@ -100,6 +100,9 @@ class MemoEdit : public QPlainTextEdit {
     using EditCheck = std::function<bool(EditKind)>;
     void SetEditCheck(EditCheck check) { editCheck_ = std::move(check); }
     bool EditAllowed(EditKind kind) const { return !editCheck_ || editCheck_(kind); }
+    // The owner's key hook sees every key press first, and text an input method composed as
+    // a key press carrying that text, and returns true when it has dealt with it.
+    void SetKeyHook(std::function<bool(QKeyEvent&)> hook) { keyHook_ = std::move(hook); }
     // Whether dragged data comes from an editor's own selection.
     static bool IsOwnDrag(const QMimeData& data);
 
@@ -126,6 +129,7 @@ class MemoEdit : public QPlainTextEdit {
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -152,6 +156,7 @@ class MemoEdit : public QPlainTextEdit {
     common::Bookmarks bookmarks_{};
     MemoHighlighter* highlighter_ = nullptr;
     EditCheck editCheck_;
+    std::function<bool(QKeyEvent&)> keyHook_;
     // The character a left press fell on, until the release.
     std::optional<int> pressedCharacter_;
     // Whether the text may hold characters outside the basic plane, which offsets must count

@@ -1,6 +1,7 @@
 // Templates of the main window: documents that new documents start from, and their fields.
 #include "organizer/main_form.h"
+#include "organizer/templates/templates_controller.h"
 
 void TForm1::MakeTemplateFieldClick() {
-    // Will turn the editor's selection into a template field.
+    templates_->MakeTemplateFieldClick();
 }

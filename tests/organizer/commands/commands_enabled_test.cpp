@@ -30,22 +30,8 @@ void SelectRows(QTreeWidget& list, std::initializer_list<int> rows) {
 }
 
 // The commands of areas still to come.
-const std::set<std::string> kNotBuilt = {"EmailDoc1",
-                                         "EmailDocPop",
-                                         "SelectAllPop",
-                                         "PastePop",
-                                         "MAPIEMailto1",
-                                         "MAPIEMailtoPop",
-                                         "Paste1",
-                                         "SelectAll1",
-                                         "Cut1",
-                                         "Copy1",
-                                         "Delete1",
-                                         "CutPop",
-                                         "CopyPop",
-                                         "DeletePop",
-                                         "MakeTemplateField1",
-                                         "MakeTemplateFieldPop"};
+const std::set<std::string> kNotBuilt = {"EmailDoc1", "EmailDocPop", "MAPIEMailto1",
+                                         "MAPIEMailtoPop"};
 
 const Selection kSelections[] = {
     {"NoCategory",

@@ -1,0 +1,95 @@
+// The clipboard commands, date insertion, undo and redo of the main window, and the checks
+// that keep the editor's own keys, pastes and drags out of template fields.
+#include <QAction>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTreeWidget>
+
+#include "organizer/editing/clipboard_controller.h"
+#include "organizer/main_form.h"
+#include "organizer/templates/templates_controller.h"
+#include "organizer/widget_event_hook.h"
+#include "platform/application.h"
+#include "ui_main_form.h"
+
+void TForm1::CreateTemplatesAndClipboard() {
+    MemoEdit& memo = *ui->MemoPad;
+    TemplatesController::Window templates;
+    templates.setStatus = [this](const std::string& text) { SetStatus(text); };
+    templates.categorySelected = [this] { return SelectedCategory() != nullptr; };
+    templates.saveOpenDocument = [this] { CheckToSaveUpdatedDocument(); };
+    templates.freeName = [this](const std::string& name) {
+        std::string free;
+        ReturnValidDocumentName(name, free);
+        return free;
+    };
+    templates.newDocument = [this](const std::string& name, const std::string& text) {
+        AddNewDocument(name, text);
+    };
+    templates.renameDocument = [this] { RenameDocumentClick(); };
+    templates_ = std::make_unique<TemplatesController>(
+        std::move(templates), documents_, memo,
+        *CategoryPopup->findChild<QMenu*>("UseNewTemplatePop"));
+
+    ClipboardController::Window clipboard;
+    clipboard.activeControl = [this] { return focusWidget(); };
+    clipboard.inTemplate = [this] { return templates_->CheckIfInTemplate(true); };
+    clipboard.now = [this] { return context_.clock->Now(); };
+    clipboard.locale = context_.locale;
+    clipboard_ = std::make_unique<ClipboardController>(std::move(clipboard), memo);
+
+    // The editor's own clipboard keys run the commands, with their checks; typed keys and
+    // Tab go to the template fields' rules; pastes by mouse and drags are checked as well.
+    // Make Template Field's short cut reaches the editor when the item was disabled the last
+    // time the commands were checked, before the text was selected.
+    QAction& makeField = commands_.Action(*this, "MakeTemplateField1");
+    memo.SetKeyHook([this, &memo, &makeField](QKeyEvent& event) {
+        bool handled = false;
+        platform::Guard([&] {
+            if (QKeySequence(event.keyCombination()) == makeField.shortcut() &&
+                memo.textCursor().hasSelection()) {
+                MakeTemplateFieldClick();
+                handled = true;
+                return;
+            }
+            handled = clipboard_->EditorKey(event) || templates_->MemoPadKeyDown(event);
+        });
+        return handled;
+    });
+    // The editor's own middle-click paste and moves of text by dragging: the caret stands
+    // where the text goes.
+    memo.SetEditCheck([this](MemoEdit::EditKind kind) {
+        return kind == MemoEdit::EditKind::Copy || !templates_->CheckIfInTemplate(true);
+    });
+
+    // The clipboard keys in the tree and the list do nothing, as the commands there do; Ctrl+A
+    // stays the list's own selection of every row, and the Delete keys the views' own.
+    for (QWidget* view :
+         {static_cast<QWidget*>(ui->TreeView1), static_cast<QWidget*>(ui->PZListView)}) {
+        WidgetEventHook::Install(view, [this](QEvent* event) {
+            if (event->type() != QEvent::KeyPress) return false;
+            const auto& key = *static_cast<QKeyEvent*>(event);
+            const int tag = ClipboardController::TagOfKey(key);
+            if (tag == 0 || tag == ClipboardController::kSelectAll || key.key() == Qt::Key_Delete)
+                return false;
+            platform::Guard([&] { CutCopyPasteDelete(tag); });
+            return true;
+        });
+    }
+}
+
+void TForm1::UndoClick() {
+    clipboard_->UndoClick();
+}
+
+void TForm1::RedoClick() {
+    clipboard_->RedoClick();
+}
+
+void TForm1::CutCopyPasteDelete(int tag) {
+    clipboard_->CutCopyPasteDelete(tag);
+}
+
+void TForm1::InsertDateClick(int tag) {
+    clipboard_->InsertDateClick(tag);
+}

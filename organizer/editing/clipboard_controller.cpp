@@ -1,0 +1,106 @@
+#include "organizer/editing/clipboard_controller.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextCursor>
+
+#include "editing/date_time_insert.h"
+#include "organizer/editor/memo_edit.h"
+
+namespace {
+
+// The selection as plain text: paragraph ends become line feeds.
+QString SelectionText(const MemoEdit& memo) {
+    QString text = memo.textCursor().selectedText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
+    return text;
+}
+
+// The clipboard's text with every kind of line end made one paragraph end.
+QString ClipboardText() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (data == nullptr || !data->hasText()) return {};
+    QString text = data->text();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+}  // namespace
+
+ClipboardController::ClipboardController(Window window, MemoEdit& memo)
+    : window_(std::move(window)), memo_(memo) {}
+
+void ClipboardController::CutCopyPasteDelete(int tag) {
+    if (window_.activeControl() != &memo_) return;
+    switch (tag) {
+        case kCut:
+            if (window_.inTemplate()) return;
+            if (memo_.textCursor().hasSelection()) {
+                QGuiApplication::clipboard()->setText(SelectionText(memo_));
+                RemoveSelection();
+            }
+            break;
+        case kCopy:
+            if (memo_.textCursor().hasSelection()) {
+                QGuiApplication::clipboard()->setText(SelectionText(memo_));
+            }
+            break;
+        case kPaste: {
+            if (window_.inTemplate()) return;
+            const QString text = ClipboardText();
+            if (!text.isEmpty()) memo_.insertPlainText(text);
+            break;
+        }
+        case kDelete:
+            if (window_.inTemplate()) return;
+            RemoveSelection();
+            break;
+        case kSelectAll:
+            memo_.selectAll();
+            break;
+        default:
+            break;
+    }
+}
+
+void ClipboardController::RemoveSelection() {
+    QTextCursor cursor = memo_.textCursor();
+    cursor.removeSelectedText();
+    memo_.setTextCursor(cursor);
+}
+
+void ClipboardController::InsertDateClick(int tag) {
+    // An editor without an open document takes no text.
+    if (!memo_.isEnabled() || tag < 1 || tag > 3) return;
+    memo_.insertPlainText(editing::DateTimeInsertText(static_cast<editing::DateTimeInsert>(tag),
+                                                      window_.now(), window_.locale));
+}
+
+void ClipboardController::UndoClick() {
+    memo_.undo();
+}
+
+void ClipboardController::RedoClick() {
+    memo_.redo();
+}
+
+int ClipboardController::TagOfKey(const QKeyEvent& event) {
+    if (event.matches(QKeySequence::Cut)) return kCut;
+    if (event.matches(QKeySequence::Copy)) return kCopy;
+    if (event.matches(QKeySequence::Paste)) return kPaste;
+    if (event.matches(QKeySequence::SelectAll)) return kSelectAll;
+    const Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::KeypadModifier;
+    if (event.key() == Qt::Key_Delete && mods == Qt::ControlModifier) return kDelete;
+    return 0;
+}
+
+bool ClipboardController::EditorKey(const QKeyEvent& event) {
+    const int tag = TagOfKey(event);
+    if (tag == 0) return false;
+    CutCopyPasteDelete(tag);
+    return true;
+}

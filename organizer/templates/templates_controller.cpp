@@ -1,0 +1,179 @@
+#include "organizer/templates/templates_controller.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <algorithm>
+
+#include "common/document_key.h"
+#include "common/document_record.h"
+#include "common/document_repository.h"
+#include "organizer/editor/memo_edit.h"
+#include "organizer/templates/template_fields.h"
+#include "platform/application.h"
+
+namespace {
+
+constexpr const char* kReadOnlyTemplateArea = "Read Only Template Area";
+
+// Offsets count a paragraph end as two characters, the document's positions as one.
+int OffsetOf(const QTextDocument& document, int position) {
+    return position + document.findBlock(position).blockNumber();
+}
+
+// An offset on the second character of a paragraph end stands at that paragraph's end.
+int PositionOf(const QTextDocument& document, int offset) {
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const int start = block.position() + block.blockNumber();
+        const int length = block.length() - 1;
+        if (offset <= start + length + 1 || !block.next().isValid()) {
+            return block.position() + std::clamp(offset - start, 0, length);
+        }
+    }
+    return 0;
+}
+
+QString OffsetText(const QTextDocument& document) {
+    QString text;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block != document.begin()) text += QStringLiteral("\r\n");
+        text += block.text();
+    }
+    return text;
+}
+
+// Whether character `index` of a paragraph belongs to a field: only the paragraph is looked
+// at, so a key press costs nothing that grows with the document.
+bool InField(const QString& paragraph, int index) {
+    for (const TemplateFieldSpan& span : TemplateFieldSpans(paragraph)) {
+        if (index >= span.start && index < span.start + span.length) return true;
+    }
+    return false;
+}
+
+bool FieldAtPosition(const QTextDocument& document, int position) {
+    const QTextBlock block = document.findBlock(position);
+    const int inBlock = position - block.position();
+    return block.isValid() && inBlock > 0 && InField(block.text(), inBlock - 1);
+}
+
+// Menu captions show "&" as it is.
+QString MenuCaption(const std::string& name) {
+    return QString::fromStdString(name).replace(u'&', QStringLiteral("&&"));
+}
+
+}  // namespace
+
+TemplatesController::TemplatesController(Window window, common::DocumentRepository& documents,
+                                         MemoEdit& memo, QMenu& templateMenu)
+    : window_(std::move(window)), documents_(documents), memo_(memo), templateMenu_(templateMenu) {}
+
+void TemplatesController::FillTemplateMenu() {
+    templateMenu_.clear();
+    for (const std::string& key : documents_.Keys()) {
+        if (!common::IsTemplateKey(key)) continue;
+        QAction* item = templateMenu_.addAction(MenuCaption(common::DocumentNameOfKey(key)));
+        // The item keeps the full key: a template of a subcategory loads that very template.
+        QObject::connect(item, &QAction::triggered, &templateMenu_,
+                         [this, key] { platform::Guard([&] { LoadTemplate(key); }); });
+    }
+}
+
+void TemplatesController::LoadTemplate(const std::string& templateKey) {
+    if (!window_.categorySelected()) return;
+    // The editor is about to hold the new document.
+    window_.saveOpenDocument();
+    const std::optional<std::string> stored = documents_.Read(templateKey);
+    if (!stored) return;
+    // A damaged template is reported before anything is added.
+    const common::DocumentRecord record = common::DecodeDocumentRecord(*stored);
+    const std::string name = window_.freeName(common::DocumentNameOfKey(templateKey));
+    window_.newDocument(name, record.text);
+    window_.renameDocument();
+}
+
+void TemplatesController::MakeTemplateFieldClick() {
+    if (!memo_.isEnabled()) return;
+    QTextCursor cursor = memo_.textCursor();
+    cursor.insertText(QStringLiteral("[") + cursor.selectedText() + QStringLiteral("]"));
+    memo_.setTextCursor(cursor);
+}
+
+bool TemplatesController::CheckIfInTemplate(bool strict) {
+    return CheckIfInTemplate(memo_.textCursor(), strict);
+}
+
+bool TemplatesController::CheckIfInTemplate(const QTextCursor& cursor, bool strict) {
+    bool result = FieldAtPosition(*memo_.document(), cursor.selectionStart());
+    if (result && !strict) {
+        // Right after a field's "]" the user types the field's value.
+        const QTextBlock block = cursor.block();
+        const int at = cursor.positionInBlock();
+        int lineStart = 0;
+        if (const QTextLayout* layout = block.layout(); layout != nullptr && layout->lineCount()) {
+            const QTextLine line = layout->lineForTextPosition(at);
+            if (line.isValid()) lineStart = line.textStart();
+        }
+        if (at > lineStart && block.text().at(at - 1) == u']') result = false;
+    }
+    window_.setStatus(result ? kReadOnlyTemplateArea : "");
+    return result;
+}
+
+bool TemplatesController::IsTemplateFieldAt(int offset) const {
+    const QTextDocument& document = *memo_.document();
+    return FieldAtPosition(document, PositionOf(document, offset)) &&
+           OffsetOf(document, PositionOf(document, offset)) == offset;
+}
+
+bool TemplatesController::HasTemplateField() const {
+    const QTextDocument& document = *memo_.document();
+    const int count = OffsetOf(document, document.characterCount() - 1);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const int start = block.position() + block.blockNumber();
+        for (const TemplateFieldSpan& span : TemplateFieldSpans(block.text())) {
+            // Positions up to the last but one count.
+            if (start + span.start + 1 <= count - 1) return true;
+        }
+    }
+    return false;
+}
+
+bool TemplatesController::MemoPadKeyDown(QKeyEvent& event) {
+    const Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::KeypadModifier;
+    switch (event.key()) {
+        case Qt::Key_Delete:
+            if (CheckIfInTemplate(false)) return true;
+            break;
+        case Qt::Key_Backspace:
+            if (CheckIfInTemplate(true)) return true;
+            break;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            if (!memo_.textCursor().hasSelection() && HasTemplateField()) {
+                TabWalk(event.key() == Qt::Key_Backtab && mods == Qt::ShiftModifier);
+                return true;
+            }
+            break;
+        default:
+            break;
+    }
+    // A typed character (Enter, Tab and Backspace among them) never reaches a field.
+    const bool typed =
+        !event.text().isEmpty() &&
+        (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == Qt::NoModifier;
+    return typed && CheckIfInTemplate(false);
+}
+
+void TemplatesController::TabWalk(bool backwards) {
+    const QTextDocument& document = *memo_.document();
+    const TemplateFieldText text(OffsetText(document));
+    const int stop = text.TabStop(OffsetOf(document, memo_.textCursor().position()), backwards);
+    QTextCursor cursor = memo_.textCursor();
+    cursor.setPosition(PositionOf(document, stop));
+    memo_.setTextCursor(cursor);
+    memo_.ensureCursorVisible();
+}

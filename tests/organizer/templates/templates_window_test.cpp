@@ -1,0 +1,212 @@
+// Template fields in the editor as the user meets them: keys refused and allowed at each
+// side of a field, Tab and Shift+Tab, Make Template Field, and new documents made from the
+// templates of the category tree's pop-up menu.
+#include <QAction>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "../editing/editor_window_fixture.h"
+#include "../modal_script.h"
+#include "common/document_record.h"
+#include "organizer/documents/doc_name_form.h"
+#include "organizer/documents/document_list.h"
+
+namespace organizer_testing {
+namespace {
+
+class TemplatesWindowTest : public EditorWindowTest {};
+
+struct KeyCase {
+    int caret;
+    Qt::Key key;
+    const char* expected;  // the text afterwards
+    bool refused;
+};
+
+// In "Name: [Name] " the field runs from position 6 to 12.
+TEST_F(TemplatesWindowTest, KeysAtEachSideOfAField) {
+    StartWith({{"Work_First", Record("First", "one")}});
+    const char* text = "Name: [Name] ";
+    const KeyCase cases[] = {
+        {7, Qt::Key_X, text, true},                     // right after "["
+        {9, Qt::Key_X, text, true},                     // inside
+        {9, Qt::Key_Return, text, true},                // a line end is typed too
+        {9, Qt::Key_Delete, text, true},                // inside
+        {12, Qt::Key_X, "Name: [Name]x ", false},       // right after "]": the value
+        {12, Qt::Key_Backspace, text, true},            // would eat the "]"
+        {12, Qt::Key_Delete, "Name: [Name]", false},    // the blank after it goes
+        {6, Qt::Key_Delete, "Name: Name] ", false},     // right before "["
+        {6, Qt::Key_Backspace, "Name:[Name] ", false},  // before the field
+        {0, Qt::Key_X, "xName: [Name] ", false},        // a paragraph's start is outside
+    };
+    for (const KeyCase& c : cases) {
+        Put(text, c.caret);
+        QTest::keyClick(&Memo(), c.key);
+        EXPECT_EQ(Memo().Text(), c.expected) << "key " << c.key << " at " << c.caret;
+        // Any key that is let through empties the status.
+        EXPECT_EQ(Status(), c.refused ? kReadOnly : "") << "key " << c.key << " at " << c.caret;
+    }
+}
+
+// Text an input method composes is typed text too.
+TEST_F(TemplatesWindowTest, ComposedTextIsTypedText) {
+    StartWith({{"Work_First", Record("First", "one")}});
+    auto compose = [this](const char* text) {
+        QInputMethodEvent event;
+        event.setCommitString(QString::fromUtf8(text));
+        QApplication::sendEvent(&Memo(), &event);
+    };
+    Put("Name: [Name] ", 8);
+    compose("é");
+    EXPECT_EQ(Memo().Text(), "Name: [Name] ");
+    EXPECT_EQ(Status(), kReadOnly);
+    Put("Name: [Name] ", 12);
+    compose("é");
+    EXPECT_EQ(Memo().Text(), "Name: [Name]é ");
+    EXPECT_EQ(Status(), "");
+}
+
+TEST_F(TemplatesWindowTest, TabAndShiftTabWalkFromFieldToField) {
+    StartWith({{"Work_First", Record("First", "one")}});
+    // Two fields, and one left open at the end of the second paragraph.
+    Put("[a] [b]\r\nx [open\r\nend", 0);
+    const std::pair<Qt::KeyboardModifiers, int> steps[] = {
+        {Qt::NoModifier, 3},      // after [a]
+        {Qt::NoModifier, 7},      // after [b]
+        {Qt::NoModifier, 15},     // the end of the open field's paragraph
+        {Qt::NoModifier, 3},      // round again
+        {Qt::ShiftModifier, 15},  // backwards round to the last field
+        {Qt::ShiftModifier, 7},  {Qt::ShiftModifier, 3},
+    };
+    for (const auto& [mods, expected] : steps) {
+        QTest::keyClick(&Memo(), mods == Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab, mods);
+        EXPECT_EQ(Caret(), expected);
+        EXPECT_FALSE(Memo().textCursor().hasSelection());
+    }
+    EXPECT_EQ(Memo().Text(), "[a] [b]\r\nx [open\r\nend");
+
+    // With a selection, or without fields, Tab is the editor's own.
+    Put("[a] b", 4, 5);
+    QTest::keyClick(&Memo(), Qt::Key_Tab);
+    EXPECT_EQ(Memo().Text(), "[a] \t");
+    Put("no fields", 2);
+    QTest::keyClick(&Memo(), Qt::Key_Tab);
+    EXPECT_EQ(Memo().Text(), "no\t fields");
+}
+
+TEST_F(TemplatesWindowTest, MakeTemplateFieldEnclosesTheSelection) {
+    StartWith({{"Work_First", Record("First", "one")}});
+    QAction* make = Find<QAction>("MakeTemplateField1");
+    Put("Dear Name,", 5, 9);
+    form_->CheckEnabled();
+    ASSERT_TRUE(make->isEnabled());
+    make->trigger();
+    EXPECT_EQ(Memo().Text(), "Dear [Name],");
+    // Ctrl+T with text selected since the commands were last checked.
+    Put("to Town", 3);
+    form_->CheckEnabled();
+    ASSERT_FALSE(make->isEnabled());
+    Put("to Town", 3, 7);
+    QTest::keyClick(&Memo(), Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(Memo().Text(), "to [Town]");
+    // Inside a field too; with nothing selected it makes an empty field.
+    Put("[ab]", 2);
+    form_->MakeTemplateFieldClick();
+    EXPECT_EQ(Memo().Text(), "[a[]b]");
+}
+
+class TemplateMenuTest : public EditorWindowTest {
+  protected:
+    // Opens the tree's pop-up over a category, as a right-click does.
+    QMenu& PopUpOver(const char* category) {
+        QTreeWidget& tree = Tree();
+        tree.expandAll();
+        const auto found = tree.findItems(category, Qt::MatchExactly | Qt::MatchRecursive);
+        EXPECT_EQ(found.size(), 1);
+        QCursor::setPos(tree.viewport()->mapToGlobal(tree.visualItemRect(found.front()).center()));
+        form_->CategoryPopupPopup();
+        return *Find<QMenu>("UseNewTemplatePop");
+    }
+    static std::vector<std::string> Captions(const QMenu& menu) {
+        std::vector<std::string> captions;
+        for (QAction* item : menu.actions()) captions.push_back(item->text().toStdString());
+        return captions;
+    }
+    static QAction* Item(const QMenu& menu, const char* caption) {
+        for (QAction* item : menu.actions()) {
+            if (item->text() == caption) return item;
+        }
+        ADD_FAILURE() << "no template item " << caption;
+        return nullptr;
+    }
+    // The rename question that follows every new document: OK with another name, or Cancel.
+    static ModalScript::Step Rename(const char* name) {
+        return [name](QWidget& dialog) {
+            auto& form = static_cast<TDocNameForm&>(dialog);
+            if (name == nullptr) {
+                form.CancelBtn->click();
+                return;
+            }
+            form.Edit1->setText(name);
+            form.OkBtn->click();
+        };
+    }
+    std::string StoredText(const std::string& key) {
+        return common::DecodeDocumentRecord(StoredValue(key)).text;
+    }
+};
+
+TEST_F(TemplateMenuTest, WithoutTemplatesTheMenuIsEmpty) {
+    StartWith({{"Work_First", Record("First", "one")}, {"Workshop_Templates", Record("x")}});
+    EXPECT_TRUE(Captions(PopUpOver("Work")).empty());
+}
+
+TEST_F(TemplateMenuTest, ATemplateBecomesANewDocumentOfTheCategoryUnderTheMouse) {
+    StartWith({{"Work_First", Record("First", "one")},
+               {"Work_Letter", Record("Letter", "old letter")},
+               {"Work_Letter 1", Record("Letter 1", "older letter")},
+               {"Templates_Letter", Record("Letter", "Dear [Name],\r\nyours")},
+               {"templates_Sub_Memo", Record("Memo", "sub [memo]")}});
+    ASSERT_EQ(Memo().Text(), "one");
+    QTest::keyClicks(&Memo(), "typed ");
+    clock_.Advance(std::chrono::minutes(5));
+
+    QMenu& menu = PopUpOver("Work");
+    EXPECT_EQ(Captions(menu), (std::vector<std::string>{"Letter", "Memo"}));
+    {
+        ModalScript script({Rename(nullptr)});
+        Item(menu, "Letter")->trigger();
+    }
+    // The edit of the open document was saved before the editor took the template.
+    EXPECT_EQ(StoredText("Work_First"), "typed one");
+    // The name made free among Letter and Letter 1; the template's fields come along.
+    EXPECT_EQ(StoredText("Work_Letter 2"), "Dear [Name],\r\nyours");
+    EXPECT_EQ(StoredText("Work_Letter"), "old letter");
+    EXPECT_EQ(Memo().Text(), "Dear [Name],\r\nyours");
+    EXPECT_FALSE(Memo().Modified());
+    EXPECT_EQ(GetListColumn(List(), CurrentListRow(List()), kNameColumn), "Letter 2");
+
+    // A template of a subcategory is that very template, and the rename is taken.
+    {
+        ModalScript script({Rename("Minutes")});
+        Item(PopUpOver("Work"), "Memo")->trigger();
+    }
+    EXPECT_EQ(StoredText("Work_Minutes"), "sub [memo]");
+    EXPECT_EQ(StoredValue("Work_Memo"), "");
+    EXPECT_EQ(Memo().Text(), "sub [memo]");
+}
+
+TEST_F(TemplateMenuTest, ATemplateGoesIntoTheCategoryRightClicked) {
+    StartWith(
+        {{"Work_First", Record("First", "one")}, {"Templates_Sub_Plan", Record("Plan", "[step]")}});
+    QMenu& menu = PopUpOver("Sub");
+    ModalScript script({Rename(nullptr)});
+    Item(menu, "Plan")->trigger();
+    EXPECT_EQ(StoredText("Templates_Sub_Plan 1"), "[step]");
+}
+
+}  // namespace
+}  // namespace organizer_testing
