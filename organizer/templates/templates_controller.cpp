@@ -6,11 +6,11 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
-#include <algorithm>
 
 #include "common/document_key.h"
 #include "common/document_record.h"
 #include "common/document_repository.h"
+#include "organizer/editing/editor_text.h"
 #include "organizer/editor/memo_edit.h"
 #include "organizer/templates/template_fields.h"
 #include "platform/application.h"
@@ -18,32 +18,6 @@
 namespace {
 
 constexpr const char* kReadOnlyTemplateArea = "Read Only Template Area";
-
-// Offsets count a paragraph end as two characters, the document's positions as one.
-int OffsetOf(const QTextDocument& document, int position) {
-    return position + document.findBlock(position).blockNumber();
-}
-
-// An offset on the second character of a paragraph end stands at that paragraph's end.
-int PositionOf(const QTextDocument& document, int offset) {
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        const int start = block.position() + block.blockNumber();
-        const int length = block.length() - 1;
-        if (offset <= start + length + 1 || !block.next().isValid()) {
-            return block.position() + std::clamp(offset - start, 0, length);
-        }
-    }
-    return 0;
-}
-
-QString OffsetText(const QTextDocument& document) {
-    QString text;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        if (block != document.begin()) text += QStringLiteral("\r\n");
-        text += block.text();
-    }
-    return text;
-}
 
 // Whether character `index` of a paragraph belongs to a field: only the paragraph is looked
 // at, so a key press costs nothing that grows with the document.
@@ -125,13 +99,13 @@ bool TemplatesController::CheckIfInTemplate(const QTextCursor& cursor, bool stri
 
 bool TemplatesController::IsTemplateFieldAt(int offset) const {
     const QTextDocument& document = *memo_.document();
-    return FieldAtPosition(document, PositionOf(document, offset)) &&
-           OffsetOf(document, PositionOf(document, offset)) == offset;
+    return FieldAtPosition(document, editor_text::ToDocument(document, offset)) &&
+           editor_text::ToStored(document, editor_text::ToDocument(document, offset)) == offset;
 }
 
 bool TemplatesController::HasTemplateField() const {
     const QTextDocument& document = *memo_.document();
-    const int count = OffsetOf(document, document.characterCount() - 1);
+    const int count = editor_text::ToStored(document, document.characterCount() - 1);
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         const int start = block.position() + block.blockNumber();
         for (const TemplateFieldSpan& span : TemplateFieldSpans(block.text())) {
@@ -170,10 +144,11 @@ bool TemplatesController::MemoPadKeyDown(QKeyEvent& event) {
 
 void TemplatesController::TabWalk(bool backwards) {
     const QTextDocument& document = *memo_.document();
-    const TemplateFieldText text(OffsetText(document));
-    const int stop = text.TabStop(OffsetOf(document, memo_.textCursor().position()), backwards);
+    const TemplateFieldText text(editor_text::StoredText(document));
+    const int stop =
+        text.TabStop(editor_text::ToStored(document, memo_.textCursor().position()), backwards);
     QTextCursor cursor = memo_.textCursor();
-    cursor.setPosition(PositionOf(document, stop));
+    cursor.setPosition(editor_text::ToDocument(document, stop));
     memo_.setTextCursor(cursor);
     memo_.ensureCursorVisible();
 }
