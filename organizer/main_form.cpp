@@ -12,12 +12,14 @@
 #include "desktop/ktop.h"
 #include "fileio/replace_file.h"
 #include "organizer/categories/category_tree_view.h"
+#include "organizer/commands/tray_controller.h"
 #include "organizer/documents/doc_name_form.h"
 #include "organizer/documents/document_list.h"
 #include "organizer/editing/editing_area.h"
 #include "organizer/editor/editor_controller.h"
 #include "organizer/importer/importer_controller.h"
 #include "organizer/links/links_controller.h"
+#include "organizer/normal_bounds.h"
 #include "organizer/reminders/reminders_controller.h"
 #include "platform/application.h"
 #include "platform/bitmaps.h"
@@ -63,6 +65,7 @@ TForm1::TForm1(OrganizerContext context, QWidget* parent)
     ui->PZListView->header()->setStretchLastSection(false);
     ui->PZListView->header()->setMinimumSectionSize(16);
     ui->PZListView->setSortingEnabled(false);
+    normalBounds_ = new NormalBounds(*this);
     CreateStatusPanels();
     CreatePopupMenus();
     Timer1 = new QTimer(this);
@@ -124,7 +127,7 @@ void TForm1::FormCreate() {
                 if (state != Qt::ApplicationActive) platform::Guard([this] { AppDeactivate(); });
             });
     reminders_->Clear();
-    TrayIcon->setToolTip(kCaption);
+    tray_->Icon().setToolTip(kCaption);
     setWindowTitle(kCaption);
     ProgramDir = context_.programDir;
     folderIcon_ = QIcon(platform::LoadBitmap(platform::kFolderBitmap));
@@ -305,7 +308,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     }
     closeFailed_ = false;
     closed_ = true;
-    TrayIcon->hide();
+    tray_->Icon().hide();
     event->accept();
     if (context_.onClosed) context_.onClosed();
 }

@@ -21,7 +21,6 @@
 class QLabel;
 class TDocNameForm;
 class QMenu;
-class QSystemTrayIcon;
 class QTimer;
 class QTreeWidgetItem;
 class TAlarmForm;
@@ -33,6 +32,8 @@ class ImporterController;
 class MemoEdit;
 struct EditingArea;
 class EditorController;
+class TrayController;
+class NormalBounds;
 
 namespace Ui {
 class TForm1;
@@ -310,10 +311,10 @@ class TForm1 : public QMainWindow {
     QMenu* CategoryPopup = nullptr;
     QMenu* MemoPopup = nullptr;
     QMenu* NewCatPopup = nullptr;
-    QMenu* TrayPopup = nullptr;
     QMenu* GutterPop = nullptr;
-    QMenu* URLListMenu = nullptr;
-    QSystemTrayIcon* TrayIcon = nullptr;
+    std::unique_ptr<TrayController> tray_;
+    // Owned by the window as its child.
+    NormalBounds* normalBounds_ = nullptr;
     QTimer* Timer1 = nullptr;
     QLabel* statusPanel0_ = nullptr;
     QLabel* statusPanel1_ = nullptr;

@@ -91,7 +91,12 @@ void TForm1::ConnectCategoryWidgets() {
             }
             return CatRenameEditKeyPress(key->text());
         }
-        if (event->type() == QEvent::FocusOut) CatRenameEditExit();
+        // A pop-up menu (the edit's own, the window's menus) takes the focus only for a
+        // moment: the rename goes on once it has closed.
+        if (event->type() == QEvent::FocusOut &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+            CatRenameEditExit();
+        }
         return false;
     });
 

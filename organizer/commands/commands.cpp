@@ -94,8 +94,9 @@ void TForm1::SetCaptionsAndHints() {
 }
 
 void TForm1::CheckEnabled() {
-    if (ui->CatRenameEdit->isVisible()) {
-        // A rename in progress is dropped.
+    // A rename in progress is dropped, unless the rename edit holds the focus: it has just
+    // taken it for a rename that is starting (the editor's save on losing the focus runs this).
+    if (ui->CatRenameEdit->isVisible() && !ui->CatRenameEdit->hasFocus()) {
         ui->TreeView1->setFocus();
         ui->CatRenameEdit->hide();
     }
@@ -113,6 +114,10 @@ void TForm1::CheckEnabled() {
     ui->GutterBtn->setChecked(!ui->PlusGutter1->isHidden());
     // The editor of a damaged record stays off: it never held that record's text.
     ui->MemoPad->setEnabled(state.rows == 1 && !CurrentDocumentDamaged());
+    // Save is offered exactly while the open document holds an edit that is not stored.
+    const bool unsaved = open_.IsOpen() && ui->MemoPad->Modified();
+    ui->SaveBtn->setEnabled(unsaved);
+    ui->Save1->setEnabled(unsaved);
 }
 
 void TForm1::DocumentPopupPopup() {

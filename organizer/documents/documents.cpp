@@ -242,9 +242,8 @@ void TForm1::LoadDocumentFromList() {
         ui->MemoPad->Clear();
         ui->MemoPad->setEnabled(false);
     }
-    ui->SaveBtn->setEnabled(false);
-    ui->Save1->setEnabled(false);
     open_.loading = false;
+    CheckEnabled();
     ui->CategorySplitter->setUpdatesEnabled(true);
     ui->CategorySplitter->update();
     SetStatus("");
