@@ -15,6 +15,7 @@
 #include "organizer/commands/tray_controller.h"
 #include "organizer/documents/doc_name_form.h"
 #include "organizer/documents/document_list.h"
+#include "organizer/documents/documents_controller.h"
 #include "organizer/editing/editing_area.h"
 #include "organizer/editor/editor_controller.h"
 #include "organizer/importer/importer_controller.h"
@@ -78,12 +79,11 @@ TForm1::TForm1(OrganizerContext context, QWidget* parent)
     // the drop targets see only what other programs drag.
     CreateImporterArea();
     ConnectCategoryWidgets();
-    ConnectDocumentList();
+    CreateDocumentsArea();
     CreateRemindersArea();
     CreateLinksArea();
     CreateEditingArea();
     CreateEditorArea();
-    docNameForm_ = new TDocNameForm(this);
     FormCreate();
 }
 
@@ -199,13 +199,9 @@ void TForm1::OpenDataBase(const std::string& name) {
         QTreeWidgetItem* category =
             AddCategoryItem(*ui->TreeView1, nullptr, kDefaultCategory, folderIcon_);
         ui->TreeView1->setCurrentItem(category);
-        listedCategory_ = GetCategoryPath(category);
+        open_.listedCategory = GetCategoryPath(category);
         store::SaveTreeToFile(env, treePath, CategoryNodes(*ui->TreeView1));
-        const std::string now = NowText();
-        QTreeWidgetItem* row = AddListRow(*ui->PZListView, {kDefaultDocument, " ", now, now}, 0);
-        ui->PZListView->setCurrentItem(row);
-        ui->MemoPad->Clear();
-        MoveDocumentToDB();
+        documentsArea_->StoreFirstDocument(kDefaultDocument);
     }
     if (env.Exists(URLListFilePath())) {
         FillURLList(1);

@@ -32,6 +32,7 @@ class ImporterController;
 class MemoEdit;
 struct EditingArea;
 class EditorController;
+class DocumentsController;
 class TrayController;
 class NormalBounds;
 
@@ -248,11 +249,7 @@ class TForm1 : public QMainWindow {
     void ConnectHandlers();
     std::unique_ptr<store::TQDB> NewDatabase() const;
     std::string NowText() const;
-    int SelectedRowCount() const;
-    bool CurrentDocumentDamaged() const;
     void SetStatus(const std::string& text);
-    void ListSelectedCategory();
-    void LoadCurrentDocument();
     void ApplyWindowBounds(bool maximized, QRect bounds);
     // What a close frees once everything is written, or once the user quits without it.
     void ReleaseForClose();
@@ -261,27 +258,18 @@ class TForm1 : public QMainWindow {
     void SaveCategoryTree();
     void MoveDocuments(const std::string& sourcePath, const std::string& targetPath,
                        const std::vector<std::string>& names);
-    bool SelectListRowNamed(const std::string& name);
     void CreateRemindersArea();
     void CreateLinksArea();
     void CreateImporterArea();
     void CreateEditingArea();
     void CreateEditorArea();
-    // Documents
-    void ConnectDocumentList();
-    // Whether row a comes before row b in the list's sort order.
-    bool SortsBefore(const QTreeWidgetItem& a, const QTreeWidgetItem& b) const;
+    void CreateDocumentsArea();
+    int SelectedRowCount() const;
     void ApplyKeepOnTop();
-    void SyncListSelection();
-    void QueueListSync();
     // Whenever the current category changes, by any means, the open document is saved and
     // the new category listed.
     void QueueCategorySync();
     void SyncCategorySelection();
-    std::string ListedPath() const;
-    // The list row of the open document; -1 when none shows it.
-    int OpenRow() const;
-    void SaveRowUnder(const std::string& key, int row);
     // Runs step after delayMs from the event loop, once however often it is asked meanwhile
     // (queued is set while it waits).
     void RunOnceSoon(bool& queued, int delayMs, void (TForm1::*step)());
@@ -305,6 +293,7 @@ class TForm1 : public QMainWindow {
     std::unique_ptr<ImporterController> importer_;
     std::unique_ptr<EditingArea> editing_;
     std::unique_ptr<EditorController> editor_;
+    std::unique_ptr<DocumentsController> documentsArea_;
 
     // Made here rather than in the form description.
     QMenu* DocumentPopup = nullptr;
@@ -340,14 +329,9 @@ class TForm1 : public QMainWindow {
     // change of the selection, by mouse or keyboard, opens the document it leads to.
     TDocNameForm* docNameForm_ = nullptr;
     std::unique_ptr<desktop::TKTop> KeepOnTop;
-    bool listSyncQueued_ = false;
-    // The path of the category the list shows; none before the first listing.
-    std::optional<std::string> listedCategory_;
     bool categorySyncQueued_ = false;
     // A close that came while the database was busy, carried out once it is not.
     bool closePending_ = false;
-    // While a category is listed: the record of the row that sorts first, by its row id.
-    std::optional<std::pair<int, std::string>> listedRecord_;
     bool keepOnTopQueued_ = false;
     // The last close failed to write: a further one that fails asks to quit without saving.
     bool closeFailed_ = false;

@@ -19,6 +19,7 @@
 #include "organizer/categories/category_tree_view.h"
 #include "organizer/documents/doc_name_form.h"
 #include "organizer/documents/document_list.h"
+#include "organizer/documents/documents_controller.h"
 #include "organizer/main_form.h"
 #include "organizer/widget_event_hook.h"
 #include "platform/application.h"
@@ -147,7 +148,9 @@ void TForm1::ConnectCategoryWidgets() {
             (at - *pressedAt).manhattanLength() < QApplication::startDragDistance()) {
             return false;
         }
-        if (SelectedRowCount() > 0 && list.itemAt(at) != nullptr) PZListViewMouseMove();
+        if (documentsArea_->SelectedRowCount() > 0 && list.itemAt(at) != nullptr) {
+            PZListViewMouseMove();
+        }
         return true;
     });
 }
@@ -273,10 +276,10 @@ void TForm1::PerformRenameCategory(const std::string& newName) {
     item->setText(0, QString::fromStdString(newName));
     // The open document and the listing follow their category to its new path.
     open_.RenameCategory(oldPath, newPath);
-    if (listedCategory_) {
-        const std::string listed = common::CategoryKeyPrefix(*listedCategory_);
+    if (open_.listedCategory) {
+        const std::string listed = common::CategoryKeyPrefix(*open_.listedCategory);
         const std::string renamed = KeyAfterCategoryRename(listed, oldPath, newPath);
-        if (renamed != listed) listedCategory_ = renamed.substr(0, renamed.size() - 1);
+        if (renamed != listed) open_.listedCategory = renamed.substr(0, renamed.size() - 1);
     }
 }
 
@@ -304,16 +307,12 @@ void TForm1::BuildTree() {
         QTreeWidgetItem* category = FindSibling(tree, nullptr, kDefaultCategory, folderIcon_);
         SelectCategoryItem(tree, category);
         open_.Close();
-        listedCategory_ = GetCategoryPath(category);
-        const std::string now = NowText();
-        QTreeWidgetItem* row = AddListRow(*ui->PZListView, {"Default Document", " ", now, now}, 0);
-        ui->PZListView->setCurrentItem(row);
-        ui->MemoPad->Clear();
-        MoveDocumentToDB();
+        open_.listedCategory = GetCategoryPath(category);
+        documentsArea_->StoreFirstDocument("Default Document");
         return;
     }
     open_.Close();
-    listedCategory_.reset();
+    open_.listedCategory.reset();
     tree.clear();
     ui->PZListView->clear();
     ui->MemoPad->Clear();
@@ -339,7 +338,9 @@ void TForm1::SyncCategorySelection() {
         return;
     }
     if (SelectedCategory() == nullptr) return;
-    if (listedCategory_ && *listedCategory_ == GetCategoryPath(SelectedCategory())) return;
+    if (open_.listedCategory && *open_.listedCategory == GetCategoryPath(SelectedCategory())) {
+        return;
+    }
     TreeView1aClick();
 }
 

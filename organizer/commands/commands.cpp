@@ -20,6 +20,7 @@
 #include "desktop/ktop.h"
 #include "organizer/about_form.h"
 #include "organizer/commands/clipboard_text.h"
+#include "organizer/documents/documents_controller.h"
 #include "organizer/main_form.h"
 #include "platform/application.h"
 #include "platform/string_table.h"
@@ -102,7 +103,7 @@ void TForm1::CheckEnabled() {
     }
     CommandState state;
     state.category = SelectedCategory() != nullptr;
-    state.rows = SelectedRowCount();
+    state.rows = documentsArea_->SelectedRowCount();
     state.editorEnabled = ui->MemoPad->isEnabled();
     state.textSelected = ui->MemoPad->textCursor().hasSelection();
     state.editorActive = IsEditor(focusWidget());
@@ -113,7 +114,7 @@ void TForm1::CheckEnabled() {
 
     ui->GutterBtn->setChecked(!ui->PlusGutter1->isHidden());
     // The editor of a damaged record stays off: it never held that record's text.
-    ui->MemoPad->setEnabled(state.rows == 1 && !CurrentDocumentDamaged());
+    ui->MemoPad->setEnabled(state.rows == 1 && !documentsArea_->CurrentDocumentDamaged());
     // Save is offered exactly while the open document holds an edit that is not stored.
     const bool unsaved = open_.IsOpen() && ui->MemoPad->Modified();
     ui->SaveBtn->setEnabled(unsaved);
@@ -166,6 +167,10 @@ void TForm1::ApplyKeepOnTop() {
         KeepOnTop = std::make_unique<desktop::TKTop>(this);
     }
     KeepOnTop->SetKTop(mainSettings_.AlwaysOnTop);
+}
+
+bool TForm1::KeptOnTop() const {
+    return KeepOnTop != nullptr && KeepOnTop->KTop();
 }
 
 void TForm1::About1Click() {

@@ -1,5 +1,6 @@
 // The main window's side of the power search: showing its window and opening a hit.
 #include "organizer/categories/category_tree_view.h"
+#include "organizer/documents/documents_controller.h"
 #include "organizer/main_form.h"
 #include "organizer/search/power_search_form.h"
 #include "ui_main_form.h"
@@ -23,5 +24,7 @@ void TForm1::ShowSearchHit(const std::string& categoryPath, const std::string& n
         SelectCategoryItem(*ui->TreeView1, category);
         TreeView1aClick();
     }
-    if (SelectedCategory() != nullptr && SelectListRowNamed(name)) PZListViewClick();
+    if (SelectedCategory() != nullptr && documentsArea_->SelectListRowNamed(name)) {
+        PZListViewClick();
+    }
 }
