@@ -11,6 +11,7 @@
 
 #include "desktop/ktop.h"
 #include "fileio/replace_file.h"
+#include "organizer/categories/categories_controller.h"
 #include "organizer/categories/category_tree_view.h"
 #include "organizer/commands/tray_controller.h"
 #include "organizer/documents/doc_name_form.h"
@@ -22,6 +23,7 @@
 #include "organizer/links/links_controller.h"
 #include "organizer/normal_bounds.h"
 #include "organizer/reminders/reminders_controller.h"
+#include "organizer/search/search_controller.h"
 #include "platform/application.h"
 #include "platform/bitmaps.h"
 #include "platform/global_hotkeys.h"
@@ -78,8 +80,9 @@ TForm1::TForm1(OrganizerContext context, QWidget* parent)
     // Before the tree's own drags of document rows are hooked, so that those come first and
     // the drop targets see only what other programs drag.
     CreateImporterArea();
-    ConnectCategoryWidgets();
     CreateDocumentsArea();
+    CreateCategoriesArea();
+    CreateSearchArea();
     CreateRemindersArea();
     CreateLinksArea();
     CreateEditingArea();
@@ -207,15 +210,6 @@ void TForm1::OpenDataBase(const std::string& name) {
         FillURLList(1);
         AddURLsToMenu();
     }
-}
-
-void TForm1::RunOnceSoon(bool& queued, int delayMs, void (TForm1::*step)()) {
-    if (queued) return;
-    queued = true;
-    QTimer::singleShot(delayMs, this, [this, &queued, step] {
-        queued = false;
-        platform::Guard([this, step] { (this->*step)(); });
-    });
 }
 
 void TForm1::Exit1Click() {

@@ -33,6 +33,8 @@ class MemoEdit;
 struct EditingArea;
 class EditorController;
 class DocumentsController;
+class CategoriesController;
+class SearchController;
 class TrayController;
 class NormalBounds;
 
@@ -234,7 +236,7 @@ class TForm1 : public QMainWindow {
     TReminderForm& ReminderDialog() { return *ReminderForm; }
     TAlarmForm& AlarmDialog() { return *AlarmForm; }
     // The power-search window that s1Click shows; the program makes it beside this one.
-    void SetSearchForm(TESearchForm* form) { ESearchForm = form; }
+    void SetSearchForm(TESearchForm* form);
     void s1Click();
     // Lists the category of a search hit and opens the hit.
     void ShowSearchHit(const std::string& categoryPath, const std::string& name);
@@ -253,11 +255,8 @@ class TForm1 : public QMainWindow {
     void ApplyWindowBounds(bool maximized, QRect bounds);
     // What a close frees once everything is written, or once the user quits without it.
     void ReleaseForClose();
-    // Categories, reminders and search
-    void ConnectCategoryWidgets();
-    void SaveCategoryTree();
-    void MoveDocuments(const std::string& sourcePath, const std::string& targetPath,
-                       const std::vector<std::string>& names);
+    void CreateCategoriesArea();
+    void CreateSearchArea();
     void CreateRemindersArea();
     void CreateLinksArea();
     void CreateImporterArea();
@@ -266,15 +265,6 @@ class TForm1 : public QMainWindow {
     void CreateDocumentsArea();
     int SelectedRowCount() const;
     void ApplyKeepOnTop();
-    // Whenever the current category changes, by any means, the open document is saved and
-    // the new category listed.
-    void QueueCategorySync();
-    void SyncCategorySelection();
-    // Runs step after delayMs from the event loop, once however often it is asked meanwhile
-    // (queued is set while it waits).
-    void RunOnceSoon(bool& queued, int delayMs, void (TForm1::*step)());
-    // How long a step that found the database busy waits before it looks again.
-    static constexpr int kBusyRetryMs = 20;
 
     OrganizerContext context_;
     std::unique_ptr<Ui::TForm1> ui;
@@ -294,6 +284,8 @@ class TForm1 : public QMainWindow {
     std::unique_ptr<EditingArea> editing_;
     std::unique_ptr<EditorController> editor_;
     std::unique_ptr<DocumentsController> documentsArea_;
+    std::unique_ptr<CategoriesController> categoriesArea_;
+    std::unique_ptr<SearchController> search_;
 
     // Made here rather than in the form description.
     QMenu* DocumentPopup = nullptr;
@@ -309,12 +301,9 @@ class TForm1 : public QMainWindow {
     QLabel* statusPanel1_ = nullptr;
 
     // Categories, reminders and search
-    QTreeWidgetItem* DragSourceCategory = nullptr;
-    bool DocumentsDropped = false;
     TReminderForm* ReminderForm = nullptr;
     TAlarmForm* AlarmForm = nullptr;
     std::unique_ptr<RemindersController> reminders_;
-    TESearchForm* ESearchForm = nullptr;
 
     // The dial-up component takes these once it exists.
     bool rasForceService_ = false;
@@ -329,7 +318,6 @@ class TForm1 : public QMainWindow {
     // change of the selection, by mouse or keyboard, opens the document it leads to.
     TDocNameForm* docNameForm_ = nullptr;
     std::unique_ptr<desktop::TKTop> KeepOnTop;
-    bool categorySyncQueued_ = false;
     // A close that came while the database was busy, carried out once it is not.
     bool closePending_ = false;
     bool keepOnTopQueued_ = false;

@@ -19,6 +19,7 @@
 #include "common/ini_file.h"
 #include "desktop/ktop.h"
 #include "organizer/about_form.h"
+#include "organizer/categories/categories_controller.h"
 #include "organizer/commands/clipboard_text.h"
 #include "organizer/documents/documents_controller.h"
 #include "organizer/main_form.h"
@@ -54,7 +55,6 @@ void TForm1::ConnectHandlers() {
     ConnectMenuHandlers();
     connect(Timer1, &QTimer::timeout, this, guarded(&TForm1::Timer1Timer));
     connect(ui->TreeView1, &QTreeWidget::itemClicked, this, guarded(&TForm1::TreeView1aClick));
-    connect(ui->TreeView1, &QTreeWidget::currentItemChanged, this, &TForm1::QueueCategorySync);
     connect(ui->MemoPad, &MemoEdit::exited, this, guarded(&TForm1::CheckToSaveUpdatedDocument));
     connect(ui->MemoPad, &QPlainTextEdit::modificationChanged, this, [this](bool modified) {
         if (open_.loading) return;
@@ -95,12 +95,7 @@ void TForm1::SetCaptionsAndHints() {
 }
 
 void TForm1::CheckEnabled() {
-    // A rename in progress is dropped, unless the rename edit holds the focus: it has just
-    // taken it for a rename that is starting (the editor's save on losing the focus runs this).
-    if (ui->CatRenameEdit->isVisible() && !ui->CatRenameEdit->hasFocus()) {
-        ui->TreeView1->setFocus();
-        ui->CatRenameEdit->hide();
-    }
+    categoriesArea_->DropRename();
     CommandState state;
     state.category = SelectedCategory() != nullptr;
     state.rows = documentsArea_->SelectedRowCount();

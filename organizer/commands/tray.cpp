@@ -6,14 +6,14 @@
 #include "desktop/window_front.h"
 #include "organizer/commands/tray_controller.h"
 #include "organizer/main_form.h"
-#include "organizer/search/power_search_form.h"
+#include "organizer/search/search_controller.h"
 #include "platform/application.h"
 #include "platform/bitmaps.h"
 
 void TForm1::CreateTrayIcon() {
     TrayController::Window window;
     // Power Search goes to the tray with the main window.
-    window.companions = [this] { return std::vector<QWidget*>{ESearchForm}; };
+    window.companions = [this] { return std::vector<QWidget*>{search_->SearchForm()}; };
     window.bringToFront = [this] { desktop::BringToFront(this); };
     window.pasteNewDocument = [this]() -> QAction& {
         return commands_.Action(*this, "PasteNewDocumentPop");
