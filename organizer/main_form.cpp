@@ -13,6 +13,7 @@
 #include "fileio/replace_file.h"
 #include "organizer/categories/categories_controller.h"
 #include "organizer/categories/category_tree_view.h"
+#include "organizer/commands/hot_keys_controller.h"
 #include "organizer/commands/tray_controller.h"
 #include "organizer/documents/doc_name_form.h"
 #include "organizer/documents/document_list.h"
@@ -26,7 +27,6 @@
 #include "organizer/search/search_controller.h"
 #include "platform/application.h"
 #include "platform/bitmaps.h"
-#include "platform/global_hotkeys.h"
 #include "store/category_tree.h"
 #include "store/qdb.h"
 #include "ui_main_form.h"
@@ -75,6 +75,7 @@ TForm1::TForm1(OrganizerContext context, QWidget* parent)
     Timer1->setObjectName("Timer1");
     Timer1->setInterval(60000);
     CreateTrayIcon();
+    CreateHotKeysArea();
     setWindowIcon(platform::ApplicationIcon());
     ConnectHandlers();
     // Before the tree's own drags of document rows are hooked, so that those come first and

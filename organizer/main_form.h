@@ -35,6 +35,7 @@ class EditorController;
 class DocumentsController;
 class CategoriesController;
 class SearchController;
+class HotKeysController;
 class TrayController;
 class NormalBounds;
 
@@ -43,9 +44,6 @@ class TForm1;
 }
 namespace store {
 class TQDB;
-}
-namespace platform {
-class GlobalHotKeys;
 }
 namespace desktop {
 class TKTop;
@@ -300,7 +298,7 @@ class TForm1 : public QMainWindow {
     QLabel* statusPanel0_ = nullptr;
     QLabel* statusPanel1_ = nullptr;
 
-    // Categories, reminders and search
+    // Reminders
     TReminderForm* ReminderForm = nullptr;
     TAlarmForm* AlarmForm = nullptr;
     std::unique_ptr<RemindersController> reminders_;
@@ -313,9 +311,8 @@ class TForm1 : public QMainWindow {
     // The tree file could not be read at start: the tree holds only part of it, which must
     // not replace the file at close.
     bool treeFileUnreadable_ = false;
-    // Documents: the name dialog, the keep-on-top switch of the window, and the row whose
-    // document the editor holds (its row id; 0 when the editor holds none), so that any
-    // change of the selection, by mouse or keyboard, opens the document it leads to.
+    // The name dialog that documents and categories share, and the keep-on-top switch of the
+    // window.
     TDocNameForm* docNameForm_ = nullptr;
     std::unique_ptr<desktop::TKTop> KeepOnTop;
     // A close that came while the database was busy, carried out once it is not.
@@ -328,7 +325,7 @@ class TForm1 : public QMainWindow {
     // Commands, hot keys and tray
     void CreateTrayIcon();
     void ConnectMenuHandlers();
-    std::unique_ptr<platform::GlobalHotKeys> hotKeys_;
+    void CreateHotKeysArea();
+    std::unique_ptr<HotKeysController> hotKeys_;
     CommandTable commands_{CommandTable::MainWindowRows()};
-    bool hotKeysUnsupportedReported_ = false;
 };
