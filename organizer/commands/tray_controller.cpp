@@ -1,12 +1,11 @@
 #include "organizer/commands/tray_controller.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QClipboard>
 #include <QCursor>
 #include <QMenu>
-#include <QMimeData>
 #include <QSystemTrayIcon>
+
+#include "organizer/commands/clipboard_text.h"
 
 namespace {
 
@@ -65,9 +64,7 @@ void TrayController::SendToTray() {
 }
 
 void TrayController::IconClick() {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    const bool text = data != nullptr && data->hasText() && !data->text().isEmpty();
-    window_.pasteNewDocument().setEnabled(text);
+    window_.pasteNewDocument().setEnabled(ClipboardHoldsText());
     popup_->popup(QCursor::pos());
 }
 
