@@ -12,19 +12,24 @@
 
 #include "desktop/ktop.h"
 #include "fileio/replace_file.h"
+#include "organizer/categories/categories_controller.h"
 #include "organizer/categories/category_tree_view.h"
+#include "organizer/commands/hot_keys_controller.h"
+#include "organizer/commands/tray_controller.h"
 #include "organizer/documents/doc_name_form.h"
 #include "organizer/documents/document_list.h"
+#include "organizer/documents/documents_controller.h"
 #include "organizer/editing/clipboard_controller.h"
 #include "organizer/editing/editing_area.h"
 #include "organizer/editor/editor_controller.h"
 #include "organizer/importer/importer_controller.h"
 #include "organizer/links/links_controller.h"
+#include "organizer/normal_bounds.h"
 #include "organizer/reminders/reminders_controller.h"
+#include "organizer/search/search_controller.h"
 #include "organizer/templates/templates_controller.h"
 #include "platform/application.h"
 #include "platform/bitmaps.h"
-#include "platform/global_hotkeys.h"
 #include "store/category_tree.h"
 #include "store/qdb.h"
 #include "ui_main_form.h"
@@ -69,25 +74,27 @@ TForm1::TForm1(OrganizerContext context, QWidget* parent)
     ui->PZListView->header()->setStretchLastSection(false);
     ui->PZListView->header()->setMinimumSectionSize(16);
     ui->PZListView->setSortingEnabled(false);
+    normalBounds_ = new NormalBounds(*this);
     CreateStatusPanels();
     CreatePopupMenus();
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
     Timer1->setInterval(60000);
     CreateTrayIcon();
+    CreateHotKeysArea();
     setWindowIcon(platform::ApplicationIcon());
     ConnectHandlers();
     // Before the tree's own drags of document rows are hooked, so that those come first and
     // the drop targets see only what other programs drag.
     CreateImporterArea();
-    ConnectCategoryWidgets();
-    ConnectDocumentList();
+    CreateDocumentsArea();
+    CreateCategoriesArea();
+    CreateSearchArea();
     CreateRemindersArea();
     CreateLinksArea();
     CreateEditingArea();
     CreateEditorArea();
     CreateTemplatesAndClipboard();
-    docNameForm_ = new TDocNameForm(this);
     FormCreate();
 }
 
@@ -132,7 +139,7 @@ void TForm1::FormCreate() {
                 if (state != Qt::ApplicationActive) platform::Guard([this] { AppDeactivate(); });
             });
     reminders_->Clear();
-    TrayIcon->setToolTip(kCaption);
+    tray_->Icon().setToolTip(kCaption);
     setWindowTitle(kCaption);
     ProgramDir = context_.programDir;
     folderIcon_ = QIcon(platform::LoadBitmap(platform::kFolderBitmap));
@@ -204,27 +211,14 @@ void TForm1::OpenDataBase(const std::string& name) {
         QTreeWidgetItem* category =
             AddCategoryItem(*ui->TreeView1, nullptr, kDefaultCategory, folderIcon_);
         ui->TreeView1->setCurrentItem(category);
-        listedCategory_ = GetCategoryPath(category);
+        open_.listedCategory = GetCategoryPath(category);
         store::SaveTreeToFile(env, treePath, CategoryNodes(*ui->TreeView1));
-        const std::string now = NowText();
-        QTreeWidgetItem* row = AddListRow(*ui->PZListView, {kDefaultDocument, " ", now, now}, 0);
-        ui->PZListView->setCurrentItem(row);
-        ui->MemoPad->Clear();
-        MoveDocumentToDB();
+        documentsArea_->StoreFirstDocument(kDefaultDocument);
     }
     if (env.Exists(URLListFilePath())) {
         FillURLList(1);
         AddURLsToMenu();
     }
-}
-
-void TForm1::RunOnceSoon(bool& queued, int delayMs, void (TForm1::*step)()) {
-    if (queued) return;
-    queued = true;
-    QTimer::singleShot(delayMs, this, [this, &queued, step] {
-        queued = false;
-        platform::Guard([this, step] { (this->*step)(); });
-    });
 }
 
 void TForm1::Exit1Click() {
@@ -313,7 +307,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     }
     closeFailed_ = false;
     closed_ = true;
-    TrayIcon->hide();
+    tray_->Icon().hide();
     event->accept();
     if (context_.onClosed) context_.onClosed();
 }

@@ -21,7 +21,6 @@
 class QLabel;
 class TDocNameForm;
 class QMenu;
-class QSystemTrayIcon;
 class QTimer;
 class QTreeWidgetItem;
 class TAlarmForm;
@@ -35,15 +34,18 @@ struct EditingArea;
 class EditorController;
 class TemplatesController;
 class ClipboardController;
+class DocumentsController;
+class CategoriesController;
+class SearchController;
+class HotKeysController;
+class TrayController;
+class NormalBounds;
 
 namespace Ui {
 class TForm1;
 }
 namespace store {
 class TQDB;
-}
-namespace platform {
-class GlobalHotKeys;
 }
 namespace desktop {
 class TKTop;
@@ -234,7 +236,7 @@ class TForm1 : public QMainWindow {
     TReminderForm& ReminderDialog() { return *ReminderForm; }
     TAlarmForm& AlarmDialog() { return *AlarmForm; }
     // The power-search window that s1Click shows; the program makes it beside this one.
-    void SetSearchForm(TESearchForm* form) { ESearchForm = form; }
+    void SetSearchForm(TESearchForm* form);
     void s1Click();
     // Lists the category of a search hit and opens the hit.
     void ShowSearchHit(const std::string& categoryPath, const std::string& name);
@@ -249,20 +251,12 @@ class TForm1 : public QMainWindow {
     void ConnectHandlers();
     std::unique_ptr<store::TQDB> NewDatabase() const;
     std::string NowText() const;
-    int SelectedRowCount() const;
-    bool CurrentDocumentDamaged() const;
     void SetStatus(const std::string& text);
-    void ListSelectedCategory();
-    void LoadCurrentDocument();
     void ApplyWindowBounds(bool maximized, QRect bounds);
     // What a close frees once everything is written, or once the user quits without it.
     void ReleaseForClose();
-    // Categories, reminders and search
-    void ConnectCategoryWidgets();
-    void SaveCategoryTree();
-    void MoveDocuments(const std::string& sourcePath, const std::string& targetPath,
-                       const std::vector<std::string>& names);
-    bool SelectListRowNamed(const std::string& name);
+    void CreateCategoriesArea();
+    void CreateSearchArea();
     void CreateRemindersArea();
     void CreateLinksArea();
     void CreateImporterArea();
@@ -270,26 +264,9 @@ class TForm1 : public QMainWindow {
     void CreateEditorArea();
     // Templates and the clipboard commands, with the editor's key and edit checks.
     void CreateTemplatesAndClipboard();
-    // Documents
-    void ConnectDocumentList();
-    // Whether row a comes before row b in the list's sort order.
-    bool SortsBefore(const QTreeWidgetItem& a, const QTreeWidgetItem& b) const;
+    void CreateDocumentsArea();
+    int SelectedRowCount() const;
     void ApplyKeepOnTop();
-    void SyncListSelection();
-    void QueueListSync();
-    // Whenever the current category changes, by any means, the open document is saved and
-    // the new category listed.
-    void QueueCategorySync();
-    void SyncCategorySelection();
-    std::string ListedPath() const;
-    // The list row of the open document; -1 when none shows it.
-    int OpenRow() const;
-    void SaveRowUnder(const std::string& key, int row);
-    // Runs step after delayMs from the event loop, once however often it is asked meanwhile
-    // (queued is set while it waits).
-    void RunOnceSoon(bool& queued, int delayMs, void (TForm1::*step)());
-    // How long a step that found the database busy waits before it looks again.
-    static constexpr int kBusyRetryMs = 20;
 
     OrganizerContext context_;
     std::unique_ptr<Ui::TForm1> ui;
@@ -310,27 +287,27 @@ class TForm1 : public QMainWindow {
     std::unique_ptr<EditorController> editor_;
     std::unique_ptr<TemplatesController> templates_;
     std::unique_ptr<ClipboardController> clipboard_;
+    std::unique_ptr<DocumentsController> documentsArea_;
+    std::unique_ptr<CategoriesController> categoriesArea_;
+    std::unique_ptr<SearchController> search_;
 
     // Made here rather than in the form description.
     QMenu* DocumentPopup = nullptr;
     QMenu* CategoryPopup = nullptr;
     QMenu* MemoPopup = nullptr;
     QMenu* NewCatPopup = nullptr;
-    QMenu* TrayPopup = nullptr;
     QMenu* GutterPop = nullptr;
-    QMenu* URLListMenu = nullptr;
-    QSystemTrayIcon* TrayIcon = nullptr;
+    std::unique_ptr<TrayController> tray_;
+    // Owned by the window as its child.
+    NormalBounds* normalBounds_ = nullptr;
     QTimer* Timer1 = nullptr;
     QLabel* statusPanel0_ = nullptr;
     QLabel* statusPanel1_ = nullptr;
 
-    // Categories, reminders and search
-    QTreeWidgetItem* DragSourceCategory = nullptr;
-    bool DocumentsDropped = false;
+    // Reminders
     TReminderForm* ReminderForm = nullptr;
     TAlarmForm* AlarmForm = nullptr;
     std::unique_ptr<RemindersController> reminders_;
-    TESearchForm* ESearchForm = nullptr;
 
     // The dial-up component takes these once it exists.
     bool rasForceService_ = false;
@@ -340,19 +317,12 @@ class TForm1 : public QMainWindow {
     // The tree file could not be read at start: the tree holds only part of it, which must
     // not replace the file at close.
     bool treeFileUnreadable_ = false;
-    // Documents: the name dialog, the keep-on-top switch of the window, and the row whose
-    // document the editor holds (its row id; 0 when the editor holds none), so that any
-    // change of the selection, by mouse or keyboard, opens the document it leads to.
+    // The name dialog that documents and categories share, and the keep-on-top switch of the
+    // window.
     TDocNameForm* docNameForm_ = nullptr;
     std::unique_ptr<desktop::TKTop> KeepOnTop;
-    bool listSyncQueued_ = false;
-    // The path of the category the list shows; none before the first listing.
-    std::optional<std::string> listedCategory_;
-    bool categorySyncQueued_ = false;
     // A close that came while the database was busy, carried out once it is not.
     bool closePending_ = false;
-    // While a category is listed: the record of the row that sorts first, by its row id.
-    std::optional<std::pair<int, std::string>> listedRecord_;
     bool keepOnTopQueued_ = false;
     // The last close failed to write: a further one that fails asks to quit without saving.
     bool closeFailed_ = false;
@@ -361,7 +331,7 @@ class TForm1 : public QMainWindow {
     // Commands, hot keys and tray
     void CreateTrayIcon();
     void ConnectMenuHandlers();
-    std::unique_ptr<platform::GlobalHotKeys> hotKeys_;
+    void CreateHotKeysArea();
+    std::unique_ptr<HotKeysController> hotKeys_;
     CommandTable commands_{CommandTable::MainWindowRows()};
-    bool hotKeysUnsupportedReported_ = false;
 };

@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "organizer/main_form.h"
+#include "organizer/normal_bounds.h"
 #include "store/utf8.h"
 #include "ui_main_form.h"
 
@@ -146,6 +147,7 @@ void TForm1::ApplyWindowBounds(bool maximized, QRect bounds) {
     }
     // The bounds become the normal bounds, which the maximised window returns to.
     setGeometry(bounds);
+    normalBounds_->Set(bounds);
     if (maximized) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
@@ -234,7 +236,7 @@ void TForm1::SaveSettings() {
 
     // A maximised window keeps the bounds it returns to, so the next start can restore both.
     const bool maximized = isMaximized();
-    const QRect bounds = maximized ? normalGeometry() : geometry();
+    const QRect bounds = normalBounds_->Bounds();
     ini.WriteBool("WindowAttributes", "Maximized", maximized);
     ini.WriteInteger("WindowAttributes", "Top", bounds.top());
     ini.WriteInteger("WindowAttributes", "Left", bounds.left());

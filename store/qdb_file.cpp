@@ -254,7 +254,7 @@ void TQDB::LoadIndex() {
             }
             if (x.Size > 0) ranges.emplace_back(x.Offset, x.Size);
             if (x.Flags & kFlagSetting) {
-                settings_.AddIndex(e.key, new TIndex(x));
+                settings_.AddIndex(e.key, x);
             } else {
                 items.push_back(std::move(e));
             }
@@ -282,7 +282,7 @@ void TQDB::LoadIndex() {
         }
         items_.ReserveKeys(static_cast<int32_t>(items.size()));
         items_.SetSorted(false);
-        for (const LoadedEntry& e : items) items_.AddIndex(e.key, new TIndex(e.index));
+        for (const LoadedEntry& e : items) items_.AddIndex(e.key, e.index);
         items_.SetSorted(true);
 
         currentIndex_ = 0;
@@ -307,7 +307,7 @@ void TQDB::LoadIndex() {
 void TQDB::ApplyCaseSensitiveSetting() {
     int32_t position = 0;
     if (!settings_.FindKey(fmt::kCaseSensitiveSetting, position)) return;
-    const std::string value = ReadStored(*settings_.Index(position));
+    const std::string value = ReadStored(settings_.Index(position));
     items_.SetCaseSensitive(value.size() == 1 && value[0] == 1);
 }
 
@@ -362,12 +362,12 @@ void TQDB::WriteIndexSection(File& out, const ChunkTransform& encipher) {
     // Settings first, then items, each in descending key order.
     writer.WriteInt32(settings_.KeyCount() + items_.KeyCount());
     for (int32_t i = settings_.KeyCount() - 1; i >= 0; --i) {
-        writeEntry(settings_.KeyText(i), *settings_.Index(i));
+        writeEntry(settings_.KeyText(i), settings_.Index(i));
     }
     int32_t position = 0;
     for (int32_t i = items_.KeyCount() - 1; i >= 0; --i, ++position) {
         StepProgress(position);
-        writeEntry(items_.KeyText(i), *items_.Index(i));
+        writeEntry(items_.KeyText(i), items_.Index(i));
     }
     writer.Finish();
 }

@@ -140,8 +140,7 @@ void TQDB::AddItem(const std::string& contents, const std::string& key) {
     MarkChanged();
     WriteStored(offset, stored);
     try {
-        position =
-            items_.AddIndex(k, new TIndex{offset, static_cast<int32_t>(stored.size()), flags});
+        position = items_.AddIndex(k, TIndex{offset, static_cast<int32_t>(stored.size()), flags});
     } catch (const std::bad_alloc&) {
         RaiseIndexError(msg::kNotEnoughIndexMemory, fileName_);
     }
@@ -163,7 +162,7 @@ void TQDB::ChangeItem(const std::string& contents) {
     const std::string& stored = StoredForm(compression_, contents, compressed, flags);
     MakeWorkingDataFile();
     MarkChanged();
-    ChangeStored(*items_.Index(currentIndex_), stored, flags);
+    ChangeStored(items_.Index(currentIndex_), stored, flags);
     cache_.CacheItem(contents, currentKey_);
     Fire(OnChanged);
 }
@@ -181,7 +180,7 @@ void TQDB::ReadItem(std::string& target) {
     }
     std::string contents;
     try {
-        const TIndex& index = *items_.Index(currentIndex_);
+        const TIndex& index = items_.Index(currentIndex_);
         std::string stored = ReadStored(index);
         // The flag decides, whatever Compression says now. Damaged stored bytes
         // (CorruptDataError), missing memory (EQDBNoCompress) and short reads all reach the
@@ -201,7 +200,7 @@ void TQDB::VisitItemHeads(std::size_t maxBytes, const HeadVisitor& visit,
     std::vector<std::pair<int64_t, int32_t>> order;
     order.reserve(static_cast<std::size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
-        if (!wanted || wanted(i)) order.emplace_back(items_.Index(i)->Offset, i);
+        if (!wanted || wanted(i)) order.emplace_back(items_.Index(i).Offset, i);
     }
     std::sort(order.begin(), order.end());
     // The data section is read in large windows, each starting at the first head it serves.
@@ -210,7 +209,7 @@ void TQDB::VisitItemHeads(std::size_t maxBytes, const HeadVisitor& visit,
     int64_t windowStart = 0;
     std::string expanded;
     for (const auto& [offset, position] : order) {
-        const TIndex& index = *items_.Index(position);
+        const TIndex& index = items_.Index(position);
         const int64_t want = static_cast<int64_t>(
             std::min<uint64_t>(static_cast<uint64_t>(std::max<int32_t>(index.Size, 0)), maxBytes));
         if ((index.Flags & kFlagCompressed) || dataFile_) {
@@ -282,15 +281,15 @@ void TQDB::RenameItem(const std::string& newKey) {
     MarkChanged();
     HoldNavigate();
     try {
-        const TIndex old = *items_.Index(currentIndex_);
+        const TIndex old = items_.Index(currentIndex_);
         const std::string oldKey = currentKey_;
         cache_.UncacheKey(oldKey);
         items_.DeleteIndex(currentIndex_);
         int32_t position = 0;
         try {
-            position = items_.AddIndex(k, new TIndex(old));
+            position = items_.AddIndex(k, old);
         } catch (...) {
-            currentIndex_ = items_.AddIndex(oldKey, new TIndex(old));
+            currentIndex_ = items_.AddIndex(oldKey, old);
             throw;
         }
         currentIndex_ = position;
@@ -329,11 +328,11 @@ void TQDB::CompactData() {
                 return offset;
             };
             for (int32_t i = 0; i < settings_.KeyCount(); ++i) {
-                settingOffsets.push_back(copy(*settings_.Index(i)));
+                settingOffsets.push_back(copy(settings_.Index(i)));
             }
             for (int32_t i = 0; i < Count(); ++i) {
                 StepProgress(i + 1);
-                itemOffsets.push_back(copy(*items_.Index(i)));
+                itemOffsets.push_back(copy(items_.Index(i)));
             }
             env_.Rename(temp, dataName_);
         } catch (...) {
@@ -343,9 +342,9 @@ void TQDB::CompactData() {
         // The compacted file is in place: only now do the entries point into it.
         dataFile_ = std::move(compacted);
         for (int32_t i = 0; i < settings_.KeyCount(); ++i) {
-            settings_.Index(i)->Offset = settingOffsets[i];
+            settings_.Index(i).Offset = settingOffsets[i];
         }
-        for (int32_t i = 0; i < Count(); ++i) items_.Index(i)->Offset = itemOffsets[i];
+        for (int32_t i = 0; i < Count(); ++i) items_.Index(i).Offset = itemOffsets[i];
         sharedStoredBytes_ = false;  // every entry has its own copy now
         EndProgress();
     }

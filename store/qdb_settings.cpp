@@ -28,7 +28,7 @@ void TQDB::AddSetting(const std::string& data, const std::string& key) {
     MarkChanged();
     WriteStored(offset, data);
     settingIndex_ =
-        settings_.AddIndex(k, new TIndex{offset, static_cast<int32_t>(data.size()), kFlagSetting});
+        settings_.AddIndex(k, TIndex{offset, static_cast<int32_t>(data.size()), kFlagSetting});
 }
 
 void TQDB::ChangeSetting(const std::string& data) {
@@ -38,7 +38,7 @@ void TQDB::ChangeSetting(const std::string& data) {
     if (settingIndex_ < 0 || settingIndex_ >= settings_.KeyCount()) return ReportOutOfBounds();
     MakeWorkingDataFile();
     MarkChanged();
-    ChangeStored(*settings_.Index(settingIndex_), data, kFlagSetting);
+    ChangeStored(settings_.Index(settingIndex_), data, kFlagSetting);
 }
 
 std::string TQDB::ReadSetting() {
@@ -51,7 +51,7 @@ std::string TQDB::ReadSetting() {
         ReportOutOfBounds();
         return {};
     }
-    return ReadStored(*settings_.Index(settingIndex_));
+    return ReadStored(settings_.Index(settingIndex_));
 }
 
 int32_t TQDB::SettingSize() {
@@ -64,7 +64,7 @@ int32_t TQDB::SettingSize() {
         ReportOutOfBounds();
         return 0;
     }
-    return settings_.Index(settingIndex_)->Size;
+    return settings_.Index(settingIndex_).Size;
 }
 
 namespace {

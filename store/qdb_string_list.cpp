@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "store/key_order.h"
@@ -9,28 +10,17 @@
 
 namespace store {
 
-namespace {
+template <class Object>
+TKeyList<Object>::TKeyList(Comparison comparison) : comparison_(comparison) {}
 
-// What the paged array points at: the list's own copy of the key and the caller's object.
-struct KeyEntry {
-    std::string key;
-    void* object;
-};
-
-KeyEntry* EntryAt(const TQDBList& entries, int32_t position) {
-    return static_cast<KeyEntry*>(entries.GetAt(position));
+template <class Object>
+TKeyList<Object>::~TKeyList() {
+    // The entries: the paged array frees its own pages; pointer objects are not ours.
+    for (int32_t i = entries_.Count() - 1; i >= 0; --i) delete EntryAt(i);
 }
 
-}  // namespace
-
-TQDBStringList::TQDBStringList(Comparison comparison) : comparison_(comparison) {}
-
-TQDBStringList::~TQDBStringList() {
-    // Only the key entries: the paged array frees its own pages, the objects are not ours.
-    for (int32_t i = entries_.Count() - 1; i >= 0; --i) delete EntryAt(entries_, i);
-}
-
-int TQDBStringList::Compare(std::string_view a, std::string_view b) const {
+template <class Object>
+int TKeyList<Object>::Compare(std::string_view a, std::string_view b) const {
     if (comparison_ == Comparison::kBytes) {
         const int r = a.compare(b);
         return (r > 0) - (r < 0);
@@ -38,13 +28,14 @@ int TQDBStringList::Compare(std::string_view a, std::string_view b) const {
     return CompareKeys(a, b, caseSensitive_);
 }
 
-bool TQDBStringList::FindKey(std::string_view key, int32_t& position) const {
+template <class Object>
+bool TKeyList<Object>::FindKey(std::string_view key, int32_t& position) const {
     int32_t lo = 0;
     int32_t hi = entries_.Count() - 1;
     bool found = false;
     while (lo <= hi) {
         const int32_t mid = lo + (hi - lo) / 2;
-        const int c = Compare(EntryAt(entries_, mid)->key, key);
+        const int c = Compare(EntryAt(mid)->key, key);
         if (c < 0) {
             lo = mid + 1;
         } else {
@@ -59,12 +50,13 @@ bool TQDBStringList::FindKey(std::string_view key, int32_t& position) const {
     return found;
 }
 
-int32_t TQDBStringList::AddKey(std::string_view key, void* object) {
+template <class Object>
+int32_t TKeyList<Object>::AddKey(std::string_view key, Object object) {
     int32_t position = entries_.Count();
     if (sorted_ && FindKey(key, position)) throw EQDBListError(msg::kDuplicateKeys);
-    KeyEntry* entry = nullptr;
+    Entry* entry = nullptr;
     try {
-        entry = new KeyEntry{std::string(key), object};
+        entry = new Entry{std::string(key), std::move(object)};
     } catch (const std::bad_alloc&) {
         throw EQDBListError(msg::kNoMemory);
     }
@@ -77,39 +69,51 @@ int32_t TQDBStringList::AddKey(std::string_view key, void* object) {
     return position;
 }
 
-void TQDBStringList::DeleteKey(int32_t position) {
-    KeyEntry* entry = EntryAt(entries_, position);
+template <class Object>
+void TKeyList<Object>::DeleteKey(int32_t position) {
+    Entry* entry = EntryAt(position);
     entries_.DeleteAt(position);
     delete entry;
 }
 
-void TQDBStringList::ClearKeys() {
+template <class Object>
+void TKeyList<Object>::ClearKeys() {
     for (int32_t i = entries_.Count() - 1; i >= 0; --i) {
-        delete EntryAt(entries_, i);
+        delete EntryAt(i);
         entries_.PutAt(i, nullptr);
     }
     entries_.Clear();
 }
 
-const std::string& TQDBStringList::KeyText(int32_t position) const {
-    return EntryAt(entries_, position)->key;
+template <class Object>
+const std::string& TKeyList<Object>::KeyText(int32_t position) const {
+    return EntryAt(position)->key;
 }
 
-void* TQDBStringList::KeyObject(int32_t position) const {
-    return EntryAt(entries_, position)->object;
+template <class Object>
+Object& TKeyList<Object>::KeyObject(int32_t position) {
+    return EntryAt(position)->object;
 }
 
-void TQDBStringList::ReverseAndMarkSorted() {
+template <class Object>
+const Object& TKeyList<Object>::KeyObject(int32_t position) const {
+    return EntryAt(position)->object;
+}
+
+template <class Object>
+void TKeyList<Object>::ReverseAndMarkSorted() {
     if (sorted_) return;
     for (int32_t a = 0, b = entries_.Count() - 1; a < b; ++a, --b) entries_.Exchange(a, b);
     sorted_ = true;
 }
 
-void TQDBStringList::ReserveKeys(int32_t n) {
+template <class Object>
+void TKeyList<Object>::ReserveKeys(int32_t n) {
     entries_.SetCapacity(n);
 }
 
-void TQDBStringList::SetCaseSensitive(bool caseSensitive) {
+template <class Object>
+void TKeyList<Object>::SetCaseSensitive(bool caseSensitive) {
     if (caseSensitive == caseSensitive_) return;
     caseSensitive_ = caseSensitive;
     // Byte order knows no case, and an unsorted list has no order to keep.
@@ -118,19 +122,22 @@ void TQDBStringList::SetCaseSensitive(bool caseSensitive) {
     // Keys that differ only in case are distinct entries with their own data; they are
     // re-ordered under the new comparison, never dropped. The sort is stable so such keys keep
     // their relative order once they compare equal.
-    std::vector<KeyEntry*> all;
+    std::vector<Entry*> all;
     try {
         all.reserve(static_cast<std::size_t>(entries_.Count()));
     } catch (const std::bad_alloc&) {
         caseSensitive_ = !caseSensitive;
         throw EQDBListError(msg::kNoMemory);
     }
-    for (int32_t i = 0; i < entries_.Count(); ++i) all.push_back(EntryAt(entries_, i));
-    std::stable_sort(all.begin(), all.end(), [this](const KeyEntry* a, const KeyEntry* b) {
+    for (int32_t i = 0; i < entries_.Count(); ++i) all.push_back(EntryAt(i));
+    std::stable_sort(all.begin(), all.end(), [this](const Entry* a, const Entry* b) {
         return Compare(a->key, b->key) < 0;
     });
     for (int32_t i = 0; i < entries_.Count(); ++i)
         entries_.PutAt(i, all[static_cast<std::size_t>(i)]);
 }
+
+template class TKeyList<void*>;
+template class TKeyList<TIndex>;
 
 }  // namespace store

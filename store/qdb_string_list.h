@@ -1,35 +1,41 @@
-// A list of keys, each carrying an object pointer it does not own, kept in key order when
-// sorted.
+// A list of keys in key order when sorted, each carrying an object: the key list of the index
+// holds its index records by value, the plain list an object pointer it does not own.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "store/index_record.h"
 #include "store/qdb_list.h"
 
 namespace store {
 
-class TQDBStringList {
-  public:
-    // How keys compare: the locale's collation (case-sensitive or not), or plain bytes.
-    enum class Comparison { kLocale, kBytes };
+// How keys compare: the locale's collation (case-sensitive or not), or plain bytes.
+enum class KeyComparison { kLocale, kBytes };
 
-    explicit TQDBStringList(Comparison comparison = Comparison::kLocale);
-    ~TQDBStringList();
-    TQDBStringList(const TQDBStringList&) = delete;
-    TQDBStringList& operator=(const TQDBStringList&) = delete;
+template <class Object>
+class TKeyList {
+  public:
+    using Comparison = KeyComparison;
+
+    explicit TKeyList(Comparison comparison = Comparison::kLocale);
+    ~TKeyList();
+    TKeyList(const TKeyList&) = delete;
+    TKeyList& operator=(const TKeyList&) = delete;
 
     // Sorted: inserts in key order, raising EQDBListError "Duplicate keys are not allowed"
     // for a key already held. Unsorted: appends. Returns the position.
-    int32_t AddKey(std::string_view key, void* object);
+    int32_t AddKey(std::string_view key, Object object);
     // Binary search; position is the equal key's or where the key would be inserted.
     bool FindKey(std::string_view key, int32_t& position) const;
-    void DeleteKey(int32_t position);  // the object is not freed
+    // A pointer object is not freed.
+    void DeleteKey(int32_t position);
     void ClearKeys();
     const std::string& KeyText(int32_t position) const;
     int32_t KeyCount() const { return entries_.Count(); }
-    void* KeyObject(int32_t position) const;
+    Object& KeyObject(int32_t position);
+    const Object& KeyObject(int32_t position) const;
     void ReverseAndMarkSorted();
     void ReserveKeys(int32_t n);
     // Switching re-sorts the list under the new comparison and keeps every entry.
@@ -41,10 +47,22 @@ class TQDBStringList {
     int Compare(std::string_view a, std::string_view b) const;
 
   private:
+    // What the paged array points at: the list's own copy of the key and the object.
+    struct Entry {
+        std::string key;
+        Object object;
+    };
+    Entry* EntryAt(int32_t position) const { return static_cast<Entry*>(entries_.GetAt(position)); }
+
     bool caseSensitive_ = false;
     TQDBList entries_;
     bool sorted_ = false;
     Comparison comparison_;
 };
+
+extern template class TKeyList<void*>;
+extern template class TKeyList<TIndex>;
+
+using TQDBStringList = TKeyList<void*>;
 
 }  // namespace store

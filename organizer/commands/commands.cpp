@@ -19,7 +19,9 @@
 #include "common/ini_file.h"
 #include "desktop/ktop.h"
 #include "organizer/about_form.h"
+#include "organizer/categories/categories_controller.h"
 #include "organizer/commands/clipboard_text.h"
+#include "organizer/documents/documents_controller.h"
 #include "organizer/main_form.h"
 #include "platform/application.h"
 #include "platform/string_table.h"
@@ -53,7 +55,6 @@ void TForm1::ConnectHandlers() {
     ConnectMenuHandlers();
     connect(Timer1, &QTimer::timeout, this, guarded(&TForm1::Timer1Timer));
     connect(ui->TreeView1, &QTreeWidget::itemClicked, this, guarded(&TForm1::TreeView1aClick));
-    connect(ui->TreeView1, &QTreeWidget::currentItemChanged, this, &TForm1::QueueCategorySync);
     connect(ui->MemoPad, &MemoEdit::exited, this, guarded(&TForm1::CheckToSaveUpdatedDocument));
     connect(ui->MemoPad, &QPlainTextEdit::modificationChanged, this, [this](bool modified) {
         if (open_.loading) return;
@@ -94,14 +95,10 @@ void TForm1::SetCaptionsAndHints() {
 }
 
 void TForm1::CheckEnabled() {
-    if (ui->CatRenameEdit->isVisible()) {
-        // A rename in progress is dropped.
-        ui->TreeView1->setFocus();
-        ui->CatRenameEdit->hide();
-    }
+    categoriesArea_->DropRename();
     CommandState state;
     state.category = SelectedCategory() != nullptr;
-    state.rows = SelectedRowCount();
+    state.rows = documentsArea_->SelectedRowCount();
     state.editorEnabled = ui->MemoPad->isEnabled();
     state.textSelected = ui->MemoPad->textCursor().hasSelection();
     state.editorActive = IsEditor(focusWidget());
@@ -112,7 +109,11 @@ void TForm1::CheckEnabled() {
 
     ui->GutterBtn->setChecked(!ui->PlusGutter1->isHidden());
     // The editor of a damaged record stays off: it never held that record's text.
-    ui->MemoPad->setEnabled(state.rows == 1 && !CurrentDocumentDamaged());
+    ui->MemoPad->setEnabled(state.rows == 1 && !documentsArea_->CurrentDocumentDamaged());
+    // Save is offered exactly while the open document holds an edit that is not stored.
+    const bool unsaved = open_.IsOpen() && ui->MemoPad->Modified();
+    ui->SaveBtn->setEnabled(unsaved);
+    ui->Save1->setEnabled(unsaved);
 }
 
 void TForm1::DocumentPopupPopup() {
@@ -161,6 +162,10 @@ void TForm1::ApplyKeepOnTop() {
         KeepOnTop = std::make_unique<desktop::TKTop>(this);
     }
     KeepOnTop->SetKTop(mainSettings_.AlwaysOnTop);
+}
+
+bool TForm1::KeptOnTop() const {
+    return KeepOnTop != nullptr && KeepOnTop->KTop();
 }
 
 void TForm1::About1Click() {

@@ -87,12 +87,6 @@ void TForm1::CreatePopupMenus() {
     AddItem(NewCatPopup, "NewBaseCategoryDrop", "New Base Category...");
     AddItem(NewCatPopup, "NewSubCategoryDrop", "New SubCategory...");
 
-    TrayPopup = NewMenu(this, "TrayPopup");
-    URLListMenu = AddSubmenu(TrayPopup, "UrlListPop", "URL List");
-    AddItem(TrayPopup, "RestorePop", "Restore");
-    AddItem(TrayPopup, "PasteNewDocumentPop", "Paste New Document...");
-    AddItem(TrayPopup, "ExitPop", "Exit");
-
     GutterPop = NewMenu(this, "GutterPop");
     AddItem(GutterPop, "ClearBookmarks1", "Clear Bookmarks");
 

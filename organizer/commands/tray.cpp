@@ -1,52 +1,35 @@
-// The tray icon of the main window: its menu, minimising the window into the tray and bringing
-// it back.
+// The main window's side of the tray: the handlers forward to the tray area, and the area
+// reaches the window only through what is given to it here.
 #include <QAction>
-#include <QApplication>
-#include <QClipboard>
-#include <QCursor>
-#include <QMenu>
-#include <QMimeData>
 #include <QSystemTrayIcon>
 
 #include "desktop/window_front.h"
+#include "organizer/commands/tray_controller.h"
 #include "organizer/main_form.h"
+#include "organizer/search/search_controller.h"
 #include "platform/application.h"
 #include "platform/bitmaps.h"
 
 void TForm1::CreateTrayIcon() {
-    TrayIcon = new QSystemTrayIcon(platform::ApplicationIcon(), this);
-    TrayIcon->setObjectName("TrayIcon");
-    // Both buttons run the click handler, which sets the menu up before showing it.
-    connect(
-        TrayIcon, &QSystemTrayIcon::activated, this,
-        [this](QSystemTrayIcon::ActivationReason reason) {
-            if (reason == QSystemTrayIcon::DoubleClick) {
-                platform::Guard([this] { TrayIconDblClick(); });
-            } else if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context) {
-                platform::Guard([this] { TrayIconClick(); });
-            }
-        });
-    TrayIcon->show();
+    TrayController::Window window;
+    // Power Search goes to the tray with the main window.
+    window.companions = [this] { return std::vector<QWidget*>{search_->SearchForm()}; };
+    window.bringToFront = [this] { desktop::BringToFront(this); };
+    window.pasteNewDocument = [this]() -> QAction& {
+        return commands_.Action(*this, "PasteNewDocumentPop");
+    };
+    window.guard = [](const std::function<void()>& handler) { platform::Guard(handler); };
+    tray_ = std::make_unique<TrayController>(std::move(window), *this, platform::ApplicationIcon());
 }
 
 void TForm1::SendToTrayClick() {
-    // Hidden only where a tray icon can bring the window back; elsewhere the task bar does.
-    if (QSystemTrayIcon::isSystemTrayAvailable() && TrayIcon->isVisible()) {
-        hide();
-    } else {
-        showMinimized();
-    }
+    tray_->SendToTray();
 }
 
 void TForm1::TrayIconClick() {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    const bool text = data != nullptr && data->hasText() && !data->text().isEmpty();
-    commands_.Action(*this, "PasteNewDocumentPop").setEnabled(text);
-    TrayPopup->popup(QCursor::pos());
+    tray_->IconClick();
 }
 
 void TForm1::TrayIconDblClick() {
-    // The first click of a double click has opened the menu.
-    TrayPopup->hide();
-    desktop::BringToFront(this);
+    tray_->IconDblClick();
 }

@@ -4,6 +4,7 @@
 // never be written over, and the busy count of the database operations.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -59,6 +60,8 @@ class OpenDocument {
 
     bool loading = false;
     bool saving = false;
+    // The path of the category the document list shows; none before the first listing.
+    std::optional<std::string> listedCategory;
 
     common::BusyCount& Busy() { return busy_; }
     const common::BusyCount& Busy() const { return busy_; }

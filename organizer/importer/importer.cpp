@@ -18,7 +18,7 @@ void TForm1::CreateImporterArea() {
         SelectCategoryItem(*ui->TreeView1, category);
         TreeView1aClick();
     };
-    window.listedPath = [this] { return listedCategory_; };
+    window.listedPath = [this] { return open_.listedCategory; };
     window.storeNewDocument = [this](const std::string& name, const std::string& text) {
         AddNewDocument(name, text);
     };

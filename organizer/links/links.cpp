@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QTextBlock>
 
+#include "organizer/commands/tray_controller.h"
 #include "organizer/links/links_controller.h"
 #include "organizer/main_form.h"
 #include "organizer/widget_event_hook.h"
@@ -21,7 +22,7 @@ void TForm1::CreateLinksArea() {
     QAction& addToURL = commands_.Action(*this, "AddToURL");
     links_ = std::make_unique<LinksController>(
         std::move(window), [this] { return NewDatabase(); }, context_.dataFolder + "links.db",
-        &open_.Busy(), context_.sounds, *URLListMenu, addToURL);
+        &open_.Busy(), context_.sounds, tray_->URLListMenu(), addToURL);
 
     // The pop-up's item is set up for the link under the mouse, or under the caret when the
     // pop-up is opened from the keyboard, before the pop-up shows.

@@ -6,6 +6,7 @@
 #include "desktop/window_front.h"
 #include "organizer/categories/category_tree_view.h"
 #include "organizer/documents/document_list.h"
+#include "organizer/documents/documents_controller.h"
 #include "organizer/main_form.h"
 #include "organizer/reminders/alarm_form.h"
 #include "organizer/reminders/reminder_form.h"
@@ -17,10 +18,10 @@ void TForm1::CreateRemindersArea() {
     ReminderForm = new TReminderForm(this);
     AlarmForm = new TAlarmForm(this);
     RemindersController::Window window;
-    window.oneRowSelected = [this] { return SelectedRowCount() == 1; };
+    window.oneRowSelected = [this] { return documentsArea_->SelectedRowCount() == 1; };
     window.selectedKey = [this] {
         return common::MakeDocumentKey(
-            ListedPath(),
+            documentsArea_->ListedPath(),
             GetListColumn(*ui->PZListView, CurrentListRow(*ui->PZListView), kNameColumn));
     };
     window.reminderCell = [this] {
@@ -40,7 +41,7 @@ void TForm1::CreateRemindersArea() {
         if (category == nullptr) return false;
         SelectCategoryItem(*ui->TreeView1, category);
         TreeView1aClick();
-        if (!SelectListRowNamed(common::DocumentNameOfKey(key))) return false;
+        if (!documentsArea_->SelectListRowNamed(common::DocumentNameOfKey(key))) return false;
         PZListViewClick();
         return true;
     };
@@ -87,16 +88,4 @@ void TForm1::ReminderAlarm1Click() {
 
 void TForm1::Timer1Timer() {
     reminders_->Tick();
-}
-
-bool TForm1::SelectListRowNamed(const std::string& name) {
-    QTreeWidget& list = *ui->PZListView;
-    for (int i = 0; i < list.topLevelItemCount(); ++i) {
-        if (GetListColumn(list, i, kNameColumn) == name) {
-            list.clearSelection();
-            list.setCurrentItem(list.topLevelItem(i));
-            return true;
-        }
-    }
-    return false;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""End-to-end scenario of the reminder alarm: a reminder already due raises the alarm window
-at the next minute check, and its OK opens the document and clears the reminder."""
+"""End-to-end scenarios of categories: a reminder already due raises the alarm window at the
+next minute check, and its OK opens the document and clears the reminder; Rename Category
+from the menu while the editor has the focus, kept through the edit's own pop-up menu."""
 
 import os
 import sys
@@ -36,8 +37,42 @@ def due_reminder_raises_the_alarm(org):
     org.close_through_window_manager(window)
 
 
+def keys(*names):
+    for name in names:
+        run("xdotool", "key", "--clearmodifiers", name)
+        time.sleep(0.2)
+
+
+def rename_from_the_menu_while_editing(org):
+    org.cycle()  # a first run makes Default Category with its document
+    org.start()
+    window = org.main_window()
+    run("xdotool", "windowactivate", "--sync", window, check_rc=False)
+    wait_for("the window to take the focus",
+             lambda: run("xdotool", "getactivewindow", check_rc=False).strip() == window, 10)
+    # The tree has the focus at start; Tab leads to the list and on to the editor.
+    keys("Tab", "Tab")
+    # Documents > Categories > Rename Category, then the new name.
+    keys("alt+d", "c", "r", "ctrl+a")
+    run("xdotool", "type", "--delay", "20", "Jobs")
+    keys("Return")
+    wait_for("the records to take the new name",
+             lambda: [r[0] for r in org.records()] == ["Jobs_Default Document."], 15)
+
+    # The edit's own pop-up menu takes the focus for a moment; the rename goes on after it.
+    keys("alt+d", "c", "r", "Menu", "Escape", "ctrl+a")
+    run("xdotool", "type", "--delay", "20", "Home")
+    keys("Return")
+    wait_for("the records to take the second name",
+             lambda: [r[0] for r in org.records()] == ["Home_Default Document."], 15)
+    org.close_through_window_manager(window)
+    check(read(org.file("corrim.tre")) == b"Home\r\n",
+          "tree file: %r" % read(org.file("corrim.tre")))
+
+
 SCENARIOS = [
     due_reminder_raises_the_alarm,
+    rename_from_the_menu_while_editing,
 ]
 
 

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """End-to-end scenarios of the main window's commands on a real desktop: a second start brings
 the running organizer back, the global hot keys, a hot key that another program holds,
-Minimize To Tray and the tray's Restore, and Show Hints written at once."""
+Minimize To Tray and the tray's Restore (the Power Search window goes and comes back with the
+main window, and only when it was shown), and Show Hints written at once."""
 
 import os
 import sys
@@ -122,6 +123,43 @@ def minimize_to_tray_hides_the_window_and_restore_brings_it_back(org):
     org.close_through_window_manager(window)
 
 
+SEARCH_TITLE = "^Power Search$"
+
+
+def tray_takes_power_search_along(org):
+    org.start()
+    window = org.main_window()
+    icon = tray_icon_of(org, window)
+
+    def to_tray_and_back():
+        activate(window)
+        run("xdotool", "key", "--clearmodifiers", "alt+f")
+        time.sleep(0.3)
+        run("xdotool", "key", "t")
+        wait_for("the window to be hidden", lambda: not visible(window), 10)
+        wait_for("the search window to be hidden", lambda: not find_windows(SEARCH_TITLE), 10)
+        run("xdotool", "mousemove", "--window", icon, "4", "4", "click", "1")
+        time.sleep(0.5)
+        run("xdotool", "key", "Down", "Down", "Return")
+        wait_for("Restore to bring the window back", lambda: visible(window), 10)
+        time.sleep(0.5)
+
+    # Shown: hidden with the main window, and back with it.
+    activate(window)
+    run("xdotool", "key", "--clearmodifiers", "ctrl+shift+f")
+    search = wait_for("the search window", lambda: (find_windows(SEARCH_TITLE) or [None])[0], 10)
+    to_tray_and_back()
+    wait_for("the search window to come back", lambda: search in find_windows(SEARCH_TITLE), 10)
+
+    # Closed: it stays closed.
+    run("xdotool", "windowactivate", "--sync", search, check_rc=False)
+    run("xdotool", "key", "--clearmodifiers", "alt+F4")
+    wait_for("the search window to close", lambda: not find_windows(SEARCH_TITLE), 10)
+    to_tray_and_back()
+    check(not find_windows(SEARCH_TITLE), "Restore showed a search window that was closed")
+    org.close_through_window_manager(window)
+
+
 def show_hints_is_written_at_once(org):
     org.start()
     window = org.main_window()
@@ -141,6 +179,7 @@ SCENARIOS = [
     hot_keys_restore_the_window_and_reach_the_clipboard_command,
     a_hot_key_another_program_holds_is_reported,
     minimize_to_tray_hides_the_window_and_restore_brings_it_back,
+    tray_takes_power_search_along,
     show_hints_is_written_at_once,
 ]
 

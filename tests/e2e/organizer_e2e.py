@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """End-to-end scenarios of the organizer's start and close: first run, restored window,
-settings kept byte for byte, a damaged tree file."""
+a maximised window's normal bounds, settings kept byte for byte, a damaged tree file."""
 
 import os
 import sys
@@ -37,13 +37,9 @@ def first_run_and_close(org):
           "Default Category", "LastCategoryName not written")
 
 
-def second_run_restores_window_splitters_and_columns(org):
-    org.cycle()  # a first run makes the files
+def set_settings(org, wanted):
+    """Puts the given [section] key values into CV.INI in place of the ones there."""
     ini = read(org.file("CV.INI")).decode()
-    wanted = {("Splitters", "Category"): "260", ("Splitters", "Document"): "130",
-              ("ListView", "Column0"): "150", ("ListView", "Column2"): "70",
-              ("WindowAttributes", "Left"): "120", ("WindowAttributes", "Top"): "90",
-              ("WindowAttributes", "Width"): "700", ("WindowAttributes", "Height"): "520"}
     lines = []
     section = None
     for line in ini.splitlines():
@@ -53,6 +49,15 @@ def second_run_restores_window_splitters_and_columns(org):
             line = line.split("=", 1)[0] + "=" + wanted[(section, line.split("=", 1)[0])]
         lines.append(line)
     write(org.file("CV.INI"), ("\n".join(lines) + "\n").encode())
+
+
+def second_run_restores_window_splitters_and_columns(org):
+    org.cycle()  # a first run makes the files
+    wanted = {("Splitters", "Category"): "260", ("Splitters", "Document"): "130",
+              ("ListView", "Column0"): "150", ("ListView", "Column2"): "70",
+              ("WindowAttributes", "Left"): "120", ("WindowAttributes", "Top"): "90",
+              ("WindowAttributes", "Width"): "700", ("WindowAttributes", "Height"): "520"}
+    set_settings(org, wanted)
 
     org.start()
     window = org.main_window()
@@ -66,6 +71,43 @@ def second_run_restores_window_splitters_and_columns(org):
         check(ini_value(saved, section, key) == value,
               "[%s] %s came back as %s, not %s" % (section, key,
                                                   ini_value(saved, section, key), value))
+
+
+def maximised_window_keeps_its_normal_bounds(org):
+    org.cycle()
+    set_settings(org, {("WindowAttributes", "Left"): "120", ("WindowAttributes", "Top"): "90",
+                       ("WindowAttributes", "Width"): "700",
+                       ("WindowAttributes", "Height"): "520"})
+    org.start()
+    window = org.main_window()
+    run("xdotool", "windowactivate", "--sync", window, check_rc=False)
+    wait_for("the window to take the focus",
+             lambda: run("xdotool", "getactivewindow", check_rc=False).strip() == window, 10)
+    # The window manager's maximise key, as the user presses it.
+    run("xdotool", "key", "--clearmodifiers", "alt+F10")
+    wait_for("the window to be maximised", lambda: window_geometry(window)[2] > 1000, 10)
+    time.sleep(0.5)
+    org.close_through_window_manager(window)
+
+    saved = read(org.file("CV.INI"))
+    bounds = [ini_value(saved, "WindowAttributes", k)
+              for k in ("Maximized", "Left", "Top", "Width", "Height")]
+    check(bounds[0] == "1" and bounds[3:] == ["700", "520"] and
+          abs(int(bounds[1]) - 120) <= 40 and abs(int(bounds[2]) - 90) <= 60,
+          "saved Maximized, Left, Top, Width, Height: %r" % bounds)
+
+    # The next start comes up maximised and returns to those bounds when restored.
+    org.start()
+    window = org.main_window()
+    wait_for("the window to come up maximised", lambda: window_geometry(window)[2] > 1000, 10)
+    run("xdotool", "windowactivate", "--sync", window, check_rc=False)
+    run("xdotool", "key", "--clearmodifiers", "alt+F10")
+    try:
+        wait_for("the window to return to its normal size",
+                 lambda: window_geometry(window)[2:] == (700, 520), 10)
+    except Failure:
+        raise Failure("restored to %r" % (window_geometry(window),))
+    org.close_through_window_manager(window)
 
 
 def idle_cycles_keep_settings_identical(org):
@@ -95,6 +137,7 @@ def damaged_tree_file_is_reported(org):
 SCENARIOS = [
     first_run_and_close,
     second_run_restores_window_splitters_and_columns,
+    maximised_window_keeps_its_normal_bounds,
     idle_cycles_keep_settings_identical,
     damaged_tree_file_is_reported,
 ]

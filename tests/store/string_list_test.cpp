@@ -137,17 +137,22 @@ TEST(QDBStringList, DeleteAndClearKeepObjects) {
     EXPECT_EQ(list.AddKey("z", nullptr), 0);
 }
 
-TEST(TIndexList, OwnsItsEntriesAndFreesARefusedOne) {
+TEST(TIndexList, HoldsItsRecordsByValueAndRefusesADuplicateUnchanged) {
     TIndexList list;
     list.SetSorted(true);
-    list.AddIndex("k1", new TIndex{10, 20, kFlagCompressed});
-    list.AddIndex("k0", new TIndex{0, 10, 0});
-    EXPECT_THROW(list.AddIndex("K1", new TIndex{}), EQDBListError);  // freed, not leaked
+    TIndex record{10, 20, kFlagCompressed};
+    list.AddIndex("k1", record);
+    record.Offset = 99;  // the list holds its own copy
+    list.AddIndex("k0", TIndex{0, 10, 0});
+    EXPECT_THROW(list.AddIndex("K1", TIndex{}), EQDBListError);
     ASSERT_EQ(list.KeyCount(), 2);
-    EXPECT_EQ(list.Index(1)->Offset, 10);
-    EXPECT_EQ(list.Index(1)->Flags, kFlagCompressed);
+    EXPECT_EQ(list.Index(1).Offset, 10);
+    EXPECT_EQ(list.Index(1).Flags, kFlagCompressed);
+    list.Index(1).Offset = 30;
+    EXPECT_EQ(list.Index(1).Offset, 30);
     list.DeleteIndex(0);
     EXPECT_EQ(list.KeyText(0), "k1");
+    EXPECT_EQ(list.Index(0).Size, 20);
     list.EmptyAndClear();
     EXPECT_EQ(list.KeyCount(), 0);
 }

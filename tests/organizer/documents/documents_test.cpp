@@ -288,6 +288,43 @@ TEST_F(DocumentsTest, UnchangedDocumentIsNotWrittenWhenLeft) {
     EXPECT_FALSE(Find<QToolButton>("SaveBtn")->isEnabled());
 }
 
+// Save is there exactly while the open document holds an unsaved edit: not for an empty
+// category, not for a new document that has just been stored, not after a load.
+TEST_F(DocumentsTest, SaveIsEnabledOnlyWhileTheOpenDocumentHoldsAnEdit) {
+    WriteFile(TreeFile(), "Work\r\nHome\r\n");
+    StoreRecords({{"Home_h", Record("h", "home")}});
+    WriteFile(SettingsFile(), "[Defaults]\r\nLastCategoryName=Work\r\n");
+    Start();
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    auto* button = Find<QToolButton>("SaveBtn");
+    auto* item = Find<QAction>("Save1");
+    auto saveOffered = [&] {
+        EXPECT_EQ(button->isEnabled(), item->isEnabled());
+        return button->isEnabled();
+    };
+    EXPECT_FALSE(saveOffered());
+
+    TypeName("Fresh");
+    Find<QToolButton>("NewDocumentBtn")->click();
+    ASSERT_EQ(Names(), std::vector<std::string>{"Fresh"});
+    EXPECT_FALSE(saveOffered());
+    // The user is back in the window once the name dialog has gone.
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    TypeInEditor("typed");
+    EXPECT_TRUE(saveOffered());
+    button->click();
+    EXPECT_FALSE(saveOffered());
+
+    TypeInEditor(" more");
+    QTest::mouseClick(Tree().viewport(), Qt::LeftButton, {},
+                      Tree().visualItemRect(Tree().topLevelItem(1)).center());
+    Settle();
+    EXPECT_EQ(Memo().Text(), "home");
+    EXPECT_FALSE(saveOffered());
+}
+
 TEST_F(DocumentsTest, KeyboardInTheListOpensTheDocumentItLeadsTo) {
     StartWith({{"Work_a", Record("a", "text a")}, {"Work_b", Record("b", "text b")}});
     List().setFocus();

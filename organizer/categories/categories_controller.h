@@ -1,0 +1,112 @@
+// The categories area of the main window: adding, deleting and renaming categories (the
+// rename in an edit laid over the item), rebuilding the tree from the document keys, keeping
+// the list with the current category, and moving documents by dragging list rows onto one.
+#pragma once
+
+#include <QIcon>
+#include <functional>
+#include <string>
+#include <vector>
+
+class DocumentsController;
+class MemoEdit;
+class OpenDocument;
+class QLineEdit;
+class QMenu;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+class TDocNameForm;
+namespace common {
+class DocumentRepository;
+}
+
+class CategoriesController {
+  public:
+    // What the area needs of the window around it.
+    struct Window {
+        // The window is shown and not yet closed: the tree's reactions run only then.
+        std::function<bool()> running;
+        std::function<void()> checkEnabled;
+        std::function<void(const std::string& text)> setStatus;
+        // Writes the tree to the tree file.
+        std::function<void()> saveTree;
+        // Fills the category pop-up's template submenu; none leaves it as it is.
+        std::function<void()> fillTemplateMenu;
+    };
+
+    // The widgets: the tree, the rename edit (taken out of its layout and laid over the
+    // tree), the document list whose rows are dragged, the editor, and the " »" button with
+    // its menu.
+    struct Widgets {
+        QTreeWidget& tree;
+        QLineEdit& renameEdit;
+        QTreeWidget& list;
+        MemoEdit& memo;
+        QWidget& newCategoryDropBtn;
+        QMenu& newCatPopup;
+        TDocNameForm& nameForm;
+    };
+
+    CategoriesController(Window window, Widgets widgets, common::DocumentRepository& documents,
+                         OpenDocument& open, DocumentsController& documentsArea,
+                         const QIcon& folderIcon);  // kept by reference
+
+    // The "_"-joined path of a tree item.
+    std::string GetCategoryPath(const QTreeWidgetItem* item) const;
+    QTreeWidgetItem* SelectedCategory() const;
+    QTreeWidgetItem* FindCategory(const std::string& path);
+    // Selects and lists the category of that path, putting it in the tree where the tree
+    // lost it; false when it cannot be found.
+    bool ListCategoryOf(const std::string& path);
+    void BuildTree();
+
+    void NewBaseCategoryClick();
+    void NewSubCategoryClick();
+    void AddACategory(bool base);
+    void DeleteCategoryClick();
+    void DeleteLimb();
+    void RenameCategoryClick();
+    void CatRenameEditKeyDown(int key);
+    bool CatRenameEditKeyPress(const QString& typed);
+    void CatRenameEditExit();
+    void PerformRenameCategory(const std::string& newName);
+    void RebuildCategories1Click();
+    void NewCategoryDropBtnClick();
+    void CategoryPopupPopup();
+    void TreeView1aKeyDown(int key);
+    // A running command drops a rename in progress, unless the rename edit holds the focus.
+    void DropRename();
+
+    void PZListViewMouseMove();
+    void BeginDocumentDrag();
+    bool TreeView1aDragOver(QTreeWidgetItem* target);
+    void TreeView1aDragDrop(QTreeWidgetItem* target);
+    void PZListViewEndDrag();
+    void MoveDocument(const std::string& sourcePath, const std::string& targetPath,
+                      const std::string& name);
+
+  private:
+    void ConnectWidgets();
+    void QueueCategorySync();
+    void SyncCategorySelection();
+    void MoveDocuments(const std::string& sourcePath, const std::string& targetPath,
+                       const std::vector<std::string>& names);
+
+    Window window_;
+    QTreeWidget& tree_;
+    QLineEdit& renameEdit_;
+    QTreeWidget& list_;
+    MemoEdit& memo_;
+    QWidget& newCategoryDropBtn_;
+    QMenu& newCatPopup_;
+    TDocNameForm& nameForm_;
+    common::DocumentRepository& documents_;
+    OpenDocument& open_;
+    DocumentsController& documentsArea_;
+    const QIcon& folderIcon_;
+    bool categorySyncQueued_ = false;
+    // The category a drag of document rows started from, and whether they were dropped.
+    QTreeWidgetItem* DragSourceCategory = nullptr;
+    bool DocumentsDropped = false;
+};

@@ -1,0 +1,84 @@
+#include "organizer/commands/tray_controller.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+#include "organizer/commands/clipboard_text.h"
+
+namespace {
+
+QAction* AddItem(QMenu* menu, const char* name, const char* text) {
+    QAction* action = menu->addAction(QString::fromUtf8(text));
+    action->setObjectName(name);
+    return action;
+}
+
+}  // namespace
+
+TrayController::TrayController(Window window, QWidget& mainWindow, const QIcon& icon)
+    : window_(std::move(window)), mainWindow_(mainWindow) {
+    popup_ = new QMenu(&mainWindow);
+    popup_->setObjectName("TrayPopup");
+    urlListMenu_ = popup_->addMenu("URL List");
+    urlListMenu_->setObjectName("UrlListPop");
+    urlListMenu_->menuAction()->setObjectName("UrlListPopItem");
+    AddItem(popup_, "RestorePop", "Restore");
+    AddItem(popup_, "PasteNewDocumentPop", "Paste New Document...");
+    AddItem(popup_, "ExitPop", "Exit");
+
+    icon_ = new QSystemTrayIcon(icon, &mainWindow);
+    icon_->setObjectName("TrayIcon");
+    // Both buttons run the click handler, which sets the menu up before showing it.
+    QObject::connect(
+        icon_, &QSystemTrayIcon::activated, &mainWindow,
+        [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::DoubleClick) {
+                window_.guard([this] { IconDblClick(); });
+            } else if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context) {
+                window_.guard([this] { IconClick(); });
+            }
+        });
+    icon_->show();
+}
+
+void TrayController::SendToTray() {
+    // Hidden only where a tray icon can bring the windows back; elsewhere the task bar does.
+    const bool toTray = QSystemTrayIcon::isSystemTrayAvailable() && icon_->isVisible();
+    sent_.clear();
+    for (QWidget* companion : window_.companions()) {
+        if (companion == nullptr || !companion->isVisible() || companion->isMinimized()) continue;
+        sent_.emplace_back(companion);
+        if (toTray) {
+            companion->hide();
+        } else {
+            companion->showMinimized();
+        }
+    }
+    if (toTray) {
+        mainWindow_.hide();
+    } else {
+        mainWindow_.showMinimized();
+    }
+}
+
+void TrayController::IconClick() {
+    window_.pasteNewDocument().setEnabled(ClipboardHoldsText());
+    popup_->popup(QCursor::pos());
+}
+
+void TrayController::IconDblClick() {
+    // The first click of a double click has opened the menu.
+    popup_->hide();
+    // Only what went to the tray comes back: a window the user had closed stays closed.
+    for (const QPointer<QWidget>& companion : sent_) {
+        if (companion.isNull()) continue;
+        if (companion->isMinimized()) {
+            companion->setWindowState(companion->windowState() & ~Qt::WindowMinimized);
+        }
+        companion->show();
+    }
+    sent_.clear();
+    window_.bringToFront();
+}

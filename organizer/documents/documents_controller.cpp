@@ -1,0 +1,664 @@
+#include "organizer/documents/documents_controller.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTreeWidget>
+#include <algorithm>
+
+#include "common/ascii_case.h"
+#include "common/convert_error.h"
+#include "common/document_header.h"
+#include "common/document_key.h"
+#include "common/document_record.h"
+#include "common/first_error.h"
+#include "common/scope_exit.h"
+#include "fileio/replace_file.h"
+#include "organizer/documents/doc_name_form.h"
+#include "organizer/documents/document_list.h"
+#include "organizer/documents/open_document.h"
+#include "organizer/documents/save_as_name.h"
+#include "organizer/editor/memo_edit.h"
+#include "organizer/main_settings.h"
+#include "organizer/run_once_soon.h"
+#include "platform/application.h"
+#include "platform/string_table.h"
+#include "platform/wait_cursor.h"
+
+namespace {
+
+using common::EConvertError;
+
+common::DateTime DateCell(const common::DateTimeTextFormat& format, const std::string& text) {
+    if (auto value = format.Parse(text)) return *value;
+    throw EConvertError("'" + text + "' is not a valid date and time");
+}
+
+int HeaderNumber(const std::string& line) {
+    if (auto value = common::ParseHeaderInteger(line)) return *value;
+    throw EConvertError("'" + line + "' is not a valid integer value");
+}
+
+std::string Trimmed(const std::string& text) {
+    std::size_t begin = text.find_first_not_of(' ');
+    if (begin == std::string::npos) return std::string();
+    std::size_t end = text.find_last_not_of(' ');
+    return text.substr(begin, end - begin + 1);
+}
+
+using platform::WaitCursor;
+
+// Date cells compare by their values; a cell that is blank or not a date counts as 0.
+common::DateTime SortValue(const common::DateTimeTextFormat& format, const std::string& cell) {
+    std::string text;
+    for (std::size_t i = 0; i < cell.size();) {
+        if (cell.compare(i, 3, " - ") == 0) {
+            text += ' ';
+            i += 3;
+        } else {
+            text += cell[i++];
+        }
+    }
+    if (Trimmed(text).empty()) return 0;
+    return format.Parse(text).value_or(0);
+}
+
+platform::Messages& Boxes() {
+    return platform::Application::Instance()->messages();
+}
+
+// Hands the list's key presses to the window before the list sees them.
+class ListKeyFilter : public QObject {
+  public:
+    ListKeyFilter(QObject* parent, std::function<bool(int key)> handler)
+        : QObject(parent), handler_(std::move(handler)) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+                handler_(key->key())) {
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    std::function<bool(int key)> handler_;
+};
+
+// Selects row alone again without a sync of its own: it is the row the editor already shows.
+void SelectOnly(QTreeWidget& list, QTreeWidgetItem* row) {
+    if (row == nullptr) return;
+    const QSignalBlocker blocker(&list);
+    list.setCurrentItem(row, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    list.viewport()->update();
+}
+
+}  // namespace
+
+DocumentsController::DocumentsController(Window window, Widgets widgets,
+                                         common::DocumentRepository& documents, OpenDocument& open,
+                                         MainSettings& settings,
+                                         const common::DateTimeTextFormat& dateText,
+                                         fileio::FileEnv& env)
+    : window_(std::move(window)),
+      list_(widgets.list),
+      memo_(widgets.memo),
+      pane_(widgets.pane),
+      nameForm_(widgets.nameForm),
+      documents_(documents),
+      open_(open),
+      settings_(settings),
+      dateText_(dateText),
+      env_(env) {
+    ConnectList();
+}
+
+int DocumentsController::SelectedRowCount() const {
+    return static_cast<int>(list_.selectedItems().size());
+}
+
+bool DocumentsController::CurrentDocumentDamaged() const {
+    return open_.IsDamaged(open_.Key());
+}
+
+std::string DocumentsController::ListedPath() const {
+    if (open_.listedCategory) return *open_.listedCategory;
+    return window_.selectedCategoryPath();
+}
+
+int DocumentsController::OpenRow() const {
+    const QTreeWidget& list = list_;
+    if (!open_.IsOpen()) return -1;
+    for (int i = 0; i < list.topLevelItemCount(); ++i) {
+        if (ListRowId(*list.topLevelItem(i)) == open_.RowId()) return i;
+    }
+    return -1;
+}
+
+bool DocumentsController::RecordExists(const std::string& key) {
+    return documents_.Exists(key);
+}
+
+void DocumentsController::Add_UpdateToDB(const std::string& categoryPath, int row) {
+    SaveRowUnder(common::MakeDocumentKey(categoryPath, GetListColumn(list_, row, kNameColumn)),
+                 row);
+}
+
+void DocumentsController::SaveRowUnder(const std::string& key, int row) {
+    QTreeWidget& list = list_;
+    // The editor never held the text of a damaged record, so what it holds must not
+    // replace that record.
+    if (open_.IsDamaged(key)) throw common::EDamagedRecord();
+    common::DocumentHeader header;
+    header.name = GetListColumn(list, row, kNameColumn);
+    const std::string reminder = GetListColumn(list, row, kReminderColumn);
+    if (!Trimmed(reminder).empty()) header.reminder = DateCell(dateText_, reminder);
+    header.modified = DateCell(dateText_, GetListColumn(list, row, kModifiedColumn));
+    header.created = DateCell(dateText_, GetListColumn(list, row, kCreatedColumn));
+    QTreeWidgetItem* item = list.topLevelItem(row);
+    header.imageIndex = item != nullptr ? ListRowImageIndex(*item) : 0;
+    header.caretLine = memo_.CaretDisplayLine();
+    header.caretColumn = memo_.CaretColumn();
+    header.topLine = memo_.TopDisplayLine();
+    header.bookmarks = memo_.Bookmarks();
+    const std::string record =
+        common::EncodeDocumentRecord(common::BuildHeaderText(header), memo_.Text());
+
+    try {
+        // Written to disk before it is reported: a failed write leaves the mark set, so a
+        // later trigger saves again.
+        documents_.Save(key, record);
+        window_.setStatus("Document Saved.");
+        memo_.SetModified(false);
+    } catch (...) {
+        window_.refreshEditorState();
+        throw;
+    }
+    window_.refreshEditorState();
+}
+
+void DocumentsController::MoveDocumentToDB() {
+    // Always under the key the document was opened with: the current category may have
+    // changed meanwhile, and its same-named document must not be written over.
+    const int row = OpenRow();
+    if (row >= 0) {
+        SaveRowUnder(open_.Key(), row);
+        return;
+    }
+    Add_UpdateToDB(ListedPath(), CurrentListRow(list_));
+}
+
+void DocumentsController::CheckToSaveUpdatedDocument() {
+    window_.checkEnabled();
+    if (!memo_.Modified() || open_.saving) return;
+    const int row = OpenRow();
+    if (row < 0) return;
+    // The editor never held a damaged record's text: there is nothing of it to save.
+    if (CurrentDocumentDamaged()) return;
+    open_.saving = true;
+    const common::ScopeExit saved([this] { open_.saving = false; });
+    SetListColumn(list_, row, kModifiedColumn, window_.nowText());
+    MoveDocumentToDB();
+}
+
+void DocumentsController::SaveBtnClick() {
+    CheckToSaveUpdatedDocument();
+}
+
+void DocumentsController::AppDeactivate() {
+    // Not from inside a database operation: the next trigger saves.
+    if (!window_.running() || open_.Occupied()) return;
+    CheckToSaveUpdatedDocument();
+}
+
+void DocumentsController::FillMemo(const std::string& text) {
+    memo_.Clear();
+    memo_.SetText(text);
+    memo_.setEnabled(true);
+    memo_.SetModified(false);
+    window_.refreshEditorState();
+}
+
+void DocumentsController::LoadCurrentDocument() {
+    const int row = CurrentListRow(list_);
+    const std::string key =
+        common::MakeDocumentKey(ListedPath(), GetListColumn(list_, row, kNameColumn));
+    QTreeWidgetItem* item = list_.topLevelItem(row);
+    open_.Open(key, item != nullptr ? ListRowId(*item) : 0);
+    std::string stored;
+    if (listedRecord_ && item != nullptr && listedRecord_->first == ListRowId(*item)) {
+        // The listing that made the row has just read this record: no second pass over the
+        // database file for it.
+        window_.setStatus("Loading Document....");
+        stored = std::move(listedRecord_->second);
+        listedRecord_.reset();
+    } else {
+        std::optional<std::string> read = documents_.Read(key);
+        if (!read) return;
+        window_.setStatus("Loading Document....");
+        stored = std::move(*read);
+    }
+    common::DocumentRecord record;
+    try {
+        record = common::DecodeDocumentRecord(stored);
+    } catch (const common::EDamagedRecord&) {
+        open_.MarkDamaged(key);
+        memo_.setEnabled(false);
+        throw;
+    }
+    FillMemo(record.text);
+    const std::vector<std::string> lines = common::SplitHeaderLines(record.header);
+    window_.setStatus("Document Loaded....");
+    MemoEdit& memo = memo_;
+    // The numbers are read in header order; those read before a bad one are still applied.
+    MemoEdit::Positions positions;
+    try {
+        const std::string caretLine = common::HeaderLineAt(lines, common::kHeaderCaretLine);
+        if (!caretLine.empty()) positions.caretLine = HeaderNumber(caretLine);
+        const std::string caretColumn = common::HeaderLineAt(lines, common::kHeaderCaretColumn);
+        if (!caretColumn.empty()) positions.caretColumn = HeaderNumber(caretColumn);
+        if (lines.size() > 7 && !lines[common::kHeaderTopLine].empty()) {
+            positions.topLine = HeaderNumber(lines[common::kHeaderTopLine]);
+        }
+    } catch (...) {
+        memo.RestorePositions(positions);
+        throw;
+    }
+    if (lines.size() > 8 && !lines[common::kHeaderBookmarks].empty()) {
+        auto bookmarks = common::ParseBookmarks(lines[common::kHeaderBookmarks]);
+        if (!bookmarks) {
+            memo.RestorePositions(positions);
+            throw EConvertError("'" + lines[common::kHeaderBookmarks] +
+                                "' is not a valid bookmark list");
+        }
+        for (const common::BookmarkEntry& entry : *bookmarks) {
+            memo.ToggleBookmark(entry.line, entry.number);
+        }
+    }
+    // Applied now and again once the editor has its final size, as display lines follow
+    // the width the text wraps at; the caret is scrolled into view each time.
+    memo.RestorePositions(positions);
+}
+
+void DocumentsController::LoadDocumentFromList() {
+    if (open_.loading) return;
+    window_.checkEnabled();
+    common::FirstError error;
+    if (SelectedRowCount() == 1 && !documents_.FileName().empty()) {
+        pane_.setUpdatesEnabled(false);
+        open_.loading = true;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        memo_.Clear();
+        open_.ClearDamaged();
+        open_.Close();
+        error.Run([this] { LoadCurrentDocument(); });
+        QApplication::restoreOverrideCursor();
+    } else {
+        open_.Close();
+        memo_.Clear();
+        memo_.setEnabled(false);
+    }
+    open_.loading = false;
+    window_.checkEnabled();
+    pane_.setUpdatesEnabled(true);
+    pane_.update();
+    window_.setStatus("");
+    error.Rethrow();
+}
+
+void DocumentsController::AddToList(const common::DocumentListing& listing) {
+    auto shown = [&](const std::optional<common::DateTime>& value) {
+        return value ? dateText_.Format(*value) : std::string(" ");
+    };
+    AddListRow(list_,
+               {listing.name, listing.reminder ? dateText_.FormatWithTime(*listing.reminder) : "",
+                shown(listing.modified), shown(listing.created)},
+               0);
+}
+
+bool DocumentsController::SortsBefore(const QTreeWidgetItem& a, const QTreeWidgetItem& b) const {
+    const int result =
+        PZListViewCompareItems(a, b, qBound(0, settings_.SortColumn, kListColumns - 1));
+    return settings_.SortAscending ? result < 0 : result > 0;
+}
+
+void DocumentsController::ListSelectedCategory() {
+    QTreeWidget& list = list_;
+    if (!window_.categorySelected()) return;
+    QTreeWidgetItem* first = nullptr;
+    documents_.ListCategory(window_.selectedCategoryPath(), [&](common::DocumentListing& listing) {
+        AddToList(listing);
+        // The record of the row that sorts first is kept: that document is opened next.
+        QTreeWidgetItem* row = list.topLevelItem(list.topLevelItemCount() - 1);
+        if (first == nullptr || SortsBefore(*row, *first)) {
+            first = row;
+            listedRecord_.emplace(ListRowId(*row), std::move(listing.record));
+        }
+    });
+}
+
+void DocumentsController::TreeView1aClick() {
+    // Saved first, under the key it was opened with, then the category is listed.
+    CheckToSaveUpdatedDocument();
+    QTreeWidget& list = list_;
+    common::FirstError error;
+    {
+        WaitCursor wait;
+        list.setUpdatesEnabled(false);
+        list.clear();
+        open_.Close();
+        open_.listedCategory = window_.selectedCategoryPath();
+        listedRecord_.reset();
+        memo_.Clear();
+        memo_.ClearBookmarks();
+        // The first document comes with the listing's own read; where that cannot serve it,
+        // it is read in the same opening of the database.
+        error.Run([&] {
+            documents_.InOneOpening([&] {
+                error.Run([this] { ListSelectedCategory(); });
+                error.Run([this, &list] {
+                    if (list.topLevelItemCount() == 0) {
+                        memo_.setEnabled(false);
+                    } else {
+                        PerformListViewSort();
+                        list.setCurrentItem(
+                            list.topLevelItem(0), 0,
+                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                        LoadDocumentFromList();
+                    }
+                });
+            });
+        });
+        list.setUpdatesEnabled(true);
+        listedRecord_.reset();
+    }
+    window_.checkEnabled();
+    window_.focusTree();
+    error.Rethrow();
+}
+
+int DocumentsController::PZListViewCompareItems(const QTreeWidgetItem& a, const QTreeWidgetItem& b,
+                                                int column) const {
+    const std::string x = a.text(column).toStdString();
+    const std::string y = b.text(column).toStdString();
+    if (column == kNameColumn) {
+        const int result = common::AsciiUppered(x).compare(common::AsciiUppered(y));
+        return result < 0 ? -1 : (result > 0 ? 1 : 0);
+    }
+    const common::DateTime vx = SortValue(dateText_, x);
+    const common::DateTime vy = SortValue(dateText_, y);
+    return vx < vy ? -1 : (vx > vy ? 1 : 0);
+}
+
+void DocumentsController::PerformListViewSort() {
+    QTreeWidget& list = list_;
+    const int column = qBound(0, settings_.SortColumn, kListColumns - 1);
+    const bool ascending = settings_.SortAscending;
+    list.setUpdatesEnabled(false);
+    // The rows are taken out and put back in order; the current row and the selection go
+    // with them.
+    QTreeWidgetItem* current = list.currentItem();
+    const QList<QTreeWidgetItem*> selected = list.selectedItems();
+    const QSignalBlocker blocker(&list);
+    QList<QTreeWidgetItem*> rows;
+    while (list.topLevelItemCount() > 0) rows.append(list.takeTopLevelItem(0));
+    std::stable_sort(rows.begin(), rows.end(),
+                     [&](QTreeWidgetItem* a, QTreeWidgetItem* b) { return SortsBefore(*a, *b); });
+    list.addTopLevelItems(rows);
+    if (current != nullptr) {
+        list.setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+    }
+    for (QTreeWidgetItem* item : selected) item->setSelected(true);
+    list.header()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    list.setUpdatesEnabled(true);
+}
+
+void DocumentsController::PZListViewHeaderClick(int column) {
+    if (column < 0 || column >= kListColumns) return;
+    // The sort column's header turns the direction round; another column keeps it.
+    if (column == settings_.SortColumn) {
+        settings_.SortAscending = !settings_.SortAscending;
+    }
+    settings_.SortColumn = column;
+    PerformListViewSort();
+}
+
+void DocumentsController::PZListViewClick() {
+    memo_.ClearBookmarks();
+    LoadDocumentFromList();
+}
+
+void DocumentsController::ConnectList() {
+    QTreeWidget& list = list_;
+    list.installEventFilter(new ListKeyFilter(&list, [this](int key) {
+        bool handled = false;
+        platform::Guard([&] { handled = PZListViewKeyDown(key); });
+        return handled;
+    }));
+    list.header()->setSectionsClickable(true);
+    list.header()->setSortIndicatorShown(true);
+    QObject::connect(list.header(), &QHeaderView::sectionClicked, &list, [this](int column) {
+        platform::Guard([&] { PZListViewHeaderClick(column); });
+    });
+    QObject::connect(&list, &QTreeWidget::itemSelectionChanged, &list, [this] { QueueListSync(); });
+    // Tab goes from the tree to the list and on to the open document, and Shift+Tab back.
+    QWidget::setTabOrder(&list, &memo_);
+}
+
+void DocumentsController::QueueListSync() {
+    // After the event that changed the selection has run to its end: a mouse press has then
+    // moved the focus, so the editor has saved under the row it came from.
+    RunOnceSoon(list_, listSyncQueued_, 0, [this] { SyncListSelection(); });
+}
+
+void DocumentsController::SyncListSelection() {
+    if (!window_.running() || documents_.FileName().empty()) return;
+    if (open_.Occupied()) {
+        // Not inside a load, a save or any database operation: again once it has ended.
+        RunOnceSoon(list_, listSyncQueued_, kBusyRetryMs, [this] { SyncListSelection(); });
+        return;
+    }
+    QTreeWidget& list = list_;
+    int wanted = 0;
+    if (SelectedRowCount() == 1) {
+        QTreeWidgetItem* row = list.topLevelItem(CurrentListRow(list));
+        if (row != nullptr) wanted = ListRowId(*row);
+    }
+    if (wanted != open_.RowId() || (wanted == 0 && memo_.isEnabled())) {
+        // An edit that could not be stored is never dropped for another row: the save is
+        // tried again, and while it fails the open row stays selected with its edit.
+        if (open_.IsOpen() && memo_.Modified()) {
+            try {
+                CheckToSaveUpdatedDocument();
+            } catch (...) {
+                SelectOnly(list, list.topLevelItem(OpenRow()));
+                window_.checkEnabled();
+                throw;
+            }
+            if (memo_.Modified()) {
+                SelectOnly(list, list.topLevelItem(OpenRow()));
+                window_.checkEnabled();
+                return;
+            }
+        }
+        PZListViewClick();
+    } else {
+        window_.checkEnabled();
+    }
+}
+
+bool DocumentsController::PZListViewKeyDown(int key) {
+    switch (key) {
+        case Qt::Key_Delete:
+            DeleteDocumentClick();
+            return true;
+        case Qt::Key_Insert:
+            NewDocumentClick();
+            return true;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            list_.setFocus();
+            return false;
+        default:
+            return false;
+    }
+}
+
+void DocumentsController::ReturnValidDocumentName(const std::string& name, std::string& result) {
+    result = documents_.FreeName(ListedPath(), name);
+}
+
+void DocumentsController::NewDocumentClick() {
+    if (!window_.categorySelected()) return;
+    CheckToSaveUpdatedDocument();
+    TDocNameForm& dialog = nameForm_;
+    dialog.SetText("");
+    const std::optional<std::string> text = dialog.Ask(platform::LoadQStr(52));
+    if (text && !text->empty()) {
+        std::string name;
+        ReturnValidDocumentName(*text, name);
+        AddNewDocument(name, "");
+    }
+    window_.checkEnabled();
+}
+
+void DocumentsController::AddNewDocument(const std::string& name, const std::string& text) {
+    QTreeWidget& list = list_;
+    const std::string now = window_.nowText();
+    QTreeWidgetItem* row = AddListRow(list, {name, " ", now, now}, 0);
+    {
+        // The new row is the open document: no load of it from the database.
+        const QSignalBlocker blocker(&list);
+        list.setCurrentItem(row, 0,
+                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    open_.ClearDamaged();
+    open_.Open(common::MakeDocumentKey(ListedPath(), name), ListRowId(*row));
+    memo_.Clear();
+    memo_.ClearBookmarks();
+    if (!text.empty()) memo_.SetText(text);
+    memo_.setEnabled(true);
+    MoveDocumentToDB();
+}
+
+void DocumentsController::RenameDocumentClick() {
+    QTreeWidget& list = list_;
+    const int row = CurrentListRow(list);
+    if (row < 0 || !window_.categorySelected()) return;
+    const std::string oldName = GetListColumn(list, row, kNameColumn);
+    TDocNameForm& dialog = nameForm_;
+    dialog.SetText(oldName);
+    const std::optional<std::string> text = dialog.Ask(platform::LoadQStr(56));
+    if (!text || text->empty()) return;
+
+    const std::string path = ListedPath();
+    const std::string oldKey = common::MakeDocumentKey(path, oldName);
+    const std::string newKey = common::MakeDocumentKey(path, *text);
+    // The record takes its new key first; only then does the list follow, so that a failure
+    // leaves the document under its old name in both.
+    if (!documents_.Rename(oldKey, newKey)) {
+        Boxes().Show(platform::LoadStr(1110));
+        return;
+    }
+    SetListColumn(list, row, kNameColumn, *text);
+    if (row == OpenRow()) open_.Rekey(newKey);
+    if (open_.IsDamaged(oldKey)) {
+        // The damaged record keeps its bytes under the new name; there is nothing to store.
+        open_.MarkDamaged(newKey);
+        return;
+    }
+    // The record gets the editor's present state, as a save would give it.
+    MoveDocumentToDB();
+}
+
+void DocumentsController::DeleteActualDocument(const std::string& key, bool quiet) {
+    // Asked before the database is opened: no operation on it waits for the user.
+    if (!documents_.Exists(key)) return;
+    if (quiet) {
+        documents_.Delete({key});
+        return;
+    }
+    QTreeWidget& list = list_;
+    const int row = CurrentListRow(list);
+    const std::string question =
+        "Delete Document \"" + GetListColumn(list, row, kNameColumn) + "\"?";
+    if (Boxes().Ask(platform::BoxKind::kWarning, question) != platform::Answer::kYes) return;
+    documents_.Delete({key});
+    delete list.takeTopLevelItem(row);
+    open_.Close();
+    memo_.Clear();
+}
+
+void DocumentsController::DeleteDocumentClick() {
+    if (!window_.categorySelected()) return;
+    // A document the user decides to keep must not lose its edits to the reload that follows.
+    CheckToSaveUpdatedDocument();
+    QTreeWidget& list = list_;
+    const std::string path = ListedPath();
+    common::FirstError error;
+    error.Run([&] {
+        if (SelectedRowCount() < 2) {
+            DeleteActualDocument(common::MakeDocumentKey(
+                                     path, GetListColumn(list, CurrentListRow(list), kNameColumn)),
+                                 false);
+        } else if (Boxes().Ask(platform::BoxKind::kWarning, "Delete Selected Document(s)?") ==
+                   platform::Answer::kYes) {
+            // One opening of the database for all of them, compacted and written once; the
+            // rows go once their records are gone.
+            std::vector<std::string> keys;
+            for (int row = 0; row < list.topLevelItemCount(); ++row) {
+                if (list.topLevelItem(row)->isSelected()) {
+                    keys.push_back(
+                        common::MakeDocumentKey(path, GetListColumn(list, row, kNameColumn)));
+                }
+            }
+            documents_.Delete(keys);
+            for (int row = list.topLevelItemCount() - 1; row >= 0; --row) {
+                if (list.topLevelItem(row)->isSelected()) delete list.takeTopLevelItem(row);
+            }
+            open_.Close();
+            memo_.Clear();
+        }
+    });
+    error.Run([this] { PZListViewClick(); });
+    window_.checkEnabled();
+    error.Rethrow();
+}
+
+void DocumentsController::SaveDocumentAs(const std::string& fileName) {
+    fileio::ReplaceFile(env_, fileName, memo_.Text());
+}
+
+void DocumentsController::SaveDocumentClick() {
+    const std::string name = GetListColumn(list_, CurrentListRow(list_), kNameColumn);
+    const QString file = QFileDialog::getSaveFileName(list_.window(), QString(),
+                                                      ProposedSaveAsFile(name, QDir::homePath()));
+    if (!file.isEmpty()) SaveDocumentAs(file.toStdString());
+}
+
+void DocumentsController::StoreFirstDocument(const std::string& name) {
+    const std::string now = window_.nowText();
+    QTreeWidgetItem* row = AddListRow(list_, {name, " ", now, now}, 0);
+    list_.setCurrentItem(row);
+    memo_.Clear();
+    MoveDocumentToDB();
+}
+
+bool DocumentsController::SelectListRowNamed(const std::string& name) {
+    for (int i = 0; i < list_.topLevelItemCount(); ++i) {
+        if (GetListColumn(list_, i, kNameColumn) == name) {
+            list_.clearSelection();
+            list_.setCurrentItem(list_.topLevelItem(i));
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,123 @@
+// The documents area of the main window: listing the selected category, opening a document
+// in the editor and storing it back under the key it was opened with, sorting the list, and
+// the document commands (new, rename, delete, Save Document As) with the list's keys.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "common/date_time_text.h"
+#include "common/document_repository.h"
+
+class MemoEdit;
+class OpenDocument;
+class QObject;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+class TDocNameForm;
+struct MainSettings;
+namespace fileio {
+class FileEnv;
+}
+
+class DocumentsController {
+  public:
+    // What the area needs of the window around it.
+    struct Window {
+        // The window is shown and not yet closed: the list's reactions run only then.
+        std::function<bool()> running;
+        std::function<void()> checkEnabled;
+        std::function<void(const std::string& text)> setStatus;
+        // Whether a category is selected, and its path (empty when none is).
+        std::function<bool()> categorySelected;
+        std::function<std::string()> selectedCategoryPath;
+        std::function<std::string()> nowText;
+        // The editor's position display and buttons follow its state.
+        std::function<void()> refreshEditorState;
+        std::function<void()> focusTree;
+    };
+
+    // The widgets: the document list, the editor, and the pane around both, whose painting
+    // waits while a document loads.
+    struct Widgets {
+        QTreeWidget& list;
+        MemoEdit& memo;
+        QWidget& pane;
+        TDocNameForm& nameForm;
+    };
+
+    DocumentsController(Window window, Widgets widgets, common::DocumentRepository& documents,
+                        OpenDocument& open, MainSettings& settings,
+                        const common::DateTimeTextFormat& dateText, fileio::FileEnv& env);
+
+    // ---- Listing and opening
+    void TreeView1aClick();
+    void AddToList(const common::DocumentListing& listing);
+    void PerformListViewSort();
+    void PZListViewHeaderClick(int column);
+    int PZListViewCompareItems(const QTreeWidgetItem& a, const QTreeWidgetItem& b,
+                               int column) const;
+    void PZListViewClick();
+    void LoadDocumentFromList();
+    void FillMemo(const std::string& text);
+
+    // ---- Saving
+    bool RecordExists(const std::string& key);
+    void Add_UpdateToDB(const std::string& categoryPath, int row);
+    void MoveDocumentToDB();
+    void CheckToSaveUpdatedDocument();
+    void SaveBtnClick();
+    void AppDeactivate();
+
+    // ---- Commands
+    void ReturnValidDocumentName(const std::string& name, std::string& result);
+    void NewDocumentClick();
+    // A row for a new document of the listed category, selected, opened with text and stored.
+    void AddNewDocument(const std::string& name, const std::string& text);
+    void RenameDocumentClick();
+    void DeleteDocumentClick();
+    void DeleteActualDocument(const std::string& key, bool quiet);
+    // A key pressed in the document list; true when it ran a command.
+    bool PZListViewKeyDown(int key);
+    void SaveDocumentClick();
+    void SaveDocumentAs(const std::string& fileName);
+
+    // ---- For the other areas
+    int SelectedRowCount() const;
+    bool CurrentDocumentDamaged() const;
+    // The path of the listed category (the selected one before the first listing).
+    std::string ListedPath() const;
+    // Makes the row named so the current one; false when the list holds none of that name.
+    bool SelectListRowNamed(const std::string& name);
+    // Stores an empty document of that name in the listed category, as its selected row.
+    void StoreFirstDocument(const std::string& name);
+
+  private:
+    void ConnectList();
+    void QueueListSync();
+    void SyncListSelection();
+    void ListSelectedCategory();
+    void LoadCurrentDocument();
+    // Whether row a comes before row b in the list's sort order.
+    bool SortsBefore(const QTreeWidgetItem& a, const QTreeWidgetItem& b) const;
+    // The list row of the open document; -1 when none shows it.
+    int OpenRow() const;
+    void SaveRowUnder(const std::string& key, int row);
+
+    Window window_;
+    QTreeWidget& list_;
+    MemoEdit& memo_;
+    QWidget& pane_;
+    TDocNameForm& nameForm_;
+    common::DocumentRepository& documents_;
+    OpenDocument& open_;
+    MainSettings& settings_;
+    const common::DateTimeTextFormat& dateText_;
+    fileio::FileEnv& env_;
+    bool listSyncQueued_ = false;
+    // While a category is listed: the record of the row that sorts first, by its row id.
+    std::optional<std::pair<int, std::string>> listedRecord_;
+};
