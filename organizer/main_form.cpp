@@ -23,6 +23,7 @@
 #include "organizer/importer/importer_controller.h"
 #include "organizer/links/links_controller.h"
 #include "organizer/normal_bounds.h"
+#include "organizer/options/options_controller.h"
 #include "organizer/reminders/reminders_controller.h"
 #include "organizer/search/search_controller.h"
 #include "platform/application.h"
@@ -88,6 +89,7 @@ TForm1::TForm1(OrganizerContext context, QWidget* parent)
     CreateLinksArea();
     CreateEditingArea();
     CreateEditorArea();
+    CreateOptionsArea();
     FormCreate();
 }
 

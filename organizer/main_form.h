@@ -38,6 +38,7 @@ class SearchController;
 class HotKeysController;
 class TrayController;
 class NormalBounds;
+class OptionsController;
 
 namespace Ui {
 class TForm1;
@@ -262,6 +263,7 @@ class TForm1 : public QMainWindow {
     void CreateEditorArea();
     void CreateDocumentsArea();
     int SelectedRowCount() const;
+    void CreateOptionsArea();
     void ApplyKeepOnTop();
 
     OrganizerContext context_;
@@ -284,6 +286,7 @@ class TForm1 : public QMainWindow {
     std::unique_ptr<DocumentsController> documentsArea_;
     std::unique_ptr<CategoriesController> categoriesArea_;
     std::unique_ptr<SearchController> search_;
+    std::unique_ptr<OptionsController> options_;
 
     // Made here rather than in the form description.
     QMenu* DocumentPopup = nullptr;

@@ -70,7 +70,7 @@ std::vector<CommandRow> CommandTable::MainWindowRows() {
          &F::InsertDateClick,
          R::kAlways,
          kNotBuilt},
-        {{"Options1"}, &F::Options1Click, nullptr, R::kAlways, kNotBuilt},
+        {{"Options1"}, &F::Options1Click, nullptr, R::kAlways},
         // Enabled by the link under a right-click in the editor.
         {{"AddToURL"}, &F::AddToURLClick, nullptr, R::kOwn},
         // Search
