@@ -9,6 +9,8 @@
 namespace common {
 namespace {
 constexpr const char* kUnableToWrite = "Unable to write to %s";
+// Read and write for the owner; a file the owner made read-only stays so.
+constexpr unsigned kOwnerBitsOnly = 0600;
 }  // namespace
 
 // The file and the cause, so the user can mend it (a read-only folder, a full disk, ...).
@@ -42,6 +44,12 @@ void IniFile::Store(const IniDocument& before, const IniDocument& after) {
     std::string text = after.Text();
     if (text == before.Text()) return;
     try {
+        // The file may hold a sealed secret: only its owner may read it. The new file takes
+        // the old one's mode, so the old one loses the bits of group and others first.
+        if (env_->Exists(path_)) {
+            const unsigned mode = env_->Mode(path_);
+            if ((mode & kOwnerBitsOnly) != mode) env_->SetMode(path_, mode & kOwnerBitsOnly);
+        }
         fileio::ReplaceFile(*env_, path_, text);
     } catch (const fileio::FileSystemError& e) {
         throw EIniFileError(WriteFailure(e));

@@ -32,6 +32,7 @@ class IniFile {
         : path_(std::move(path)), env_(&env) {}
 
     const std::string& FileName() const { return path_; }
+    fileio::FileEnv& Env() const { return *env_; }
 
     // Reads never fail: a missing or unreadable file, section or key, or a value that is not
     // a number, gives the default.
@@ -46,7 +47,8 @@ class IniFile {
     std::vector<std::string> ReadSection(std::string_view section) const;
 
     // Each write replaces the file at once; throws EIniFileError and leaves the file as it
-    // was when that fails. Writing the value a key already holds does not touch the file.
+    // was when that fails. Writing the value a key already holds does not touch the file. A
+    // written file is readable by its owner only (mode 0600).
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, int32_t value);
     // Written as "1" or "0".
@@ -80,6 +82,7 @@ class IniFile {
 class IniWriteBatch {
   public:
     explicit IniWriteBatch(IniFile& file) : file_(file) {}
+    const IniFile& File() const { return file_; }
 
     void WriteString(std::string_view section, std::string_view key, std::string_view value) {
         writes_.push_back({std::string(section), std::string(key), std::string(value)});

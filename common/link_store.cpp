@@ -77,6 +77,14 @@ void StoreLink(store::TQDB& db, const std::string& databasePath, std::string_vie
     db.Close();
 }
 
+void DeleteLink(store::TQDB& db, const std::string& databasePath, const std::string& key) {
+    fileio::DatabaseLock lock(databasePath);
+    db.SetFileName(databasePath);
+    if (db.Count() > 0 && db.LocateKey(key)) db.DeleteItem();
+    db.CompactData();
+    db.Close();
+}
+
 std::vector<StoredLink> ReadLinks(store::TQDB& db, const std::string& databasePath) {
     fileio::DatabaseLock lock(databasePath);
     db.SetFileName(databasePath);

@@ -38,6 +38,11 @@ LinkRecord DecodeLinkRecord(std::string_view value);
 void StoreLink(store::TQDB& db, const std::string& databasePath, std::string_view link,
                const LinkRecord& record);
 
+// Deletes the record of the key when there is one, and compacts the file in every case. One
+// database operation on databasePath with db, holding the database's lock. Database errors
+// pass on.
+void DeleteLink(store::TQDB& db, const std::string& databasePath, const std::string& key);
+
 struct StoredLink {
     std::string key;
     LinkRecord record;

@@ -25,6 +25,7 @@
 #include "organizer/importer/importer_controller.h"
 #include "organizer/links/links_controller.h"
 #include "organizer/normal_bounds.h"
+#include "organizer/options/options_controller.h"
 #include "organizer/reminders/reminders_controller.h"
 #include "organizer/search/search_controller.h"
 #include "organizer/templates/templates_controller.h"
@@ -95,6 +96,7 @@ TForm1::TForm1(OrganizerContext context, QWidget* parent)
     CreateEditingArea();
     CreateEditorArea();
     CreateTemplatesAndClipboard();
+    CreateOptionsArea();
     FormCreate();
 }
 

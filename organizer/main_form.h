@@ -40,6 +40,7 @@ class SearchController;
 class HotKeysController;
 class TrayController;
 class NormalBounds;
+class OptionsController;
 
 namespace Ui {
 class TForm1;
@@ -266,6 +267,7 @@ class TForm1 : public QMainWindow {
     void CreateTemplatesAndClipboard();
     void CreateDocumentsArea();
     int SelectedRowCount() const;
+    void CreateOptionsArea();
     void ApplyKeepOnTop();
 
     OrganizerContext context_;
@@ -290,6 +292,7 @@ class TForm1 : public QMainWindow {
     std::unique_ptr<DocumentsController> documentsArea_;
     std::unique_ptr<CategoriesController> categoriesArea_;
     std::unique_ptr<SearchController> search_;
+    std::unique_ptr<OptionsController> options_;
 
     // Made here rather than in the form description.
     QMenu* DocumentPopup = nullptr;

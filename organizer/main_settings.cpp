@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "common/protected_secret.h"
 #include "organizer/main_form.h"
 #include "organizer/normal_bounds.h"
 #include "store/utf8.h"
@@ -81,15 +82,20 @@ const std::vector<SettingRow>& MainSettingRows() {
     return rows;
 }
 
-void ReadSettingRows(const common::IniFile& ini, MainSettings& settings) {
+namespace {
+
+void ReadRows(const std::vector<SettingRow>& rows, const common::IniFile& ini,
+              MainSettings& settings) {
     const MainSettings defaults;
-    for (const SettingRow& row : MainSettingRows()) {
+    const common::SecretProtector secrets(common::SecretKeyPathFor(ini.FileName()), ini.Env());
+    for (const SettingRow& row : rows) {
         std::visit(
             [&](auto member) {
                 using Value = std::decay_t<decltype(settings.*member)>;
                 if constexpr (std::is_same_v<Value, std::string>) {
-                    settings.*member = store::CutUtf8(
-                        ini.ReadString(row.section, row.key, defaults.*member), row.maxBytes);
+                    std::string text = ini.ReadString(row.section, row.key, defaults.*member);
+                    if (row.sealed) text = secrets.Reveal(text);
+                    settings.*member = store::CutUtf8(text, row.maxBytes);
                 } else if constexpr (std::is_same_v<Value, bool>) {
                     settings.*member = ini.ReadBool(row.section, row.key, defaults.*member);
                 } else {
@@ -102,13 +108,18 @@ void ReadSettingRows(const common::IniFile& ini, MainSettings& settings) {
     }
 }
 
-void WriteSettingRows(common::IniWriteBatch& ini, const MainSettings& settings) {
-    for (const SettingRow& row : MainSettingRows()) {
+void WriteRows(const std::vector<SettingRow>& rows, common::IniWriteBatch& ini,
+               const MainSettings& settings) {
+    common::SecretProtector secrets(common::SecretKeyPathFor(ini.File().FileName()),
+                                    ini.File().Env());
+    for (const SettingRow& row : rows) {
         std::visit(
             [&](auto member) {
                 using Value = std::decay_t<decltype(settings.*member)>;
                 if constexpr (std::is_same_v<Value, std::string>) {
-                    ini.WriteString(row.section, row.key, settings.*member);
+                    ini.WriteString(
+                        row.section, row.key,
+                        row.sealed ? secrets.Protect(settings.*member) : settings.*member);
                 } else if constexpr (std::is_same_v<Value, bool>) {
                     ini.WriteBool(row.section, row.key, settings.*member);
                 } else {
@@ -117,6 +128,49 @@ void WriteSettingRows(common::IniWriteBatch& ini, const MainSettings& settings) 
             },
             row.member);
     }
+}
+
+}  // namespace
+
+void ReadSettingRows(const common::IniFile& ini, MainSettings& settings) {
+    ReadRows(MainSettingRows(), ini, settings);
+}
+
+void WriteSettingRows(common::IniWriteBatch& ini, const MainSettings& settings) {
+    WriteRows(MainSettingRows(), ini, settings);
+}
+
+void CopySettingRows(const std::vector<SettingRow>& rows, const MainSettings& from,
+                     MainSettings& to) {
+    for (const SettingRow& row : rows) {
+        std::visit([&](auto member) { to.*member = from.*member; }, row.member);
+    }
+}
+
+const std::vector<SettingRow>& OptionSettingRows() {
+    using S = MainSettings;
+    static const std::vector<SettingRow> rows = {
+        {"EMail", "Server", &S::EMailServer},
+        {"EMail", "Id", &S::EMailId},
+        {"EMail", "PW", &S::EMailPW, 0, 0, std::string::npos, true},
+        {"EMail", "Port", &S::EMailPort},
+        {"RAS", "UseRAS", &S::UseRAS},
+        {"RAS", "Service", &S::RASService},
+        // A port or command outside the lists is kept: the dial takes its defaults then.
+        {"Dialer", "Port", &S::DialerPort},
+        {"Dialer", "Command", &S::DialerCommand},
+        {"Dialer", "Confirm", &S::DialerConfirm},
+        {"Whois", "Server", &S::WhoisServer},
+    };
+    return rows;
+}
+
+void ReadOptionSettings(const common::IniFile& ini, MainSettings& settings) {
+    ReadRows(OptionSettingRows(), ini, settings);
+}
+
+void WriteOptionSettings(common::IniWriteBatch& ini, const MainSettings& settings) {
+    WriteRows(OptionSettingRows(), ini, settings);
 }
 
 QColor ColorFromSetting(int32_t value) {
@@ -185,8 +239,9 @@ void TForm1::LoadSettings() {
         ApplyWindowBounds(maximized, QRect(left, top, qMax(1, width), qMax(1, height)));
     }
 
-    rasForceService_ = ini.ReadBool("RAS", "UseRAS", false);
-    rasService_ = ini.ReadString("RAS", "Service", "");
+    ReadOptionSettings(ini, s);
+    rasForceService_ = s.UseRAS;
+    rasService_ = s.RASService;
 
     QFont font(QString::fromStdString(s.Name), s.Size);
     ui->MemoPad->setFont(font);

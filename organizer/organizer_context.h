@@ -26,6 +26,8 @@ struct OrganizerContext {
     editing::PrinterFactory printers;
     // The folders of the spelling dictionaries; none for the system's.
     std::vector<std::string> dictionaryFolders;
+    // The remote-access library that dial-up networking is loaded from (tests give a double).
+    std::string rasLibrary = "rasapi32.dll";
     // Called once the main window has closed for good.
     std::function<void()> onClosed;
 };

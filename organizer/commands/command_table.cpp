@@ -63,7 +63,7 @@ std::vector<CommandRow> CommandTable::MainWindowRows() {
          nullptr,
          &F::InsertDateClick,
          R::kAlways},
-        {{"Options1"}, &F::Options1Click, nullptr, R::kAlways, kNotBuilt},
+        {{"Options1"}, &F::Options1Click, nullptr, R::kAlways},
         // Enabled by the link under a right-click in the editor.
         {{"AddToURL"}, &F::AddToURLClick, nullptr, R::kOwn},
         // Search

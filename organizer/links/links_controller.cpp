@@ -104,11 +104,18 @@ void LinksController::FillURLList(int kind) {
     entries_.clear();
     if (kind != 1) return;
     // In the database's key order, which is the list's sorted order.
-    for (common::StoredLink& link :
-         Use([&](store::TQDB& db) { return common::ReadLinks(db, linksPath_); })) {
+    for (common::StoredLink& link : ReadAll()) {
         if (common::IsEmailLinkKey(link.key)) continue;
         entries_.push_back({std::move(link.key), std::move(link.record.name)});
     }
+}
+
+std::vector<common::StoredLink> LinksController::ReadAll() {
+    return Use([&](store::TQDB& db) { return common::ReadLinks(db, linksPath_); });
+}
+
+void LinksController::DeleteLink(const std::string& key) {
+    Use([&](store::TQDB& db) { common::DeleteLink(db, linksPath_, key); });
 }
 
 void LinksController::AddURLsToMenu() {

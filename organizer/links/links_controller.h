@@ -66,6 +66,10 @@ class LinksController {
     // only empties the list.
     void FillURLList(int kind);
     void AddURLsToMenu();
+    // Every link and address of the link database, in key order.
+    std::vector<common::StoredLink> ReadAll();
+    // Deletes one record of the link database (the list and the menu are left as they are).
+    void DeleteLink(const std::string& key);
     void LaunchURL(const std::string& text);
 
     // The editor's pop-up opens over the character at positionInBlock of block: its item

@@ -1,6 +1,68 @@
-// The options dialog of the main window.
+// The main window's side of the options: the handler forwards to the options area, which
+// reaches the window only through what is given to it here.
+#include <QColorDialog>
+
+#include "desktop/ktop.h"
+#include "organizer/editor/editor_controller.h"
+#include "organizer/links/links_controller.h"
 #include "organizer/main_form.h"
+#include "organizer/options/dial_up.h"
+#include "organizer/options/options_controller.h"
+#include "platform/application.h"
+#include "ui_main_form.h"
+
+void TForm1::CreateOptionsArea() {
+    OptionsController::Window window;
+    window.parent = this;
+    window.settings = &mainSettings_;
+    window.settingsFile = &settingsFile_;
+    window.memo = ui->MemoPad;
+    window.views = {ui->TreeView1, ui->PZListView};
+    window.buttonBar = ui->ButtonPanel1;
+    window.keepOnTop = [this](bool on) {
+        if (!on) {
+            if (mainSettings_.AlwaysOnTop && KeepOnTop != nullptr) KeepOnTop->SetKTop(false);
+        } else {
+            ApplyKeepOnTop();
+        }
+    };
+    window.setUpHotKey = [this](bool alt, bool ctrl, bool shift, const std::string& key, int id) {
+        SetUpHotKey(alt, ctrl, shift, key, id);
+    };
+    window.setHotKeysForMemo = [this] { SetHotKeysForMemo(); };
+    window.dialUpEntries = [this] { return DialUpEntries(context_.rasLibrary); };
+    window.setDialUp = [this](bool useRas, const std::string& service) {
+        rasForceService_ = useRas;
+        rasService_ = service;
+    };
+    window.refreshLinkMenu = [this] {
+        FillURLList(1);
+        AddURLsToMenu();
+    };
+    TOptionsForm::Collaborators& dialog = window.dialog;
+    dialog.readLinks = [this] { return links_->ReadAll(); };
+    dialog.addLink = [this](const std::string& link, const std::string& name) {
+        AddLinkToDb(link, name);
+    };
+    dialog.deleteLink = [this](const std::string& key) { links_->DeleteLink(key); };
+    dialog.confirm = [](const std::string& question) {
+        return platform::Application::Instance()->messages().Ask(
+                   platform::BoxKind::kWarning, question) == platform::Answer::kYes;
+    };
+    dialog.chooseColor = [](const QColor& start, QWidget* parent) -> std::optional<QColor> {
+        const QColor chosen = QColorDialog::getColor(start, parent);
+        if (!chosen.isValid()) return std::nullopt;
+        return chosen;
+    };
+    dialog.setHotKeysForMemo = [](MemoEdit& memo, const QColor& link, const QColor& templateField,
+                                  const QColor& phone) {
+        ::SetHotKeysForMemo(memo, static_cast<platform::TColor>(ColorToSetting(link)),
+                            static_cast<platform::TColor>(ColorToSetting(templateField)),
+                            static_cast<platform::TColor>(ColorToSetting(phone)));
+    };
+    options_ = std::make_unique<OptionsController>(std::move(window));
+}
 
 void TForm1::Options1Click() {
-    // Will show the options dialog and apply what it changed.
+    options_->Options1Click();
 }

@@ -250,13 +250,27 @@ TEST_F(IniFileTest, FailedWriteLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_EQ(files, 1);
 }
 
-TEST_F(IniFileTest, ReplacementKeepsTheFileMode) {
-    Put(path_, "[A]\nx=1\n");
-    ASSERT_EQ(::chmod(path_.c_str(), 0640), 0);
-    ini_.WriteInteger("A", "x", 2);
+// The file may hold a sealed secret: whatever mode it had, a written file is its owner's
+// alone, and a file its owner made read-only stays read-only. A new file is made 0600.
+TEST_F(IniFileTest, AWrittenFileIsReadableByItsOwnerOnly) {
+    const struct {
+        unsigned before;
+        unsigned after;
+    } cases[] = {{0644, 0600}, {0640, 0600}, {0666, 0600}, {0600, 0600}, {0444, 0400}};
+    for (const auto& c : cases) {
+        Put(path_, "[A]\nx=1\n");
+        ASSERT_EQ(::chmod(path_.c_str(), c.before), 0);
+        ini_.WriteInteger("A", "x", 2);
+        struct stat st {};
+        ASSERT_EQ(::stat(path_.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, c.after) << std::oct << c.before;
+        EXPECT_EQ(ini_.ReadInteger("A", "x", 0), 2);
+        std::filesystem::remove(path_);
+    }
+    ini_.WriteInteger("A", "x", 3);
     struct stat st {};
     ASSERT_EQ(::stat(path_.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 // A settings file that is really a device (or a huge file) is not read without end: it reads as

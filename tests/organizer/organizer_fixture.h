@@ -71,6 +71,7 @@ class OrganizerTest : public ::testing::Test {
         context.sounds = sounds_;
         context.printers = printers_;
         context.dictionaryFolders = dictionaryFolders_;
+        context.rasLibrary = rasLibrary_;
         form_ = std::make_unique<TForm1>(std::move(context));
         return *form_;
     }
@@ -128,6 +129,8 @@ class OrganizerTest : public ::testing::Test {
     platform::SoundPlayer* sounds_ = nullptr;     // none: silent
     editing::PrinterFactory printers_;            // none: the system's default printer
     std::vector<std::string> dictionaryFolders_;  // none: the system's
+    // Where dial-up networking is loaded from: by default a library no system has.
+    std::string rasLibrary_ = "rasapi32.dll";
 };
 
 // The names of a tree, one line per category, indented by level.

@@ -1,0 +1,88 @@
+#include "organizer/options/options_controller.h"
+
+#include <QWidget>
+
+#include "common/ini_file.h"
+#include "common/scope_exit.h"
+#include "organizer/editor/memo_edit.h"
+#include "organizer/main_settings.h"
+#include "platform/wait_cursor.h"
+
+void OptionsController::Options1Click() {
+    // The dialog must not hide behind a window kept on top.
+    window_.keepOnTop(false);
+    common::ScopeExit restore([this] { window_.keepOnTop(true); });
+    try {
+        ShowDialog();
+    } catch (...) {
+        // The first failure is the one reported; the menu is refreshed all the same.
+        try {
+            window_.refreshLinkMenu();
+        } catch (...) {
+        }
+        throw;
+    }
+    // Whatever the result, so that the tray's menu shows what the lists changed.
+    window_.refreshLinkMenu();
+}
+
+void OptionsController::ShowDialog() {
+    std::optional<TOptionsForm> dialog;
+    {
+        platform::WaitCursor wait;
+        dialog.emplace(window_.dialog, window_.parent);
+        TOptionsForm::Values values;
+        values.settings = *window_.settings;
+        // What the options' sections hold now: another program may have written them.
+        ReadOptionSettings(*window_.settingsFile, values.settings);
+        values.buttonBar = !window_.buttonBar->isHidden();
+        values.look = EditorLook::Of(*window_.memo);
+        dialog->FormShow(values, window_.dialUpEntries());
+    }
+    if (dialog->exec() == QDialog::Accepted) FormClose(dialog->Result());
+}
+
+void OptionsController::FormClose(const TOptionsForm::Values& values) {
+    MainSettings& s = *window_.settings;
+    const MainSettings& chosen = values.settings;
+    window_.buttonBar->setVisible(values.buttonBar);
+
+    // The whois server among them is written as the file had it: the dialog does not show it.
+    MainSettings written = s;
+    CopySettingRows(OptionSettingRows(), chosen, written);
+    common::IniWriteBatch batch(*window_.settingsFile);
+    WriteOptionSettings(batch, written);
+    batch.Commit();
+    s = written;
+    window_.setDialUp(s.UseRAS, s.RASService);
+
+    s.UseSounds = chosen.UseSounds;
+    s.HotSpotColor = chosen.HotSpotColor;
+    s.PhoneColor = chosen.PhoneColor;
+
+    MemoEdit& memo = *window_.memo;
+    values.look.ApplyTo(memo);
+    for (QWidget* view : window_.views) {
+        view->setFont(values.look.font);
+        QPalette palette = view->palette();
+        palette.setColor(QPalette::Base, values.look.windowColor);
+        view->setPalette(palette);
+    }
+
+    s.CTRL = chosen.CTRL;
+    s.ALT = chosen.ALT;
+    s.SHIFT = chosen.SHIFT;
+    s.KEY = chosen.KEY;
+    window_.setUpHotKey(s.ALT, s.CTRL, s.SHIFT, s.KEY, 1);
+
+    s.TemplateColor = chosen.TemplateColor;
+    s.NewDocCTRL = chosen.NewDocCTRL;
+    s.NewDocALT = chosen.NewDocALT;
+    s.NewDocSHIFT = chosen.NewDocSHIFT;
+    s.AutoGenDocName = chosen.AutoGenDocName;
+    s.NewDocKEY = chosen.NewDocKEY;
+    window_.setUpHotKey(s.NewDocALT, s.NewDocCTRL, s.NewDocSHIFT, s.NewDocKEY, 2);
+
+    window_.setHotKeysForMemo();
+    memo.viewport()->update();
+}

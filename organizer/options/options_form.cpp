@@ -1,0 +1,409 @@
+#include "organizer/options/options_form.h"
+
+#include <QFontDatabase>
+#include <QPushButton>
+#include <QScreen>
+#include <QTreeWidget>
+#include <algorithm>
+
+#include "desktop/url_highlighter.h"
+#include "organizer/editor/memo_edit.h"
+#include "organizer/editor/memo_highlighter.h"
+#include "platform/application.h"
+#include "platform/string_table.h"
+#include "platform/wait_cursor.h"
+#include "store/utf8.h"
+#include "ui_options_form.h"
+
+namespace {
+
+constexpr int kAddresses = 0;
+constexpr int kWebLinks = 1;
+constexpr std::size_t kMaxKeyName = 4;
+// What the sample holds for a font list without a selection.
+constexpr char kSampleFont[] = "Arial";
+constexpr char kSampleAltFont[] = "MS Sans Serif";
+// The property of a colour button that holds its colour while the dialog is open.
+constexpr char kColorProperty[] = "Tag";
+
+// Normal font and a link, the alternate font and a template field, a phone number, and a
+// highlighted run.
+const std::string kSampleText =
+    "This is the standard font and an https://www.example.org\r\n"
+    "\x04"
+    "and this is the alternate font.\x04 [TemplateText]\r\n"
+    "Phone: #:555-1212\r\n"
+    "And \x03some selected\x03 Text.";
+
+QColor ColorOf(const QPushButton* button) {
+    return button->property(kColorProperty).value<QColor>();
+}
+
+void SetColor(QPushButton* button, const QColor& color) {
+    button->setProperty(kColorProperty, color);
+    // The button shows its colour.
+    button->setStyleSheet(QString("background-color: %1").arg(color.name()));
+}
+
+std::string Text(const QLineEdit* edit) {
+    return edit->text().toStdString();
+}
+
+// The index of the entry whose text the box shows, -1 when the text is none of them.
+int ShownIndex(const QComboBox* box) {
+    return box->findText(box->currentText(), Qt::MatchExactly);
+}
+
+void SelectFont(QComboBox* box, const QString& family) {
+    box->setCurrentIndex(box->findText(family, Qt::MatchFixedString));
+}
+
+}  // namespace
+
+EditorLook EditorLook::Of(const MemoEdit& memo) {
+    return {memo.font(),
+            memo.AltFont(),
+            memo.TextColor(),
+            memo.BackgroundColor(),
+            memo.HighlightTextColor(),
+            memo.HighlightBackColor()};
+}
+
+void EditorLook::ApplyTo(MemoEdit& memo) const {
+    memo.setFont(font);
+    memo.SetTextColor(fontColor);
+    memo.SetBackgroundColor(windowColor);
+    memo.SetHighlightColors(highlightText, highlightBack);
+    memo.SetAltFont(altFont);
+}
+
+TOptionsForm::TOptionsForm(Collaborators collaborators, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TOptionsForm>()), with_(std::move(collaborators)) {
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    // Other links show italic on the tooltip colour here, where the editor underlines them.
+    desktop::TURLHighlighter& highlighter = ui->MemoSample->Highlighter();
+    desktop::THighlightInfo other = highlighter.OtherURL();
+    other.Style = desktop::fsItalic;
+    other.Background = platform::clInfoBk;
+    highlighter.SetOtherURL(other);
+    ui->MemoSample->SetText(kSampleText);
+    ui->MemoSample->setFont(QFont(kSampleFont));
+    ui->MemoSample->SetAltFont(QFont(kSampleAltFont));
+    ui->MemoSample->SetModified(false);
+    pages_[kAddresses] = {ui->EmailListView,         ui->EmailAddress, ui->FullName,
+                          ui->AddEmailBtn,           ui->EditEmailBtn, ui->DeleteEmailBtn,
+                          "Delete Selected Address?"};
+    pages_[kWebLinks] = {ui->URLListView, ui->URLEdit,      ui->URLDesc,           ui->AddURLBtn,
+                         ui->EditURLBtn,  ui->DeleteURLBtn, "Delete Selected URL?"};
+    FormCreate();
+    ConnectHandlers();
+    // Every page's caption shows.
+    ui->PageControl1->setUsesScrollButtons(false);
+    setFixedSize(sizeHint().expandedTo(QSize(345, 385)));
+}
+
+TOptionsForm::~TOptionsForm() = default;
+
+const MemoEdit& TOptionsForm::Sample() const {
+    return *ui->MemoSample;
+}
+
+void TOptionsForm::FormCreate() {
+    using platform::LoadQStr;
+    setWindowTitle(LoadQStr(54));
+    ui->OkBtn->setText(LoadQStr(1));
+    ui->CancelBtn->setText(LoadQStr(2));
+    ui->OkBtn->setDefault(true);
+    ui->PageControl1->setTabText(0, LoadQStr(2000));
+    ui->PageControl1->setTabText(1, LoadQStr(2001));
+    ui->PageControl1->setTabText(2, LoadQStr(2002));
+    ui->PageControl1->setTabText(3, LoadQStr(2003));
+
+    struct Text {
+        QWidget* label;
+        QWidget* control;
+        int caption;
+        int hint;
+        bool colon;
+    };
+    const Text texts[] = {
+        {ui->fontnamelbl, ui->FontListBox, 2010, 2011, false},
+        {ui->altfontnamelbl, ui->AltFontListBox, 2022, 2023, false},
+        {ui->Sizelbl, ui->FontSize, 2012, 2013, false},
+        {ui->SizeLbl1, ui->AltFontSize, 2012, 2013, false},
+        {ui->samplelbl, nullptr, 2014, 0, false},
+        {ui->fontcolorlbl, ui->FontColor, 2016, 2017, false},
+        {ui->backgroundcolorlbl, ui->WindowColor, 2018, 2019, false},
+        {ui->hotspotlbl, ui->HotSpotColor, 2020, 2021, false},
+        {ui->HighForeColorlbl, ui->HighForeBtn, 2024, 2025, false},
+        {ui->HighBackColorlbl, ui->HighBackBtn, 2026, 2027, false},
+        {ui->PhoneColorLbl, ui->PhoneColorBtn, 2028, 2029, false},
+        {ui->TemplateColorLbl, ui->TemplateColorBtn, 2050, 2051, false},
+        {ui->HotKeyGrp, ui->HotKeyGrp, 2030, 2031, false},
+        {ui->ClipHotKeyGrp, ui->ClipHotKeyGrp, 2032, 2033, false},
+        {ui->AutoGenDocName, ui->AutoGenDocName, 2034, 2035, false},
+        {ui->URLlbl, ui->URLEdit, 2040, 2041, true},
+        {ui->URLDesclbl, ui->URLDesc, 2076, 2077, true},
+        {nullptr, ui->URLListView, 0, 2043, false},
+        {ui->AddURLBtn, ui->AddURLBtn, 2044, 2045, false},
+        {ui->AddEmailBtn, ui->AddEmailBtn, 2044, 2045, false},
+        {ui->EditURLBtn, ui->EditURLBtn, 2046, 2047, false},
+        {ui->EditEmailBtn, ui->EditEmailBtn, 2046, 2047, false},
+        {ui->DeleteURLBtn, ui->DeleteURLBtn, 2048, 2049, false},
+        {ui->DeleteEmailBtn, ui->DeleteEmailBtn, 2048, 2049, false},
+        {ui->AddresseeNamelbl, ui->FullName, 2058, 2059, true},
+        {ui->EmailAddresslbl, ui->EmailAddress, 2060, 2061, true},
+        {ui->SMTPServerlbl, ui->SMTPServer, 2056, 2057, false},
+        {ui->SMTPIdlbl, ui->SMTPId, 2052, 2053, false},
+        {ui->SMTPPwordlbl, ui->SMTPPword, 2054, 2055, false},
+        {ui->SMTPPortlbl, ui->SMTPPort, 2062, 2063, false},
+        {ui->ToggleButtonBar, ui->ToggleButtonBar, 2220, 2221, false},
+        {ui->UseSounds, ui->UseSounds, 2222, 2223, false},
+        {ui->UseRas, ui->UseRas, 2064, 2065, false},
+        {nullptr, ui->RASServices, 0, 2067, false},
+        {ui->DialerGroupBox, ui->DialerGroupBox, 2068, 2069, false},
+        {ui->Portlbl, ui->DialerPort, 2070, 2071, false},
+        {ui->commandlbl, ui->DialerCommand, 2072, 2073, false},
+        {ui->DialerConfirm, ui->DialerConfirm, 2074, 2075, false},
+    };
+    for (const Text& text : texts) {
+        if (text.label != nullptr) {
+            const QString caption = LoadQStr(text.caption) + (text.colon ? ":" : "");
+            text.label->setProperty(text.label->property("title").isValid() ? "title" : "text",
+                                    caption);
+        }
+        if (text.control != nullptr && text.hint != 0)
+            text.control->setToolTip(LoadQStr(text.hint));
+    }
+    ui->URLListView->setHeaderLabels({LoadQStr(2040), LoadQStr(2076)});
+    ui->EmailListView->setHeaderLabels({LoadQStr(2060), LoadQStr(2058)});
+    for (QTreeWidget* list : {ui->URLListView, ui->EmailListView}) {
+        list->setColumnWidth(0, 150);
+        list->setColumnWidth(1, 150);
+    }
+    ui->DeleteURLBtn->setEnabled(false);
+    // The password passes from the file through the dialog back to the file unseen.
+    ui->SMTPPword->hide();
+    ui->SMTPPwordlbl->hide();
+    ui->RasMissinglbl->setText("Dial-up networking is not available on this system.");
+    ui->RasMissinglbl->hide();
+}
+
+void TOptionsForm::ConnectHandlers() {
+    connect(ui->OkBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    for (QPushButton* button : {ui->FontColor, ui->WindowColor, ui->HotSpotColor, ui->HighForeBtn,
+                                ui->HighBackBtn, ui->TemplateColorBtn, ui->PhoneColorBtn}) {
+        connect(button, &QPushButton::clicked, this,
+                [this, button] { platform::Guard([&] { ColorButtonClick(button); }); });
+    }
+    auto update = [this] { platform::Guard([this] { UpdateColors(); }); };
+    for (QSpinBox* box : {ui->FontSize, ui->AltFontSize}) {
+        connect(box, &QSpinBox::valueChanged, this, update);
+    }
+    for (QComboBox* box : {ui->FontListBox, ui->AltFontListBox}) {
+        connect(box, &QComboBox::currentIndexChanged, this, update);
+    }
+    for (int kind : {kAddresses, kWebLinks}) {
+        const ListPage& page = Page(kind);
+        auto run = [this, kind](void (TOptionsForm::*handler)(int)) {
+            return [this, kind, handler] { platform::Guard([&] { (this->*handler)(kind); }); };
+        };
+        connect(page.list, &QTreeWidget::itemSelectionChanged, this,
+                run(&TOptionsForm::ListViewClick));
+        connect(page.add, &QPushButton::clicked, this, run(&TOptionsForm::AddBtnClick));
+        connect(page.update, &QPushButton::clicked, this, run(&TOptionsForm::EditBtnClick));
+        connect(page.remove, &QPushButton::clicked, this, run(&TOptionsForm::DeleteBtnClick));
+    }
+}
+
+void TOptionsForm::FormShow(const Values& values,
+                            const std::optional<std::vector<std::string>>& dialUpEntries) {
+    shown_ = values;
+    const MainSettings& s = values.settings;
+    if (QScreen* screen = this->screen()) {
+        const QRect area = screen->geometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+    // Changes of the boxes while they are filled would update the sample early.
+    const QSignalBlocker blockers[] = {
+        QSignalBlocker(ui->FontSize), QSignalBlocker(ui->AltFontSize),
+        QSignalBlocker(ui->FontListBox), QSignalBlocker(ui->AltFontListBox)};
+
+    ui->RASServices->clear();
+    if (dialUpEntries) {
+        for (const std::string& entry : *dialUpEntries) {
+            ui->RASServices->addItem(QString::fromStdString(entry));
+        }
+    }
+    // Without dial-up networking the group says so once here, rather than an error box.
+    ui->RasMissinglbl->setVisible(!dialUpEntries);
+    ui->UseRas->setEnabled(dialUpEntries.has_value());
+    ui->RASServices->setEnabled(dialUpEntries.has_value());
+    ui->ToggleButtonBar->setChecked(values.buttonBar);
+
+    ui->SMTPServer->setText(QString::fromStdString(s.EMailServer));
+    ui->SMTPId->setText(QString::fromStdString(s.EMailId));
+    ui->SMTPPword->setText(QString::fromStdString(s.EMailPW));
+    ui->SMTPPort->setText(QString::fromStdString(s.EMailPort));
+    ui->UseRas->setChecked(s.UseRAS);
+    ui->RASServices->setCurrentText(QString::fromStdString(s.RASService));
+    ui->DialerPort->setCurrentIndex(
+        s.DialerPort >= 0 && s.DialerPort < ui->DialerPort->count() ? s.DialerPort : -1);
+    ui->DialerCommand->setCurrentIndex(
+        s.DialerCommand >= 0 && s.DialerCommand < ui->DialerCommand->count() ? s.DialerCommand
+                                                                             : -1);
+    ui->DialerConfirm->setChecked(s.DialerConfirm);
+
+    FillList(kAddresses);
+    FillList(kWebLinks);
+    ui->PageControl1->setCurrentIndex(0);
+
+    QStringList families = QFontDatabase::families();
+    families.sort(Qt::CaseInsensitive);
+    for (QComboBox* box : {ui->FontListBox, ui->AltFontListBox}) {
+        box->clear();
+        box->addItems(families);
+    }
+    ui->FontSize->setValue(values.look.font.pointSize());
+    ui->AltFontSize->setValue(values.look.altFont.pointSize());
+    SelectFont(ui->FontListBox, values.look.font.family());
+    SelectFont(ui->AltFontListBox, values.look.altFont.family());
+
+    SetColor(ui->FontColor, values.look.fontColor);
+    SetColor(ui->WindowColor, values.look.windowColor);
+    SetColor(ui->HotSpotColor, ColorFromSetting(s.HotSpotColor));
+    SetColor(ui->PhoneColorBtn, ColorFromSetting(s.PhoneColor));
+    SetColor(ui->TemplateColorBtn, ColorFromSetting(s.TemplateColor));
+    SetColor(ui->HighForeBtn, values.look.highlightText);
+    SetColor(ui->HighBackBtn, values.look.highlightBack);
+    UpdateColors();
+
+    ui->UseSounds->setChecked(s.UseSounds);
+    ui->CTRL->setChecked(s.CTRL);
+    ui->ALT->setChecked(s.ALT);
+    ui->shift->setChecked(s.SHIFT);
+    ui->NewDocCTRL->setChecked(s.NewDocCTRL);
+    ui->NewDocALT->setChecked(s.NewDocALT);
+    ui->NewDocSHIFT->setChecked(s.NewDocSHIFT);
+    ui->AutoGenDocName->setChecked(s.AutoGenDocName);
+    ui->UseKey->setCurrentText(QString::fromStdString(s.KEY));
+    ui->NewDocUSEKEY->setCurrentText(QString::fromStdString(s.NewDocKEY));
+}
+
+void TOptionsForm::UpdateColors() {
+    MemoEdit& sample = *ui->MemoSample;
+    if (with_.setHotKeysForMemo) {
+        with_.setHotKeysForMemo(sample, ColorOf(ui->HotSpotColor), ColorOf(ui->TemplateColorBtn),
+                                ColorOf(ui->PhoneColorBtn));
+    }
+    sample.SetHighlightColors(ColorOf(ui->HighForeBtn), ColorOf(ui->HighBackBtn));
+    sample.SetBackgroundColor(ColorOf(ui->WindowColor));
+    // The alternate font takes the one text colour too.
+    sample.SetTextColor(ColorOf(ui->FontColor));
+    QFont font = sample.font();
+    QFont altFont = sample.AltFont();
+    font.setPointSize(ui->FontSize->value());
+    altFont.setPointSize(ui->AltFontSize->value());
+    if (ui->FontListBox->currentIndex() >= 0) font.setFamily(ui->FontListBox->currentText());
+    if (ui->AltFontListBox->currentIndex() >= 0) {
+        altFont.setFamily(ui->AltFontListBox->currentText());
+    }
+    sample.setFont(font);
+    sample.SetAltFont(altFont);
+    sample.Highlighter().rehighlight();
+    sample.viewport()->update();
+}
+
+void TOptionsForm::ColorButtonClick(QPushButton* button) {
+    if (!with_.chooseColor) return;
+    if (std::optional<QColor> chosen = with_.chooseColor(ColorOf(button), this)) {
+        SetColor(button, *chosen);
+        UpdateColors();
+    }
+}
+
+TOptionsForm::Values TOptionsForm::Result() const {
+    Values v = shown_;
+    MainSettings& s = v.settings;
+    v.buttonBar = ui->ToggleButtonBar->isChecked();
+    s.EMailServer = Text(ui->SMTPServer);
+    s.EMailId = Text(ui->SMTPId);
+    s.EMailPW = Text(ui->SMTPPword);
+    s.EMailPort = Text(ui->SMTPPort);
+    s.UseRAS = ui->UseRas->isChecked();
+    s.RASService = ui->RASServices->currentText().toStdString();
+    s.DialerPort = ui->DialerPort->currentIndex();
+    s.DialerCommand = ShownIndex(ui->DialerCommand);
+    s.DialerConfirm = ui->DialerConfirm->isChecked();
+    s.UseSounds = ui->UseSounds->isChecked();
+    s.HotSpotColor = ColorToSetting(ColorOf(ui->HotSpotColor));
+    s.PhoneColor = ColorToSetting(ColorOf(ui->PhoneColorBtn));
+    s.TemplateColor = ColorToSetting(ColorOf(ui->TemplateColorBtn));
+    s.CTRL = ui->CTRL->isChecked();
+    s.ALT = ui->ALT->isChecked();
+    s.SHIFT = ui->shift->isChecked();
+    s.KEY = store::CutUtf8(ui->UseKey->currentText().toStdString(), kMaxKeyName);
+    s.NewDocCTRL = ui->NewDocCTRL->isChecked();
+    s.NewDocALT = ui->NewDocALT->isChecked();
+    s.NewDocSHIFT = ui->NewDocSHIFT->isChecked();
+    s.AutoGenDocName = ui->AutoGenDocName->isChecked();
+    s.NewDocKEY = store::CutUtf8(ui->NewDocUSEKEY->currentText().toStdString(), kMaxKeyName);
+    v.look = EditorLook::Of(*ui->MemoSample);
+    return v;
+}
+
+void TOptionsForm::FillList(int kind) {
+    platform::WaitCursor wait;
+    const ListPage& page = Page(kind);
+    page.list->clear();
+    for (const common::StoredLink& link : with_.readLinks()) {
+        if (common::IsEmailLinkKey(link.key) != (kind == kAddresses)) continue;
+        new QTreeWidgetItem(page.list, {QString::fromStdString(link.key),
+                                        QString::fromStdString(link.record.name)});
+    }
+}
+
+void TOptionsForm::ListViewClick(int kind) {
+    const ListPage& page = Page(kind);
+    QTreeWidgetItem* row = page.list->currentItem();
+    const bool selected = row != nullptr && row->isSelected();
+    page.link->setText(selected ? row->text(0) : QString());
+    page.name->setText(selected ? row->text(1) : QString());
+    page.update->setEnabled(selected);
+    page.remove->setEnabled(selected);
+}
+
+void TOptionsForm::AddBtnClick(int kind) {
+    const ListPage& page = Page(kind);
+    with_.addLink(Text(page.link), Text(page.name));
+    // Shown as typed until the dialog is opened again.
+    new QTreeWidgetItem(page.list, {page.link->text(), page.name->text()});
+}
+
+void TOptionsForm::EditBtnClick(int kind) {
+    const ListPage& page = Page(kind);
+    QTreeWidgetItem* row = page.list->currentItem();
+    if (row == nullptr || !row->isSelected()) return;
+    with_.deleteLink(row->text(0).toStdString());
+    with_.addLink(Text(page.link), Text(page.name));
+    row->setText(0, page.link->text());
+    row->setText(1, page.name->text());
+}
+
+void TOptionsForm::DeleteBtnClick(int kind) {
+    const ListPage& page = Page(kind);
+    if (!with_.confirm(page.question)) return;
+    QTreeWidgetItem* row = page.list->currentItem();
+    if (row == nullptr || !row->isSelected()) return;
+    with_.deleteLink(row->text(0).toStdString());
+    const int index = page.list->indexOfTopLevelItem(row);
+    delete row;
+    // The row above takes the selection; none when the first row went.
+    page.list->setCurrentItem(nullptr);
+    page.list->clearSelection();
+    if (index > 0) page.list->setCurrentItem(page.list->topLevelItem(index - 1));
+    ListViewClick(kind);
+}

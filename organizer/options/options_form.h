@@ -1,0 +1,112 @@
+// The options dialog: the editor's fonts and colours with a live sample, the two global hot
+// keys, the dial-up entry, the modem dialler, the button bar and sounds, the SMTP settings,
+// and the two lists of the link database (web links and e-mail addresses), which change in
+// the database at once, button by button. Everything else is only read back by whoever opened
+// the dialog, once it is closed with OK.
+#pragma once
+
+#include <QColor>
+#include <QDialog>
+#include <QFont>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/link_store.h"
+#include "organizer/main_settings.h"
+
+class MemoEdit;
+class QTreeWidget;
+class QLineEdit;
+class QPushButton;
+namespace Ui {
+class TOptionsForm;
+}
+
+// The fonts and colours of an editor that the dialog shows and sets.
+struct EditorLook {
+    QFont font;
+    QFont altFont;
+    QColor fontColor;
+    QColor windowColor;
+    QColor highlightText;
+    QColor highlightBack;
+
+    static EditorLook Of(const MemoEdit& memo);
+    void ApplyTo(MemoEdit& memo) const;
+};
+
+class TOptionsForm : public QDialog {
+    Q_OBJECT
+
+  public:
+    // What the dialog reaches outside itself.
+    struct Collaborators {
+        // The links of the link database, in key order.
+        std::function<std::vector<common::StoredLink>()> readLinks;
+        // Stores a link or address under its key (replacing one of that key) and refreshes
+        // what shows the link list.
+        std::function<void(const std::string& link, const std::string& name)> addLink;
+        // Deletes the record of one key of the link database.
+        std::function<void(const std::string& key)> deleteLink;
+        // A warning question with Yes and No; true for Yes.
+        std::function<bool(const std::string& question)> confirm;
+        // The colour dialog, opened with a colour; nothing when the user cancels.
+        std::function<std::optional<QColor>(const QColor& start, QWidget* parent)> chooseColor;
+        // Sets up the hot spots of an editor with the link, template and phone colours.
+        std::function<void(MemoEdit& memo, const QColor& link, const QColor& templateField,
+                           const QColor& phone)>
+            setHotKeysForMemo;
+    };
+
+    // The settings and editor state the dialog shows and gives back.
+    struct Values {
+        MainSettings settings;  // its hot keys, sounds, colours and the options' sections
+        bool buttonBar = true;
+        EditorLook look;
+    };
+
+    TOptionsForm(Collaborators collaborators, QWidget* parent = nullptr);
+    ~TOptionsForm() override;
+
+    // Fills the dialog. dialUpEntries are the dial-up phone-book entries, or nothing where
+    // this system has no dial-up networking: the group then says so and stays disabled.
+    void FormShow(const Values& values,
+                  const std::optional<std::vector<std::string>>& dialUpEntries);
+    // The dialog's choices over the values it was shown with.
+    Values Result() const;
+    // The sample editor, which holds the chosen fonts and colours.
+    const MemoEdit& Sample() const;
+
+    // Applies the dialog's current choices to the sample editor.
+    void UpdateColors();
+
+  private:
+    void FormCreate();
+    void ConnectHandlers();
+    void ColorButtonClick(QPushButton* button);
+    // kind 0: the e-mail addresses; kind 1: the web links.
+    void FillList(int kind);
+    // The widgets of one of the two list pages.
+    struct ListPage {
+        QTreeWidget* list = nullptr;
+        QLineEdit* link = nullptr;
+        QLineEdit* name = nullptr;
+        QPushButton* add = nullptr;
+        QPushButton* update = nullptr;
+        QPushButton* remove = nullptr;
+        const char* question = nullptr;
+    };
+    const ListPage& Page(int kind) const { return pages_[kind]; }
+    void ListViewClick(int kind);
+    void AddBtnClick(int kind);
+    void EditBtnClick(int kind);
+    void DeleteBtnClick(int kind);
+
+    std::unique_ptr<Ui::TOptionsForm> ui;
+    Collaborators with_;
+    Values shown_;
+    ListPage pages_[2];
+};
