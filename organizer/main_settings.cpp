@@ -10,6 +10,7 @@
 
 #include "organizer/main_form.h"
 #include "organizer/normal_bounds.h"
+#include "organizer/whois/whois_controller.h"
 #include "store/utf8.h"
 #include "ui_main_form.h"
 
@@ -185,8 +186,8 @@ void TForm1::LoadSettings() {
         ApplyWindowBounds(maximized, QRect(left, top, qMax(1, width), qMax(1, height)));
     }
 
-    rasForceService_ = ini.ReadBool("RAS", "UseRAS", false);
-    rasService_ = ini.ReadString("RAS", "Service", "");
+    whois_->SetRasSettings(ini.ReadBool("RAS", "UseRAS", false),
+                           ini.ReadString("RAS", "Service", ""));
 
     QFont font(QString::fromStdString(s.Name), s.Size);
     ui->MemoPad->setFont(font);
