@@ -24,11 +24,14 @@
 #include "organizer/editor/editor_controller.h"
 #include "organizer/importer/importer_controller.h"
 #include "organizer/links/links_controller.h"
+#include "organizer/mail/mail_controller.h"
+#include "organizer/network/organizer_network.h"
 #include "organizer/normal_bounds.h"
 #include "organizer/options/options_controller.h"
 #include "organizer/reminders/reminders_controller.h"
 #include "organizer/search/search_controller.h"
 #include "organizer/templates/templates_controller.h"
+#include "organizer/whois/whois_controller.h"
 #include "platform/application.h"
 #include "platform/bitmaps.h"
 #include "store/category_tree.h"
@@ -97,6 +100,7 @@ TForm1::TForm1(OrganizerContext context, QWidget* parent)
     CreateEditorArea();
     CreateTemplatesAndClipboard();
     CreateOptionsArea();
+    CreateNetworkAreas();
     FormCreate();
 }
 

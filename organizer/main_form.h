@@ -41,6 +41,9 @@ class HotKeysController;
 class TrayController;
 class NormalBounds;
 class OptionsController;
+class OrganizerNetwork;
+class WhoisController;
+class MailController;
 
 namespace Ui {
 class TForm1;
@@ -187,6 +190,7 @@ class TForm1 : public QMainWindow {
     void PrintBtnClick();
     void Options1Click();
     void ImportWhoisClick();
+    void Dialnumber(const std::string& text);
     void MAPIEMailtoClick();
     void EmailDocPopClick();
     void SendMapiClick();
@@ -312,9 +316,10 @@ class TForm1 : public QMainWindow {
     TAlarmForm* AlarmForm = nullptr;
     std::unique_ptr<RemindersController> reminders_;
 
-    // The dial-up component takes these once it exists.
-    bool rasForceService_ = false;
-    std::string rasService_;
+    void CreateNetworkAreas();
+    std::unique_ptr<OrganizerNetwork> network_;
+    std::unique_ptr<WhoisController> whois_;
+    std::unique_ptr<MailController> mail_;
 
     bool shown_ = false;
     // The tree file could not be read at start: the tree holds only part of it, which must

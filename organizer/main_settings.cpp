@@ -11,6 +11,7 @@
 #include "common/protected_secret.h"
 #include "organizer/main_form.h"
 #include "organizer/normal_bounds.h"
+#include "organizer/whois/whois_controller.h"
 #include "store/utf8.h"
 #include "ui_main_form.h"
 
@@ -240,8 +241,7 @@ void TForm1::LoadSettings() {
     }
 
     ReadOptionSettings(ini, s);
-    rasForceService_ = s.UseRAS;
-    rasService_ = s.RASService;
+    whois_->SetRasSettings(s.UseRAS, s.RASService);
 
     QFont font(QString::fromStdString(s.Name), s.Size);
     ui->MemoPad->setFont(font);

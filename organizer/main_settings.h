@@ -11,6 +11,9 @@
 
 #include "common/ini_file.h"
 
+// The whois server asked until the user names another.
+inline constexpr const char* kDefaultWhoisServer = "whois.iana.org";
+
 struct MainSettings {
     std::string Name = "Arial";  // at most 20 bytes
     int Size = 8;
@@ -51,7 +54,7 @@ struct MainSettings {
     int DialerCommand = 0;           // [Dialer] Command: 0 tone, 1 pulse, -1 none chosen
     bool DialerConfirm = true;       // [Dialer] Confirm: ask before dialling
     // [Whois] Server: the whois server asked, "host" or "host:port".
-    std::string WhoisServer = "whois.iana.org";
+    std::string WhoisServer = kDefaultWhoisServer;
 };
 
 // One setting of CV.INI held in MainSettings: where it is, the member it goes to (its default

@@ -29,12 +29,8 @@ std::vector<CommandRow> CommandTable::MainWindowRows() {
         {{"PrintBtn"}, &F::PrintBtnClick, nullptr, R::kOwn},
         {{"LaunchFloater1"}, &F::LaunchFloater1Click},
         {{"LaunchPontrel"}, &F::LaunchPontrelClick},
-        {{"MAPIEMailto1", "MAPIEMailtoPop"},
-         &F::MAPIEMailtoClick,
-         nullptr,
-         R::kOneRowAndMail,
-         kNotBuilt},
-        {{"EmailDoc1", "EmailDocPop"}, &F::EmailDocPopClick, nullptr, R::kAnyRow, kNotBuilt},
+        {{"MAPIEMailto1", "MAPIEMailtoPop"}, &F::MAPIEMailtoClick, nullptr, R::kOneRowAndMail},
+        {{"EmailDoc1", "EmailDocPop"}, &F::EmailDocPopClick, nullptr, R::kAnyRow},
         {{"SendToTray1"}, &F::SendToTrayClick},
         {{"Exit1", "ExitPop"}, &F::Exit1Click},
         // Edit
@@ -107,7 +103,7 @@ std::vector<CommandRow> CommandTable::MainWindowRows() {
          R::kOneRow},
         {{"ClearReminder1", "ClearReminderPop"}, &F::ClearReminderClick, nullptr, R::kOneRow},
         // Whois
-        {{"ImportWhois1", "ImportWhoisPop"}, &F::ImportWhoisClick, nullptr, R::kAlways, kNotBuilt},
+        {{"ImportWhois1", "ImportWhoisPop"}, &F::ImportWhoisClick},
         // Editor
         {{"ClearBookmarks1"}, &F::ClearBookmarks1Click, nullptr, R::kAlways},
         {{"BoldBtn"}, &F::BoldBtnClick, nullptr, R::kOwn},

@@ -16,6 +16,7 @@ void TForm1::CreateEditorArea() {
     window.editorActive = [this] { return qobject_cast<MemoEdit*>(focusWidget()) != nullptr; };
     window.built = [this](const std::string& item) { return commands_.IsBuilt(item); };
     window.open = [](const std::string& target) { platform::OpenWithDesktop(target); };
+    window.dialNumber = [this](const std::string& number) { Dialnumber(number); };
     window.chooseFiles = [this] {
         std::vector<std::string> files;
         for (const QString& file : QFileDialog::getOpenFileNames(this)) {

@@ -1,12 +1,13 @@
-// Mailing documents through the desktop's mail program or straight to an SMTP server.
+// Mailing documents: the main window's handlers forward to the mail area.
+#include "organizer/mail/mail_controller.h"
 #include "organizer/main_form.h"
 
 void TForm1::MAPIEMailtoClick() {
-    // Will hand the selected document to the desktop's mail program.
+    mail_->MAPIEMailtoClick();
 }
 
 void TForm1::EmailDocPopClick() {
-    // Will show the e-mail dialog for the selected documents.
+    mail_->EmailDocPopClick();
 }
 
 void TForm1::SendMapiClick() {
@@ -14,6 +15,5 @@ void TForm1::SendMapiClick() {
 }
 
 bool TForm1::IsMapiAvailable() {
-    // Will test for the desktop's mail program; until mailing exists there is none to offer.
-    return false;
+    return mail_->IsMapiAvailable();
 }

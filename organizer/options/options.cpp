@@ -8,6 +8,7 @@
 #include "organizer/main_form.h"
 #include "organizer/options/dial_up.h"
 #include "organizer/options/options_controller.h"
+#include "organizer/whois/whois_controller.h"
 #include "platform/application.h"
 #include "ui_main_form.h"
 
@@ -32,8 +33,7 @@ void TForm1::CreateOptionsArea() {
     window.setHotKeysForMemo = [this] { SetHotKeysForMemo(); };
     window.dialUpEntries = [this] { return DialUpEntries(context_.rasLibrary); };
     window.setDialUp = [this](bool useRas, const std::string& service) {
-        rasForceService_ = useRas;
-        rasService_ = service;
+        whois_->SetRasSettings(useRas, service);
     };
     window.refreshLinkMenu = [this] {
         FillURLList(1);

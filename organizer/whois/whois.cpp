@@ -1,6 +1,75 @@
-// Whois look-ups that become documents.
+// The main window's side of whois, dialling and mail: the network set-up they share, the
+// areas given what they need of the window, and the handlers forwarding to them.
+#include <QApplication>
+
+#include "organizer/documents/doc_name_form.h"
+#include "organizer/documents/document_list.h"
+#include "organizer/editing/editing_area.h"
+#include "organizer/editor/memo_edit.h"
+#include "organizer/mail/mail_controller.h"
 #include "organizer/main_form.h"
+#include "organizer/network/organizer_network.h"
+#include "organizer/whois/whois_controller.h"
+#include "store/qdb.h"
+#include "ui_main_form.h"
+
+void TForm1::CreateNetworkAreas() {
+    network_ = std::make_unique<OrganizerNetwork>();
+
+    WhoisController::Window whois;
+    whois.categorySelected = [this] { return SelectedCategory() != nullptr; };
+    whois.saveModified = [this] { CheckToSaveUpdatedDocument(); };
+    whois.askName = [this](const QString& caption) {
+        DocNameForm().SetText("");
+        return DocNameForm().Ask(caption);
+    };
+    whois.freeName = [this](const std::string& name) {
+        std::string result;
+        ReturnValidDocumentName(name, result);
+        return result;
+    };
+    whois.clearEditor = [this] {
+        // The document it showed is stored already; nothing may save the emptied editor
+        // over it.
+        open_.Close();
+        ui->MemoPad->Clear();
+    };
+    whois.lock = [this](bool locked) {
+        ui->TreeView1->setEnabled(!locked);
+        ui->MemoPadToolBar->setEnabled(!locked);
+    };
+    whois.addDocument = [this](const std::string& name, const std::string& text) {
+        AddNewDocument(name, text);
+    };
+    whois.status = [this](const std::string& text) { SetStatus(text); };
+    whois.checkEnabled = [this] { CheckEnabled(); };
+    whois_ = std::make_unique<WhoisController>(std::move(whois), *network_, settingsFile_,
+                                               &open_.Busy());
+
+    MailController::Window mail;
+    mail.parent = this;
+    mail.selectedRows = [this] { return SelectedRowCount(); };
+    mail.currentName = [this] {
+        return GetListColumn(*ui->PZListView, CurrentListRow(*ui->PZListView), kNameColumn);
+    };
+    mail.editorText = [this] { return ui->MemoPad->Text(); };
+    mail.selectedTexts = [this] {
+        // Joined by the importer's merge, into an editor of its own.
+        MemoEdit joined;
+        CombineContents(joined);
+        return joined.Text();
+    };
+    mail.showHints = [this] { return ui->ShowHints1->isChecked(); };
+    mail.linksDatabase = [this] { return NewDatabase(); };
+    mail.spellCheck = [this](QPlainTextEdit& body) { editing_->spelling->Check(body); };
+    mail_ = std::make_unique<MailController>(std::move(mail), *network_, settingsFile_,
+                                             context_.dataFolder + "links.db");
+}
 
 void TForm1::ImportWhoisClick() {
-    // Will ask for a domain, look it up and store the answer as a document.
+    whois_->ImportWhoisClick();
+}
+
+void TForm1::Dialnumber(const std::string& text) {
+    whois_->DialNumber(text);
 }

@@ -13,52 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "fake_modem.h"
 #include "scripted_prompts.h"
 
 namespace netcomp::test {
 namespace {
-
-// A pseudo-terminal whose slave side is the "modem port"; the test reads what the dialer
-// wrote from the master side, untouched by line-end translation.
-class FakeModem {
-  public:
-    FakeModem() {
-        master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-        EXPECT_GE(master_, 0);
-        grantpt(master_);
-        unlockpt(master_);
-        termios raw{};
-        tcgetattr(master_, &raw);
-        cfmakeraw(&raw);
-        tcsetattr(master_, TCSANOW, &raw);
-        slavePath_ = ptsname(master_);
-        // Keeps the slave side open so that the master never reads a hang-up in between.
-        holder_ = open(slavePath_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    }
-    ~FakeModem() {
-        close(holder_);
-        close(master_);
-    }
-    const std::string& Path() const { return slavePath_; }
-
-    // Everything written so far.
-    std::string Drain() {
-        std::string got;
-        char buffer[256];
-        pollfd ready{master_, POLLIN, 0};
-        while (poll(&ready, 1, 100) > 0 && (ready.revents & POLLIN)) {
-            const ssize_t n = read(master_, buffer, sizeof buffer);
-            if (n <= 0) break;
-            got.append(buffer, static_cast<std::size_t>(n));
-        }
-        return got;
-    }
-
-  private:
-    int master_ = -1;
-    int holder_ = -1;
-    std::string slavePath_;
-};
 
 TDialer::PortPaths PortsWith(int index, const std::string& path) {
     TDialer::PortPaths ports = {"/nonexistent/com1", "/nonexistent/com2", "/nonexistent/com3",

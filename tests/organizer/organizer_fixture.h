@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QTest>
 #include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
@@ -78,6 +79,15 @@ class OrganizerTest : public ::testing::Test {
     // Makes the window and shows it, which reads every file.
     TForm1& Start() {
         MakeForm().show();
+        return *form_;
+    }
+    // Starts and waits until the window is active and its queued first steps (the first
+    // document opened, the commands enabled) have run, as a user finds it.
+    TForm1& StartActive() {
+        Start();
+        form_->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
         return *form_;
     }
 

@@ -30,8 +30,7 @@ void SelectRows(QTreeWidget& list, std::initializer_list<int> rows) {
 }
 
 // The commands of areas still to come.
-const std::set<std::string> kNotBuilt = {"EmailDoc1", "EmailDocPop", "MAPIEMailto1",
-                                         "MAPIEMailtoPop"};
+const std::set<std::string> kNotBuilt = {};
 
 const Selection kSelections[] = {
     {"NoCategory",
@@ -67,14 +66,15 @@ const Selection kSelections[] = {
       "InsertHotlinktoFile1",
       "SelectAllPop",
       "PastePop"},
-     {"MergeSelected1", "MergeSelectedPop", "MAPIEMailto1", "MAPIEMailtoPop"}},
+     // The MAPI items also need the desktop's mail program (see the mail tests).
+     {"MergeSelected1", "MergeSelectedPop"}},
     {"TwoRows",
      [](TForm1&, QTreeWidget&, QTreeWidget& list, MemoEdit&) {
          SelectRows(list, {0, 1});
      },
      {"MergeSelected1", "MergeSelectedPop", "EmailDoc1", "EmailDocPop"},
      {"DeleteDocument1", "RenameDocument1", "SaveDocumentAs1", "Print1", "SetReminder1",
-      "SetReminderBtn", "ClearReminderPop", "MemoPad"}},
+      "SetReminderBtn", "ClearReminderPop", "MemoPad", "MAPIEMailto1", "MAPIEMailtoPop"}},
     {"NoTextSelectedInTheFocusedEditor",
      [](TForm1&, QTreeWidget&, QTreeWidget& list, MemoEdit& memo) {
          SelectRows(list, {0});

@@ -1,0 +1,65 @@
+#include "organizer/mail/mail_controller.h"
+
+#include <chrono>
+
+#include "common/ini_file.h"
+#include "common/link_store.h"
+#include "netcomp/mail_body.h"
+#include "organizer/mail/desktop_mail.h"
+#include "organizer/mail/email_doc_form.h"
+#include "platform/application.h"
+#include "platform/wait_cursor.h"
+#include "store/qdb.h"
+
+using namespace std::chrono_literals;
+
+MailController::MailController(Window window, OrganizerNetwork& network,
+                               const common::IniFile& settings, std::string linksPath)
+    : window_(std::move(window)),
+      network_(network),
+      settings_(settings),
+      linksPath_(std::move(linksPath)) {}
+
+bool MailController::IsMapiAvailable() const {
+    return DesktopMailAvailable();
+}
+
+void MailController::MAPIEMailtoClick() {
+    // The preset recipient; the user can change it in the compose window.
+    const std::string to = settings_.ReadString("EMail", "MapiTo", "");
+    const std::string subject =
+        window_.currentName() + " Sent from " + "Corrim Vesk Organizer" + ". ";
+    // Style codes mean nothing to a mail program.
+    std::string body = netcomp::RemoveStyleCodes(window_.editorText());
+    if (!body.empty()) body += "\r\n";
+    if (!HandToDesktopMail(DesktopMailArguments(to, subject, body), 20s)) {
+        platform::Application::Instance()->messages().Error("Mapi Error sending mail.");
+    }
+}
+
+std::vector<std::string> MailController::FillList() {
+    platform::WaitCursor cursor;
+    std::unique_ptr<store::TQDB> db = window_.linksDatabase();
+    std::vector<std::string> entries;
+    for (const common::StoredLink& link : common::ReadLinks(*db, linksPath_)) {
+        if (link.key.find('@') != std::string::npos) {
+            entries.push_back(link.key + "; " + link.record.name);
+        }
+    }
+    return entries;
+}
+
+void MailController::EmailDocPopClick() {
+    TEmailDocForm::Setup setup;
+    setup.addresses = FillList();
+    setup.body = window_.selectedRows() > 1 ? window_.selectedTexts() : window_.editorText();
+    setup.subject = window_.currentName();
+    setup.host = settings_.ReadString("EMail", "Server", "");
+    setup.sender = settings_.ReadString("EMail", "Id", "");
+    setup.port = settings_.ReadString("EMail", "Port", "smtp");
+    setup.showHints = window_.showHints();
+    setup.spellCheck = window_.spellCheck;
+    // A fresh dialog every time, freed when it closes.
+    TEmailDocForm dialog(network_, std::move(setup), window_.parent);
+    dialog.exec();
+}

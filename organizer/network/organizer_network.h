@@ -1,0 +1,46 @@
+// The organizer's one set-up of the network components: the notice loop, the Winsock library
+// they load by name, the clock of their count-downs, the pump hook that their waits call and
+// the message boxes they show. The whois look-up, the dial-up connection, the modem dialler
+// and the mail client all take what they need from here.
+#pragma once
+
+#include <QTimer>
+#include <memory>
+
+#include "netcomp/clock.h"
+#include "netcomp/reactor.h"
+#include "netcomp/wait_env.h"
+#include "netcomp/winsock_api.h"
+#include "netcomp/winsock_library.h"
+#include "organizer/network/organizer_prompts.h"
+
+class OrganizerNetwork {
+  public:
+    OrganizerNetwork();
+    ~OrganizerNetwork();
+    OrganizerNetwork(const OrganizerNetwork&) = delete;
+    OrganizerNetwork& operator=(const OrganizerNetwork&) = delete;
+
+    netcomp::Reactor& Reactor() { return reactor_; }
+    netcomp::TnkWinsock& Winsock() { return winsock_; }
+    const netcomp::MonotonicClock& Clock() const { return clock_; }
+    netcomp::Prompts& Prompts() { return prompts_; }
+
+    // What a waiting component is given: its pump runs the notice loop, then lets the
+    // program's pending events run except user input, so no command starts inside the wait.
+    netcomp::WaitEnv Wait();
+
+    // While held, the program's own event loop runs the notice loop too: the mail client's
+    // requests advance from there while its dialog is open. Holds nest.
+    void HoldLoop();
+    void ReleaseLoop();
+
+  private:
+    netcomp::Reactor reactor_;
+    netcomp::WinsockRegistry registry_;
+    netcomp::TnkWinsock winsock_{registry_};
+    netcomp::SteadyClock clock_;
+    OrganizerPrompts prompts_;
+    QTimer loopTimer_;
+    int loopHolds_ = 0;
+};

@@ -1,0 +1,89 @@
+#include "organizer/whois/whois_controller.h"
+
+#include "common/busy_count.h"
+#include "common/first_error.h"
+#include "common/ini_file.h"
+#include "common/scope_exit.h"
+#include "organizer/network/organizer_network.h"
+#include "organizer/whois/dial_settings.h"
+#include "organizer/whois/whois_reply.h"
+#include "platform/string_table.h"
+#include "platform/wait_cursor.h"
+
+WhoisController::WhoisController(Window window, OrganizerNetwork& network,
+                                 const common::IniFile& settings, common::BusyCount* busy)
+    : window_(std::move(window)),
+      network_(network),
+      settings_(settings),
+      busy_(busy),
+      nkRas1(network.Wait(), network.Prompts()),
+      nkWhoIs1(network.Winsock(), network.Wait()) {
+    nkWhoIs1.SetRAS(&nkRas1);
+    nkWhoIs1.SetDefaultPort(43);
+    nkWhoIs1.SetServer(kDefaultWhoisServer);
+    auto show = [this](int id) {
+        return [this, id](netcomp::TnkSocket&) { window_.status(platform::LoadStr(id)); };
+    };
+    nkWhoIs1.OnOpen = show(1102);
+    nkWhoIs1.OnSendingQuery = show(1103);
+    nkWhoIs1.OnClosed = show(1101);
+    nkWhoIs1.OnCancel = show(1100);
+    nkWhoIs1.OnProgress = [this](netcomp::TnkSocket&, std::int32_t, std::int32_t transferred) {
+        window_.status(std::to_string(transferred) + platform::LoadStr(1104));
+    };
+    nkWhoIs1.OnError = [this](netcomp::TnkSocket&, std::string& msg) { window_.status(msg); };
+}
+
+void WhoisController::SetRasSettings(bool useRas, const std::string& service) {
+    nkRas1.SetForceService(useRas);
+    if (nkRas1.LibraryLoaded()) nkRas1.SetService(service);
+}
+
+void WhoisController::ImportWhoisClick() {
+    // A second look-up would share the running one's socket.
+    if (running_ || !window_.hasCategory()) return;
+    window_.saveModified();
+    nkWhoIs1.SetWinsockLoaded(true);
+    const std::optional<std::string> query = window_.askName(platform::LoadQStr(55));
+    if (!query || query->empty()) return;
+
+    const std::string name = window_.freeName(*query);
+    window_.clearEditor();
+    nkWhoIs1.SetQuery(*query);
+    nkWhoIs1.SetServer(settings_.ReadString("Whois", "Server", kDefaultWhoisServer));
+
+    running_ = true;
+    const common::ScopeExit ended([this] { running_ = false; });
+    common::FirstError error;
+    std::string text;
+    {
+        platform::WaitCursor cursor;
+        window_.lock(true);
+        error.Run([&] {
+            const common::BusyScope busy(busy_);
+            nkWhoIs1.Execute();
+            text = WhoisReplyText(nkWhoIs1.ReplyStream().Data());
+        });
+        // Stored even when the query failed: the name was asked for, and the document holds
+        // what is known (nothing, then).
+        error.Run([&] { window_.addDocument(name, text); });
+        window_.checkEnabled();
+        window_.lock(false);
+    }
+    error.Rethrow();
+}
+
+void WhoisController::DialNumber(const std::string& spanText) {
+    const std::optional<std::string> number = PhoneNumberOf(spanText);
+    if (!number) return;
+    const DialSettings settings = ReadDialSettings(settings_);
+    netcomp::TDialer dialer(network_.Prompts(), settings.devices);
+    dialer.ComPort = settings.port;
+    dialer.Confirm = settings.confirm;
+    dialer.DialCommand = settings.dialCommand;
+    dialer.NumberToDial = *number;
+    dialer.Language = netcomp::TLanguage::dlEnglish;
+    std::string result = *number;
+    dialer.Dial(result);
+    window_.status(result);
+}

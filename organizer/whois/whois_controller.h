@@ -1,0 +1,72 @@
+// Import Whois and dialling of the main window: a whois server's answer about a name becomes
+// a new document of the selected category (a dial-up connection is made first when one is
+// set up), and a phone number written in a document is dialled through the modem.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "netcomp/nk_ras.h"
+#include "netcomp/nk_whois.h"
+#include "organizer/main_settings.h"
+
+class OrganizerNetwork;
+namespace common {
+class BusyCount;
+class IniFile;
+}  // namespace common
+
+// The server asked when the settings name none.
+
+class WhoisController {
+  public:
+    // What the area needs of the window around it.
+    struct Window {
+        bool hasCategory() const { return categorySelected && categorySelected(); }
+        std::function<bool()> categorySelected;
+        // Stores the open document when it was changed.
+        std::function<void()> saveModified;
+        // The name dialog with this caption and an empty text; nothing on Cancel.
+        std::function<std::optional<std::string>(const QString& caption)> askName;
+        // The first free document name in the selected category.
+        std::function<std::string(const std::string& name)> freeName;
+        // Empties the editor; the document it showed stays as stored.
+        std::function<void()> clearEditor;
+        // Locks the category tree and the editor's tool bar while a query runs (true) and
+        // unlocks them again.
+        std::function<void(bool locked)> lock;
+        // Adds and selects a list row for a new document of the selected category and stores
+        // it with this text.
+        std::function<void(const std::string& name, const std::string& text)> addDocument;
+        std::function<void(const std::string& text)> status;
+        std::function<void()> checkEnabled;
+    };
+
+    // busy is held while a query runs, so that timers and closes wait for its end.
+    WhoisController(Window window, OrganizerNetwork& network, const common::IniFile& settings,
+                    common::BusyCount* busy);
+
+    // The [RAS] settings as read at start: a dial-up entry is only taken when dial-up
+    // networking exists, so its absence is not reported at every start.
+    void SetRasSettings(bool useRas, const std::string& service);
+    netcomp::TnkRas& Ras() { return nkRas1; }
+
+    // Import Whois: asks for a name, queries the server and stores the answer as a new
+    // document, also when the query failed (then empty); the failure is raised afterwards.
+    void ImportWhoisClick();
+    bool Running() const { return running_; }
+
+    // A click on a phone hot spot with its text.
+    void DialNumber(const std::string& spanText);
+
+  private:
+    Window window_;
+    OrganizerNetwork& network_;
+    const common::IniFile& settings_;
+    common::BusyCount* busy_;
+    netcomp::TnkRas nkRas1;
+    netcomp::TnkWhoIs nkWhoIs1;
+    bool running_ = false;
+};

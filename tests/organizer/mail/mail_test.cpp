@@ -1,0 +1,227 @@
+// Mailing documents: the e-mail dialog against a real mail server on 127.0.0.1, and handing a
+// document to the desktop's mail program through a recorder standing in for xdg-email.
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolButton>
+#include <filesystem>
+
+#include "../modal_script.h"
+#include "../organizer_fixture.h"
+#include "common/ini_file.h"
+#include "common/link_store.h"
+#include "netcomp/mail_sink.h"
+#include "organizer/mail/email_doc_form.h"
+#include "organizer/mail/mail_recipients.h"
+
+namespace organizer_testing {
+namespace {
+
+using netcomp::test::MailSink;
+
+const char kNote[] = "Default Category_Note";
+
+class MailTest : public OrganizerTest {
+  protected:
+    MailTest() {
+        StoreRecords({{kNote, Record("Note", "line \x02one\x02\r\n.\r\n.hidden")},
+                      {"Default Category_Other", Record("Other", "other")}});
+        store::TQDB links;
+        for (const auto& [link, name] : {std::pair{"A@Example.com", "Ann"},
+                                         {"ba@example.com", "Bob"},
+                                         {"www.site.com", "Site"}}) {
+            common::StoreLink(links, DataFolder() + "links.db", link, {name, {}});
+        }
+    }
+
+    void UseServer(int port, const std::string& host = "127.0.0.1") {
+        common::IniFile settings(SettingsFile());
+        settings.WriteString("EMail", "Server", host);
+        settings.WriteString("EMail", "Id", "me@example.com");
+        settings.WriteString("EMail", "Port", std::to_string(port));
+    }
+
+    template <typename T>
+    static T& In(QWidget& dialog, const char* name) {
+        T* found = dialog.findChild<T*>(name);
+        if (found == nullptr) throw std::runtime_error(std::string("no ") + name);
+        return *found;
+    }
+    static QString Status(QWidget& dialog) { return In<QLabel>(dialog, "StatusPanel0").text(); }
+
+    // Types the To text, sends, and waits for the exchange to end.
+    static void Send(QWidget& dialog, const QString& to) {
+        QLineEdit& edit = In<QLineEdit>(dialog, "ToEdit");
+        edit.clear();
+        QTest::keyClicks(&edit, to);
+        QTest::mouseClick(&In<QToolButton>(dialog, "SendBtn"), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return Status(dialog) == "Connection closed. Done." ||
+                       Status(dialog).startsWith("Request Error");
+            },
+            20000));
+    }
+
+    // Runs the steps in the e-mail dialog opened from the menu, then closes it.
+    void InEmailDialog(std::function<void(QWidget&)> steps) {
+        ModalScript script({[steps](QWidget& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "E-Mail Document");
+            steps(dialog);
+            dialog.close();
+        }});
+        Find<QAction>("EmailDoc1")->trigger();
+    }
+};
+
+// Two addresses ticked in the list (one unticked and ticked again) reach the server as two
+// recipients; the body goes out dot-stuffed, without style codes, and no login is tried.
+TEST_F(MailTest, DocumentReachesTwoPickedRecipients) {
+    MailSink sink;
+    UseServer(sink.Port());
+    StartActive();
+    InEmailDialog([](QWidget& dialog) {
+        QLineEdit& to = In<QLineEdit>(dialog, "ToEdit");
+        EXPECT_FALSE(In<QToolButton>(dialog, "SendBtn").isEnabled());
+        QTest::mouseClick(&In<QToolButton>(dialog, "OpenToListBtn"), Qt::LeftButton);
+        QListWidget& list = In<QListWidget>(dialog, "EmailCheckBox");
+        ASSERT_EQ(list.count(), 2);
+        EXPECT_EQ(list.item(0)->text(), "a@example.com; Ann");
+        list.item(0)->setCheckState(Qt::Checked);
+        list.item(1)->setCheckState(Qt::Checked);
+        EXPECT_EQ(to.text(), "a@example.com; ba@example.com");
+        // Unticking removes that entry only, not the text inside the other address.
+        list.item(0)->setCheckState(Qt::Unchecked);
+        EXPECT_EQ(to.text(), "ba@example.com");
+        list.item(0)->setCheckState(Qt::Checked);
+        EXPECT_TRUE(In<QToolButton>(dialog, "SendBtn").isEnabled());
+        EXPECT_EQ(In<QLineEdit>(dialog, "SubjectLine").text(), "Note");
+        Send(dialog, to.text());
+        EXPECT_EQ(Status(dialog), "Connection closed. Done.");
+    });
+
+    EXPECT_EQ(sink.Message(1, "envelope"), "me@example.com\nba@example.com\na@example.com\n");
+    EXPECT_EQ(sink.Message(1, "subject"), "Note");
+    EXPECT_EQ(sink.Message(1, "body"), "line one\r\n.\r\n.hidden\r\n");
+    EXPECT_NE(sink.Message(1, "eml").find("To: ba@example.com,a@example.com\r\n"),
+              std::string::npos);
+    const std::string wire = sink.Wire();
+    EXPECT_NE(wire.find("\r\n..\r\n..hidden\r\n"), std::string::npos);
+    EXPECT_EQ(wire.find("AUTH"), std::string::npos);
+    EXPECT_EQ(wire.find("PW"), std::string::npos);
+}
+
+// The server refuses an empty and a rejected recipient: the status shows the request's
+// error, and nothing is delivered.
+TEST_F(MailTest, RefusedRecipientsShowTheRequestError) {
+    MailSink sink;
+    UseServer(sink.Port());
+    StartActive();
+    InEmailDialog([](QWidget& dialog) {
+        Send(dialog, "a@example.com;");
+        EXPECT_EQ(Status(dialog), "Request Error... Rq=8 Error=501");
+        Send(dialog, "a@example.com; refused@example.com");
+        EXPECT_EQ(Status(dialog), "Request Error... Rq=8 Error=550");
+    });
+    EXPECT_FALSE(sink.HasMessage(1));
+    EXPECT_NE(sink.Wire().find("QUIT\r\n"), std::string::npos);
+}
+
+// What can be mended in the dialog is reported there before anything is sent.
+TEST_F(MailTest, MissingHostAndControlCharactersAreRefusedBeforeSending) {
+    MailSink sink;
+    UseServer(sink.Port(), " ");
+    StartActive();
+    messages_.ExpectShow("You must specify an SMTP host in the Options screen.");
+    InEmailDialog([](QWidget& dialog) {
+        In<QLineEdit>(dialog, "ToEdit").setText("a@example.com");
+        QTest::mouseClick(&In<QToolButton>(dialog, "SendBtn"), Qt::LeftButton);
+    });
+    UseServer(sink.Port());
+    messages_.ExpectShow("");
+    InEmailDialog([](QWidget& dialog) {
+        In<QLineEdit>(dialog, "ToEdit").setText("a@example.com\tRCPT TO:<b@example.com>");
+        QTest::mouseClick(&In<QToolButton>(dialog, "SendBtn"), Qt::LeftButton);
+    });
+    EXPECT_EQ(sink.Wire(), "");
+}
+
+// With several rows selected the body is their stored texts, each on lines of its own.
+TEST_F(MailTest, SeveralSelectedDocumentsAreJoined) {
+    StartActive();
+    List().selectAll();
+    QApplication::processEvents();
+    InEmailDialog([](QWidget& dialog) {
+        EXPECT_EQ(In<QPlainTextEdit>(dialog, "DocToEmail").toPlainText().toStdString(),
+                  "line \x02one\x02\n.\n.hidden\nother");
+    });
+}
+
+TEST(MailRecipientsTest, ToTextGivesRecipientsAndHeader) {
+    EXPECT_EQ(RecipientsOf("  "), std::vector<std::string>{});
+    EXPECT_EQ(RecipientsOf(" a@x ; b@y ;"), (std::vector<std::string>{"a@x", "b@y", ""}));
+    EXPECT_EQ(RecipientsOf("a@x, b@y"), std::vector<std::string>{"a@x, b@y"});
+    EXPECT_EQ(ToHeaderOf("a@x; b@y"), "a@x,b@y");
+    EXPECT_EQ(WithoutAddress("xa@b.c; A@B.C; a@b.cd", "a@b.c"), "xa@b.c; a@b.cd");
+    EXPECT_EQ(BodyLines(""), std::vector<std::string>{});
+    EXPECT_EQ(BodyLines("a\r\n\r\nb\n"), (std::vector<std::string>{"a", "", "b"}));
+}
+
+// ---- The desktop's mail program
+
+class DesktopMailTest : public MailTest {
+  protected:
+    DesktopMailTest() : oldPath_(qgetenv("PATH")) {
+        std::filesystem::create_directories(Bin());
+        qputenv("PATH", QByteArray::fromStdString(Bin()) + ":" + oldPath_);
+    }
+    ~DesktopMailTest() override { qputenv("PATH", oldPath_); }
+
+    std::string Bin() const { return dir_.File("bin"); }
+    std::string RecordFile() const { return dir_.File("mailed.txt"); }
+    // An xdg-email that writes each argument on a line of its own and ends with `code`.
+    void InstallRecorder(int code) {
+        const std::string script = Bin() + "/xdg-email";
+        WriteFile(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
+                              RecordFile() + "'\nexit " + std::to_string(code) + "\n");
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    }
+    // What opening the Send to menu does: its items are enabled for what is there now.
+    void OpenMenus() { emit Find<QMenu>("SendTo1")->aboutToShow(); }
+
+    QByteArray oldPath_;
+};
+
+TEST_F(DesktopMailTest, DocumentGoesToTheComposeWindowAsArguments) {
+    InstallRecorder(0);
+    common::IniFile(SettingsFile()).WriteString("EMail", "MapiTo", "friend@example.com");
+    StartActive();
+    OpenMenus();
+    QAction& item = *Find<QAction>("MAPIEMailto1");
+    ASSERT_TRUE(item.isEnabled());
+    item.trigger();
+    EXPECT_EQ(ReadFile(RecordFile()),
+              "--utf8\n--subject\nNote Sent from Corrim Vesk Organizer. \n--body\n"
+              "line one\r\n.\r\n.hidden\r\n\nfriend@example.com\n");
+}
+
+TEST_F(DesktopMailTest, FailureIsReportedAndAMissingProgramDisablesTheCommand) {
+    InstallRecorder(3);
+    StartActive();
+    OpenMenus();
+    messages_.ExpectError("Mapi Error sending mail.");
+    Find<QAction>("MAPIEMailto1")->trigger();
+
+    std::filesystem::remove(Bin() + "/xdg-email");
+    qputenv("PATH", QByteArray::fromStdString(Bin()));
+    OpenMenus();
+    EXPECT_FALSE(Find<QAction>("MAPIEMailto1")->isEnabled());
+}
+
+}  // namespace
+}  // namespace organizer_testing
