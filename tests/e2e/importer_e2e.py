@@ -2,7 +2,8 @@
 """End-to-end scenarios of what other programs drag onto the organizer: files dropped on a
 category of the tree become documents of that category, files dropped on the list documents
 of the listed one; text dropped on the tree opens the importer beside the window, where it
-is named and saved; a drag given up over the tree changes nothing."""
+is named and saved; text dropped on the editor goes into the open document; a drag given up
+over the tree changes nothing."""
 
 import os
 import sys
@@ -17,6 +18,8 @@ LEFT, TOP = 400, 300
 # top-left corner, with the default layout.
 SECOND_CATEGORY = (80, 104)
 FIRST_ROW = (250, 104)
+# A point in the editor, below the tree and the list.
+EDITOR = (420, 400)
 
 
 def start(org, records=()):
@@ -69,6 +72,17 @@ def text_dropped_on_the_tree_is_named_in_the_importer(org):
     org.close_through_window_manager(window)
 
 
+def text_dropped_on_the_editor_goes_into_the_open_document(org):
+    window = start(org, [("Work_Open", "open text")])
+    check(drag(org, ["text", "dropped words"], [at(window, EDITOR)]) == "copy",
+          "the text was not copied")
+    time.sleep(0.5)
+    org.close_through_window_manager(window)
+    stored = org.texts().get("Work_Open", "")
+    check("dropped words" in stored and "open text" in stored,
+          "the dropped text is not in the open document: %r" % stored)
+
+
 def a_drag_given_up_over_the_tree_changes_nothing(org):
     window = start(org, [("Work_Open", "open text")])
     path = os.path.join(org.root, "unwanted.txt")
@@ -87,6 +101,7 @@ def a_drag_given_up_over_the_tree_changes_nothing(org):
 SCENARIOS = [
     files_dropped_on_a_category_and_on_the_list_become_its_documents,
     text_dropped_on_the_tree_is_named_in_the_importer,
+    text_dropped_on_the_editor_goes_into_the_open_document,
     a_drag_given_up_over_the_tree_changes_nothing,
 ]
 
