@@ -14,6 +14,8 @@
 #include "netcomp/fake_modem.h"
 #include "netcomp/net_test_support.h"
 #include "organizer/documents/doc_name_form.h"
+#include "organizer/editor/memo_edit.h"
+#include "organizer/editor/memo_highlighter.h"
 #include "organizer/network/organizer_network.h"
 #include "organizer/whois/whois_controller.h"
 
@@ -203,6 +205,24 @@ TEST_F(DialTest, NumberOfAPhoneHotSpotIsDialledWithTheSettings) {
         EXPECT_EQ(modem_.Drain(), c.wire);
         EXPECT_EQ(Status(), "OK");
     }
+}
+
+// The way a user dials: a click on the number in the open document.
+TEST_F(DialTest, AClickOnANumberInTheEditorDialsIt) {
+    StoreRecords({{"Work_Call", Record("Call", "call #:5551234 today")}});
+    WriteFile(SettingsFile(), "[Defaults]\r\nLastCategoryName=Work\r\n");
+    SetDialer(0, 0, false);
+    StartActive();
+    auto& memo = *Find<MemoEdit>("MemoPad");
+    ASSERT_EQ(memo.Text(), "call #:5551234 today");
+    memo.Highlighter().rehighlight();
+    QTextCursor at(memo.document());
+    at.setPosition(9);
+    messages_.ExpectInform("Pick up phone");
+    QTest::mouseClick(memo.viewport(), Qt::LeftButton, {}, memo.cursorRect(at).center());
+    for (int i = 0; i < 5; ++i) QTest::qWait(5);
+    EXPECT_EQ(modem_.Drain(), "ATDT5551234\r\nATH\r\n");
+    EXPECT_EQ(Status(), "OK");
 }
 
 TEST_F(DialTest, ConfirmationAndTextsThatAreNoNumber) {
