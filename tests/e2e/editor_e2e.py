@@ -1,15 +1,18 @@
 #!/usr/bin/python3
-"""End-to-end scenario of the editor's hot spots: a link typed without its scheme, clicked in
-the real window, reaches the desktop's opener (a recorder first on PATH stands in for
-xdg-open) as one argument with "http://" put in front."""
+"""End-to-end scenarios of the editor: a link typed without its scheme, clicked in the real
+window, reaches the desktop's opener (a recorder first on PATH stands in for xdg-open) as one
+argument with "http://" put in front; the position panel follows real typing and arrow keys,
+and the gutter's bookmarks are set and followed with the keys and stored with the document.
+The panel and the enabled state of the buttons are read as a screen reader reads them."""
 
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_harness import *  # noqa: E402,F401,F403
-from documents_e2e import keys, type_text  # noqa: E402
+from documents_e2e import keys, texts, type_text  # noqa: E402
 from links_e2e import EDITOR_POINT, install_opener_recorder, opened  # noqa: E402
+from accessibility import Atspi, Program, publish  # noqa: E402
 
 LINK = "www.example.com/a;b"
 
@@ -27,8 +30,104 @@ def clicked_link_reaches_the_opener_completed(org):
     org.close_through_window_manager(window)
 
 
+def panel(program):
+    """The position panel as it reads, e.g. "offset: 0 parag: 1 line: 1 col: 1 INSERT"."""
+    return " ".join(program.panel("offset:"))
+
+
+def position(program):
+    """The panel's numbers by their captions."""
+    texts = program.panel("offset:")
+    return {texts[i]: int(texts[i + 1]) for i in range(0, len(texts) - 1, 2)}
+
+
+def panel_reads(program, expected):
+    last = []
+
+    def probe():
+        last[:] = [panel(program)]
+        return last[0] == expected
+    try:
+        wait_for("the panel", probe, 10)
+    except Failure:
+        raise Failure("the panel reads %r, not %r" % (last[0], expected))
+
+
+def offered(program, caption):
+    return program.sensitive(Atspi.Role.PUSH_BUTTON, caption)
+
+
+def panel_and_gutter_follow_the_keys(org):
+    publish(org)
+    org.start()
+    window = org.main_window()
+    program = Program(org)
+    key = "Default Category_Default Document."
+    keys(window, "Tab", "Tab")
+    panel_reads(program, "offset: 0 parag: 1 line: 1 col: 1 INSERT")
+    check(not offered(program, "Save"), "Save offered for an unchanged document")
+    check(not offered(program, "Print"), "Print offered for an empty document")
+
+    # A paragraph end counts two characters.
+    type_text(window, "ab\nc")
+    panel_reads(program, "offset: 5 parag: 2 line: 2 col: 2 INSERT")
+    check(offered(program, "Save") and offered(program, "Print"), "Save or Print not offered")
+    keys(window, "Left")
+    panel_reads(program, "offset: 4 parag: 2 line: 2 col: 1 INSERT")
+    keys(window, "Up", "End")
+    panel_reads(program, "offset: 2 parag: 1 line: 1 col: 3 INSERT")
+    # The Insert key switches to overwriting, and the panel says so.
+    keys(window, "Insert", "Home")
+    panel_reads(program, "offset: 0 parag: 1 line: 1 col: 1 OVERWRITE")
+    type_text(window, "X")
+    panel_reads(program, "offset: 1 parag: 1 line: 1 col: 2 OVERWRITE")
+    keys(window, "Insert")
+    panel_reads(program, "offset: 1 parag: 1 line: 1 col: 2 INSERT")
+
+    # A paragraph long enough to wrap: Up within it moves a display line, not a paragraph.
+    keys(window, "ctrl+End", "Return")
+    long_paragraph = "wrapped " * 60
+    type_text(window, long_paragraph)
+    at = wait_for("the paragraph to be typed", lambda: position(program)["offset:"] == len(
+        "Xb\r\nc\r\n" + long_paragraph) and position(program), 10)
+    check(at["parag:"] == 3 and at["line:"] >= 5, "not wrapped: " + panel(program))
+    last_line = at["line:"]
+    keys(window, "Up")
+    wait_for("the caret to go up a display line",
+             lambda: position(program)["line:"] == last_line - 1, 10)
+    check(position(program)["parag:"] == 3, "Up left the paragraph: " + panel(program))
+    keys(window, "ctrl+s")
+    wait_for("the save", lambda: not offered(program, "Save"), 10)
+
+    # Bookmark 5 on that display line; 3 cannot join it there. Ctrl+5 leads back to it.
+    keys(window, "ctrl+shift+5")
+    wait_for("the bookmark to count as a change", lambda: offered(program, "Save"), 10)
+    keys(window, "ctrl+shift+3", "ctrl+Home")
+    panel_reads(program, "offset: 0 parag: 1 line: 1 col: 1 INSERT")
+    keys(window, "ctrl+3")
+    time.sleep(0.3)
+    panel_reads(program, "offset: 0 parag: 1 line: 1 col: 1 INSERT")
+    keys(window, "ctrl+5")
+    wait_for("Ctrl+5 to lead to the bookmark",
+             lambda: position(program)["line:"] == last_line - 1, 10)
+    check(position(program)["parag:"] == 3, "the bookmark is elsewhere: " + panel(program))
+    keys(window, "ctrl+s")
+    header, text = wait_for("the bookmark to be stored",
+                            lambda: stored_with_bookmarks(org, key, "%d:5," % (last_line - 2)), 15)
+    check(text.startswith("Xb\r\nc\r\nwrapped "), "stored text %r" % text[:20])
+    check(header[5] == str(last_line - 2), "caret line stored as %r" % header[5])
+    org.close_through_window_manager(window)
+
+
+def stored_with_bookmarks(org, key, bookmarks):
+    """The record of key once its bookmark line reads bookmarks."""
+    record = texts(org).get(key)
+    return record if record and len(record[0]) > 8 and record[0][8] == bookmarks else None
+
+
 SCENARIOS = [
     clicked_link_reaches_the_opener_completed,
+    panel_and_gutter_follow_the_keys,
 ]
 
 
