@@ -56,11 +56,6 @@ void TForm1::ConnectHandlers() {
     connect(Timer1, &QTimer::timeout, this, guarded(&TForm1::Timer1Timer));
     connect(ui->TreeView1, &QTreeWidget::itemClicked, this, guarded(&TForm1::TreeView1aClick));
     connect(ui->MemoPad, &MemoEdit::exited, this, guarded(&TForm1::CheckToSaveUpdatedDocument));
-    connect(ui->MemoPad, &QPlainTextEdit::modificationChanged, this, [this](bool modified) {
-        if (open_.loading) return;
-        ui->SaveBtn->setEnabled(modified);
-        ui->Save1->setEnabled(modified);
-    });
     auto popupAt = [](QWidget* widget, QMenu* menu) {
         QObject::connect(
             widget, &QWidget::customContextMenuRequested, menu,
@@ -110,10 +105,8 @@ void TForm1::CheckEnabled() {
     ui->GutterBtn->setChecked(!ui->PlusGutter1->isHidden());
     // The editor of a damaged record stays off: it never held that record's text.
     ui->MemoPad->setEnabled(state.rows == 1 && !documentsArea_->CurrentDocumentDamaged());
-    // Save is offered exactly while the open document holds an edit that is not stored.
-    const bool unsaved = open_.IsOpen() && ui->MemoPad->Modified();
-    ui->SaveBtn->setEnabled(unsaved);
-    ui->Save1->setEnabled(unsaved);
+    // Save and Print follow the editor's state and the selected rows.
+    if (editor_) RefreshEditorState();
 }
 
 void TForm1::DocumentPopupPopup() {

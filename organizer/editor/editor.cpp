@@ -3,6 +3,8 @@
 #include <QFileDialog>
 
 #include "organizer/commands/clipboard_text.h"
+#include "organizer/documents/documents_controller.h"
+#include "organizer/documents/open_document.h"
 #include "organizer/editor/editor_controller.h"
 #include "organizer/editor/memo_edit.h"
 #include "organizer/main_form.h"
@@ -12,6 +14,9 @@
 void TForm1::CreateEditorArea() {
     EditorController::Window window;
     window.selectedRows = [this] { return SelectedRowCount(); };
+    window.documentOpen = [this] {
+        return open_.IsOpen() && !documentsArea_->CurrentDocumentDamaged();
+    };
     window.clipboardHasText = [] { return ClipboardHoldsText(); };
     window.editorActive = [this] { return qobject_cast<MemoEdit*>(focusWidget()) != nullptr; };
     window.built = [this](const std::string& item) { return commands_.IsBuilt(item); };
@@ -40,6 +45,8 @@ void TForm1::CreateEditorArea() {
     w.copyBtn = ui->CopyBtn;
     w.cutBtn = ui->CutBtn;
     w.printBtn = ui->PrintBtn;
+    w.saveBtn = ui->SaveBtn;
+    w.saveItem = ui->Save1;
     editor_ = std::make_unique<EditorController>(std::move(window), w);
 }
 

@@ -1,6 +1,7 @@
 #include "organizer/editor/editor_controller.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -147,8 +148,12 @@ void EditorController::MemoPadSelMove() {
     SetEnabled(w_.cutBtn, built("CutBtn") && selected && active);
     const int rows = window_.selectedRows ? window_.selectedRows() : 0;
     SetEnabled(w_.printBtn, built("PrintBtn") && !document->isEmpty() && rows == 1);
-    // Save stays with the documents area, which keeps a failed save's edit savable whatever
-    // rows are selected.
+    // Only offered for the one document a single selected row shows. An edit is never lost
+    // for it: every change of row or category and every close still saves it first.
+    const bool saveable =
+        document->isModified() && rows == 1 && window_.documentOpen && window_.documentOpen();
+    SetEnabled(w_.saveBtn, saveable);
+    if (w_.saveItem != nullptr) w_.saveItem->setEnabled(saveable);
 }
 
 void EditorController::LblOverwriteClick() {

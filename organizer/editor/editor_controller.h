@@ -17,6 +17,7 @@
 class MemoEdit;
 class MemoGutter;
 class QAbstractButton;
+class QAction;
 class QLabel;
 namespace desktop {
 class TZVTextTarget;
@@ -32,6 +33,8 @@ class EditorController {
     // What the area needs of the window around it.
     struct Window {
         std::function<int()> selectedRows;
+        // A document is open in the editor (a row's record, not a damaged one).
+        std::function<bool()> documentOpen;
         std::function<bool()> clipboardHasText;
         // The window's active control is a text editor.
         std::function<bool()> editorActive;
@@ -65,6 +68,9 @@ class EditorController {
         QAbstractButton* copyBtn = nullptr;
         QAbstractButton* cutBtn = nullptr;
         QAbstractButton* printBtn = nullptr;
+        // Save on the tool bar and in the File menu.
+        QAbstractButton* saveBtn = nullptr;
+        QAction* saveItem = nullptr;
     };
 
     EditorController(Window window, Widgets widgets);

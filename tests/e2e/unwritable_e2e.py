@@ -59,7 +59,8 @@ def failed_save_keeps_the_row_and_the_edit(org):
     try:
         keys(window, "shift+Tab")
         dismiss_box("the box of the failed save on leaving the editor")
-        # Another row by key, then every row: each tries the save again and keeps the row.
+        # Another row by key, then every row: each tries the save again, and the kept edit's
+        # row is left selected alone, so Save is offered for it.
         keys(window, "Up")
         dismiss_box("the box of the save tried again before another row opens")
         keys(window, "ctrl+a")

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDropEvent>
 #include <QLabel>
@@ -39,9 +40,13 @@ class EditorControllerTest : public ::testing::Test {
             *label = new QLabel(&window);
         }
         w.lblOverwrite->setText("INSERT");
+        w.printBtn = new QToolButton(&window);
+        w.saveBtn = new QToolButton(&window);
+        w.saveItem = new QAction(&window);
         widgets = w;
         EditorController::Window callbacks;
-        callbacks.selectedRows = [] { return 1; };
+        callbacks.selectedRows = [this] { return rows; };
+        callbacks.documentOpen = [] { return true; };
         callbacks.open = [this](const std::string& target) { opened.push_back(target); };
         callbacks.dialNumber = [this](const std::string& number) { dialled.push_back(number); };
         callbacks.chooseFiles = [this] { return chosen; };
@@ -61,6 +66,7 @@ class EditorControllerTest : public ::testing::Test {
     using Panel4 = std::vector<std::string>;
 
     QWidget window;
+    int rows = 1;
     MemoEdit* memo = nullptr;
     EditorController::Widgets widgets;
     std::unique_ptr<EditorController> controller;
@@ -86,6 +92,41 @@ TEST_F(EditorControllerTest, PositionPanelFollowsTheCaret) {
     const Panel4 after = Panel();
     EXPECT_EQ(after[1], "1");
     EXPECT_GT(std::stoi(after[2]), 1);
+}
+
+// Save (button and menu item) needs an edit, Print some text, and both exactly one selected
+// row: with several rows the editor shows no one document, even while it holds an edit.
+TEST_F(EditorControllerTest, SaveAndPrintAreOfferedForOneSelectedRowOnly) {
+    struct Case {
+        int rows;
+        const char* text;
+        bool modified;
+        bool save;
+        bool print;
+    };
+    const Case cases[] = {
+        {1, "x", true, true, true},   {2, "x", true, false, false}, {0, "x", true, false, false},
+        {1, "x", false, false, true}, {1, "", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rows << " rows, text '" << c.text << "'");
+        rows = c.rows;
+        memo->SetText(c.text);
+        memo->SetModified(c.modified);
+        controller->MemoPadSelMove();
+        EXPECT_EQ(widgets.saveBtn->isEnabled(), c.save);
+        EXPECT_EQ(widgets.saveItem->isEnabled(), c.save);
+        EXPECT_EQ(widgets.printBtn->isEnabled(), c.print);
+    }
+    // The mark set by typing, with two rows and then one.
+    memo->SetModified(false);
+    rows = 2;
+    QTest::keyClicks(memo, "y");
+    EXPECT_FALSE(widgets.saveBtn->isEnabled());
+    rows = 1;
+    QTest::keyClick(memo, Qt::Key_Left);
+    EXPECT_TRUE(widgets.saveBtn->isEnabled());
+    EXPECT_TRUE(widgets.saveItem->isEnabled());
 }
 
 TEST_F(EditorControllerTest, StyleButtonsFollowTheCaret) {
