@@ -54,7 +54,13 @@ def panel_reads(program, expected):
 
 
 def offered(program, caption):
-    return program.sensitive(Atspi.Role.PUSH_BUTTON, caption)
+    """Whether the tool button of that caption is enabled; for Save also File > Save, which
+    must agree with it."""
+    button = program.sensitive(Atspi.Role.PUSH_BUTTON, caption)
+    if caption == "Save":
+        check(program.sensitive(Atspi.Role.MENU_ITEM, caption) == button,
+              "the Save button and File > Save disagree")
+    return button
 
 
 def panel_and_gutter_follow_the_keys(org):
