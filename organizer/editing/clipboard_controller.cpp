@@ -52,7 +52,7 @@ void ClipboardController::CutCopyPasteDelete(int tag) {
         case kPaste: {
             if (window_.inTemplate()) return;
             const QString text = ClipboardText();
-            if (!text.isEmpty()) memo_.insertPlainText(text);
+            if (!text.isEmpty()) memo_.InsertText(text);
             break;
         }
         case kDelete:
@@ -76,8 +76,8 @@ void ClipboardController::RemoveSelection() {
 void ClipboardController::InsertDateClick(int tag) {
     // An editor without an open document takes no text.
     if (!memo_.isEnabled() || tag < 1 || tag > 3) return;
-    memo_.insertPlainText(editing::DateTimeInsertText(static_cast<editing::DateTimeInsert>(tag),
-                                                      window_.now(), window_.locale));
+    memo_.InsertText(editing::DateTimeInsertText(static_cast<editing::DateTimeInsert>(tag),
+                                                 window_.now(), window_.locale));
 }
 
 void ClipboardController::UndoClick() {

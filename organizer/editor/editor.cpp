@@ -66,6 +66,9 @@ void TForm1::SetHotKeysForMemo() {
     ::SetHotKeysForMemo(*ui->MemoPad, static_cast<platform::TColor>(mainSettings_.HotSpotColor),
                         static_cast<platform::TColor>(mainSettings_.TemplateColor),
                         static_cast<platform::TColor>(mainSettings_.PhoneColor));
+    // At start and after the options dialog's OK the background may be new; the mark after
+    // the last character takes its inverse, so that it shows.
+    ui->MemoPad->SetEndOfTextMarkColor(MemoEdit::Inverse(ui->MemoPad->BackgroundColor()));
 }
 
 void TForm1::BoldBtnClick() {

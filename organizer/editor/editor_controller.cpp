@@ -185,7 +185,7 @@ void EditorController::MemoPadContext(int context, const std::string& text) {
 }
 
 void EditorController::InsertAtCaret(const QString& text) {
-    w_.memo->textCursor().insertText(text);
+    w_.memo->InsertText(text);
 }
 
 void EditorController::InsertHotlinktoFilePopClick() {
@@ -207,7 +207,7 @@ void EditorController::ZVTextTarget1DragOver(desktop::TDropEffect effect, int x,
     if (effect == desktop::TDropEffect::deNone) return;
     MemoEdit& memo = *w_.memo;
     memo.setFocus();
-    memo.setTextCursor(memo.cursorForPosition(QPoint(x, y)));
+    memo.PlaceCaretAt(QPoint(x, y));
 }
 
 void EditorController::ZVTextTarget1Drop(const std::string& dropText) {
@@ -215,9 +215,13 @@ void EditorController::ZVTextTarget1Drop(const std::string& dropText) {
     const desktop::TZVTextTarget& target = *ZVTextTarget1;
     // Text dragged within the editor passes the same check as moving it by the clipboard.
     const QMimeData* data = target.CurrentDataObject();
-    if (data != nullptr && MemoEdit::IsOwnDrag(*data) &&
-        !w_.memo->EditAllowed(MemoEdit::EditKind::DragMove)) {
-        return;
+    if (data != nullptr && MemoEdit::IsOwnDrag(*data)) {
+        if (!w_.memo->EditAllowed(MemoEdit::EditKind::DragMove)) return;
+        // Text dragged within the editor moves, unless Ctrl asks for a copy.
+        if (!QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier) &&
+            w_.memo->MoveDraggedText(*data)) {
+            return;
+        }
     }
     switch (target.DroppedFormat()) {
         case desktop::TDropTextFormat::dtfURL:

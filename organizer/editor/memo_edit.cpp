@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -19,13 +20,14 @@
 #include <algorithm>
 #include <limits>
 
+#include "editing/word_separators.h"
 #include "organizer/editor/memo_highlighter.h"
 
 MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
     // Documents are line-based texts; tabs and long lines are the author's own layout.
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setTabChangesFocus(false);
-    setCursorWidth(2);
+    setCursorWidth(kCaretWidth);
     // The scroll bar is always there, so that the width the text wraps at never changes
     // with the text's length.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -38,6 +40,13 @@ MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { DropPending(); });
     highlighter_ = new MemoHighlighter(document());
     highlighter_->SetStyleLook(highlightText_, highlightBack_, altFont_);
+    // A caret beyond a line's end stays there only until something else moves it.
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] { SetVirtualColumns(0); });
+    connect(document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
+        SetVirtualColumns(0);
+        undoBytes_ += removed + added;
+    });
+    connect(document(), &QTextDocument::undoCommandAdded, this, [this] { LimitUndo(); });
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &MemoEdit::selMoved);
     connect(this, &QPlainTextEdit::selectionChanged, this, &MemoEdit::selMoved);
     connect(document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {
@@ -68,11 +77,13 @@ void MemoEdit::SetText(std::string_view text) {
     pending_.reset();
     maybeSurrogates_ = std::any_of(s.begin(), s.end(), [](QChar c) { return c.isHighSurrogate(); });
     setPlainText(s);
+    undoBytes_ = 0;
 }
 
 void MemoEdit::Clear() {
     pending_.reset();
     clear();
+    undoBytes_ = 0;
     SetModified(false);
 }
 
@@ -178,7 +189,7 @@ int MemoEdit::CaretColumn() const {
     QTextBlock block = cursor.block();
     QTextLine line = LineAt(block, cursor.positionInBlock());
     const int start = line.isValid() ? line.textStart() : 0;
-    return CharCount(block.text(), start, cursor.positionInBlock());
+    return CharCount(block.text(), start, cursor.positionInBlock()) + virtualColumns_;
 }
 
 int MemoEdit::TopDisplayLine() const {
@@ -327,6 +338,13 @@ std::optional<int> BookmarkDigit(int key) {
     return std::nullopt;
 }
 
+// A key that types its text (a tab among them) rather than running a command.
+bool IsTyped(const QKeyEvent& event) {
+    if (event.text().isEmpty() || event.modifiers().testFlag(Qt::ControlModifier)) return false;
+    const QChar first = event.text().front();
+    return first.isPrint() || first == QLatin1Char('\t');
+}
+
 }  // namespace
 
 void MemoEdit::keyPressEvent(QKeyEvent* event) {
@@ -353,8 +371,18 @@ void MemoEdit::keyPressEvent(QKeyEvent* event) {
         }
         return;
     }
+    if (VirtualSpaceKey(event)) return;
     if (OwnKey(event)) return;
     if (!ClipboardKeyAllowed(event)) return;
+    if (virtualColumns_ > 0 && IsTyped(*event)) {
+        // What is typed beyond a line's end comes after the blanks up to it, in one undo step.
+        QTextCursor step(document());
+        step.beginEditBlock();
+        FillVirtualSpace();
+        QPlainTextEdit::keyPressEvent(event);
+        step.endEditBlock();
+        return;
+    }
     QPlainTextEdit::keyPressEvent(event);
 }
 
@@ -397,10 +425,10 @@ bool MemoEdit::OwnKey(QKeyEvent* event) {
             return true;
         case Qt::Key_P:
             // A page break is a paragraph of its own holding 0x10.
-            textCursor().insertText(QStringLiteral("\n") + QChar(0x10) + QStringLiteral("\n"));
+            InsertText(QStringLiteral("\n") + QChar(0x10) + QStringLiteral("\n"));
             return true;
         case Qt::Key_T:
-            textCursor().insertText(QStringLiteral("\t"));
+            InsertText(QStringLiteral("\t"));
             return true;
         default:
             return false;
@@ -427,7 +455,34 @@ bool MemoEdit::IsOwnDrag(const QMimeData& data) {
 QMimeData* MemoEdit::createMimeDataFromSelection() const {
     QMimeData* data = QPlainTextEdit::createMimeDataFromSelection();
     data->setData(kOwnDragFormat, QByteArray());
+    // A drag's data is made here as it starts; the selection is kept, as the caret follows
+    // the drag afterwards. The cursor keeps to its text through edits made meanwhile.
+    dragData_ = data;
+    dragSource_ = textCursor();
     return data;
+}
+
+bool MemoEdit::MoveDraggedText(const QMimeData& data) {
+    if (dragData_ != &data || !dragSource_.hasSelection()) return false;
+    QTextCursor source = dragSource_;
+    dragData_ = nullptr;
+    QTextCursor at = textCursor();
+    at.clearSelection();
+    // Dropped onto itself, the text stays where it is.
+    if (at.position() >= source.selectionStart() && at.position() <= source.selectionEnd()) {
+        return true;
+    }
+    QString text = source.selectedText();
+    text.replace(QChar(QChar::ParagraphSeparator), QLatin1Char('\n'));
+    QTextCursor step(document());
+    step.beginEditBlock();
+    FillVirtualSpace();
+    at = textCursor();
+    source.removeSelectedText();
+    at.insertText(text);
+    step.endEditBlock();
+    setTextCursor(at);
+    return true;
 }
 
 QTextCursor MemoEdit::CharacterAt(const QPoint& at) const {
@@ -453,6 +508,7 @@ std::optional<desktop::HotSpot> SpotUnder(const QTextCursor& cursor) {
 
 void MemoEdit::mousePressEvent(QMouseEvent* event) {
     DropPending();
+    goalX_.reset();
     pressedCharacter_.reset();
     if (event->button() == Qt::LeftButton) {
         pressedCharacter_ = CharacterAt(event->position().toPoint()).position();
@@ -463,6 +519,68 @@ void MemoEdit::mousePressEvent(QMouseEvent* event) {
         if (!EditAllowed(EditKind::Paste)) return;
     }
     QPlainTextEdit::mousePressEvent(event);
+    // A plain click beyond the end of a paragraph puts the caret there.
+    if (event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier &&
+        !textCursor().hasSelection()) {
+        PutCaretBeyondEnd(event->position().toPoint());
+    }
+}
+
+void MemoEdit::mouseDoubleClickEvent(QMouseEvent* event) {
+    QPlainTextEdit::mouseDoubleClickEvent(event);
+    if (event->button() != Qt::LeftButton) return;
+    // A word runs between the editor's separators and the paragraph's ends, whatever else
+    // it holds ("a-b" is one word).
+    QTextCursor cursor = CharacterAt(event->position().toPoint());
+    const QString text = cursor.block().text();
+    const int at = cursor.positionInBlock();
+    if (at >= text.size() || editing::IsWordSeparator(text.at(at))) return;
+    int start = at;
+    int end = at;
+    while (start > 0 && !editing::IsWordSeparator(text.at(start - 1))) --start;
+    while (end < text.size() && !editing::IsWordSeparator(text.at(end))) ++end;
+    const int base = cursor.block().position();
+    cursor.setPosition(base + start);
+    cursor.setPosition(base + end, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+}
+
+void MemoEdit::paintEvent(QPaintEvent* event) {
+    QPlainTextEdit::paintEvent(event);
+    QPainter painter(viewport());
+    DrawEndOfTextMark(painter);
+    DrawVirtualCaret(painter);
+}
+
+void MemoEdit::DrawEndOfTextMark(QPainter& painter) const {
+    QTextCursor end(document());
+    end.movePosition(QTextCursor::End);
+    const QRect line = cursorRect(end);
+    if (!viewport()->rect().intersects(line)) return;
+    // A small box just after the last character, in the middle of its line.
+    const int side = qMax(3, line.height() / 4);
+    painter.setPen(QPen(endOfTextMark_, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(line.x() + kCaretWidth + 1, line.center().y() - side / 2, side, side);
+}
+
+void MemoEdit::SetEndOfTextMarkColor(const QColor& color) {
+    endOfTextMark_ = color;
+    viewport()->update();
+}
+
+QColor MemoEdit::Inverse(const QColor& color) {
+    const QColor rgb = color.toRgb();
+    return QColor(255 - rgb.red(), 255 - rgb.green(), 255 - rgb.blue());
+}
+
+void MemoEdit::LimitUndo() {
+    // The text document cannot let go of its oldest steps alone, so beyond either limit the
+    // history starts afresh: what is kept never passes the limits.
+    if (document()->availableUndoSteps() > kUndoSteps || undoBytes_ > kUndoBytes) {
+        document()->clearUndoRedoStacks();
+        undoBytes_ = 0;
+    }
 }
 
 void MemoEdit::mouseReleaseEvent(QMouseEvent* event) {
@@ -538,15 +656,17 @@ void MemoEdit::SetAltFont(const QFont& font) {
 }
 
 void MemoEdit::ToggleStyle(char16_t code) {
+    QTextCursor step(document());
+    step.beginEditBlock();
+    FillVirtualSpace();
     QTextCursor cursor = textCursor();
     const QString selected = cursor.selectedText();
     const int anchor = cursor.anchor();
     const int position = cursor.position();
     const int start = qMin(anchor, position);
     const QString codeText(QChar{code});
-    cursor.beginEditBlock();
     cursor.insertText(codeText + selected + codeText);
-    cursor.endEditBlock();
+    step.endEditBlock();
     if (selected.isEmpty()) {
         cursor.setPosition(start + 1);
     } else {

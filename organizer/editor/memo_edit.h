@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextBlock>
 #include <functional>
 #include <limits>
@@ -17,6 +18,7 @@
 #include "editing/style_codes.h"
 
 class MemoHighlighter;
+class QPainter;
 
 class MemoEdit : public QPlainTextEdit {
     Q_OBJECT
@@ -89,6 +91,27 @@ class MemoEdit : public QPlainTextEdit {
     // The styles in effect at the caret: those of the character before it.
     editing::StyleSet StyleAtCaret() const;
 
+    // The mark drawn after the last character (red until set). The inverse of the background
+    // (red, green and blue each complemented) shows on any background.
+    QColor EndOfTextMarkColor() const { return endOfTextMark_; }
+    void SetEndOfTextMarkColor(const QColor& color);
+    static QColor Inverse(const QColor& color);
+
+    // Blanks between the end of the caret's paragraph and the caret: a click or Up/Down beyond
+    // a paragraph's end puts the caret there, and the blanks are put into the text only when
+    // something is typed, pasted or dropped there. The caret's column counts them.
+    int VirtualColumns() const { return virtualColumns_; }
+    // Inserts at the caret, replacing the selection, after the blanks beyond the line's end.
+    void InsertText(const QString& text);
+    // Puts the caret at the position under a point of the viewport, beyond the line's end too.
+    void PlaceCaretAt(const QPoint& at);
+
+    // The most undo steps kept, and the most characters they may hold between them; beyond
+    // either the undo history starts afresh.
+    static constexpr int kUndoSteps = 256;
+    static constexpr qsizetype kUndoBytes = 65536;
+    static constexpr int kCaretWidth = 2;
+
     bool Overwrite() const { return overwriteMode(); }
     // Also the Insert key switches it; overwriteChanged tells either way.
     void SetOverwrite(bool on);
@@ -105,6 +128,9 @@ class MemoEdit : public QPlainTextEdit {
     void SetKeyHook(std::function<bool(QKeyEvent&)> hook) { keyHook_ = std::move(hook); }
     // Whether dragged data comes from an editor's own selection.
     static bool IsOwnDrag(const QMimeData& data);
+    // Moves the text that a drag from this editor carries to the caret, as one undo step;
+    // false, changing nothing, when the data is not of this editor's drag.
+    bool MoveDraggedText(const QMimeData& data);
 
     // The first paragraph shown, and a paragraph's box in the viewport's coordinates.
     QTextBlock FirstVisibleBlock() const { return firstVisibleBlock(); }
@@ -134,7 +160,10 @@ class MemoEdit : public QPlainTextEdit {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     QMimeData* createMimeDataFromSelection() const override;
+    void insertFromMimeData(const QMimeData* source) override;
 
   private:
     // The editor lays out only what it shows; display lines are known once every paragraph
@@ -152,6 +181,24 @@ class MemoEdit : public QPlainTextEdit {
     // A key that the editor answers itself; false for keys left to the text edit.
     bool OwnKey(QKeyEvent* event);
     bool ClipboardKeyAllowed(QKeyEvent* event) const;
+
+    // Caret beyond a paragraph's end (memo_virtual_space.cpp).
+    // Puts the blanks the caret stands beyond the line's end into the text.
+    void FillVirtualSpace();
+    void SetVirtualColumns(int columns);
+    // The caret's x in the viewport, blanks beyond the line's end counted.
+    qreal CaretX() const;
+    // The blanks from the end of the cursor's display line to x, when the line is the last of
+    // its paragraph and x lies beyond its end; else 0.
+    int ColumnsBeyondEnd(const QTextCursor& cursor, qreal x) const;
+    qreal BlankWidth() const;
+    // Keys that move or type in virtual space; true when the key was dealt with.
+    bool VirtualSpaceKey(QKeyEvent* event);
+    void PutCaretBeyondEnd(const QPoint& at);
+    void DrawVirtualCaret(QPainter& painter) const;
+    void DrawEndOfTextMark(QPainter& painter) const;
+    // Undo steps and memory kept in bounds.
+    void LimitUndo();
 
     common::Bookmarks bookmarks_{};
     MemoHighlighter* highlighter_ = nullptr;
@@ -173,5 +220,14 @@ class MemoEdit : public QPlainTextEdit {
     bool applying_ = false;
     QColor highlightText_;
     QColor highlightBack_;
+    QColor endOfTextMark_{Qt::red};
+    int virtualColumns_ = 0;
+    // The data and the selection of the drag this editor started last.
+    mutable QPointer<QMimeData> dragData_;
+    mutable QTextCursor dragSource_;
+    // The x that Up and Down keep while they follow one another.
+    std::optional<qreal> goalX_;
+    // Characters changed by the undo steps kept.
+    qsizetype undoBytes_ = 0;
     QFont altFont_;
 };

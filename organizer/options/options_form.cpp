@@ -301,6 +301,7 @@ void TOptionsForm::UpdateColors() {
     }
     sample.SetHighlightColors(ColorOf(ui->HighForeBtn), ColorOf(ui->HighBackBtn));
     sample.SetBackgroundColor(ColorOf(ui->WindowColor));
+    sample.SetEndOfTextMarkColor(MemoEdit::Inverse(sample.BackgroundColor()));
     // The alternate font takes the one text colour too.
     sample.SetTextColor(ColorOf(ui->FontColor));
     QFont font = sample.font();

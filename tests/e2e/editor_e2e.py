@@ -2,8 +2,9 @@
 """End-to-end scenarios of the editor: a link typed without its scheme, clicked in the real
 window, reaches the desktop's opener (a recorder first on PATH stands in for xdg-open) as one
 argument with "http://" put in front; the position panel follows real typing and arrow keys,
-and the gutter's bookmarks are set and followed with the keys and stored with the document.
-The panel and the enabled state of the buttons are read as a screen reader reads them."""
+and the gutter's bookmarks are set and followed with the keys and stored with the document
+(the panel and the enabled state of the buttons are read as a screen reader reads them); a
+word selected by a double click and dragged with the mouse to another line moves there."""
 
 import os
 import sys
@@ -131,9 +132,38 @@ def stored_with_bookmarks(org, key, bookmarks):
     return record if record and len(record[0]) > 8 and record[0][8] == bookmarks else None
 
 
+def dragged_text_moves_within_the_editor(org):
+    word = "x" * 24
+    org.start()
+    window = org.main_window()
+    keys(window, "Tab", "Tab")
+    type_text(window, "\n".join([word + " tail"] * 30))
+    x, y = (int(v) for v in EDITOR_POINT)
+    # A double click selects the word under the pointer; pressed there again and moved up a
+    # few lines, it is dragged into the word of another line.
+    run("xdotool", "mousemove", "--window", window, str(x), str(y))
+    run("xdotool", "click", "--repeat", "2", "--delay", "80", "1")
+    # Pressed again at once, it would be a triple click.
+    time.sleep(1.0)
+    run("xdotool", "mousedown", "1")
+    for step in range(1, 13):
+        run("xdotool", "mousemove", "--window", window, str(x), str(y - 5 * step))
+        time.sleep(0.05)
+    time.sleep(0.3)
+    run("xdotool", "mouseup", "1")
+    time.sleep(0.3)
+    org.close_through_window_manager(window)
+    lines = org.texts()["Default Category_Default Document."].split("\r\n")
+    # Moved, not copied: as many x as before, and the line it left holds the rest alone.
+    check(sum(line.count("x") for line in lines) == 30 * len(word),
+          "the dragged word was copied or lost: %r" % lines)
+    check(lines.count(" tail") == 1, "no line lost its word: %r" % lines)
+
+
 SCENARIOS = [
     clicked_link_reaches_the_opener_completed,
     panel_and_gutter_follow_the_keys,
+    dragged_text_moves_within_the_editor,
 ]
 
 

@@ -214,6 +214,7 @@ TEST_F(OptionsTest, TheSampleShowsEachChoiceAtOnce) {
             ModalScript::Press(d, "WindowColor");
         }
         EXPECT_EQ(sample.BackgroundColor(), chosen);
+        EXPECT_EQ(sample.EndOfTextMarkColor(), QColor(245, 135, 55));
         {
             // Cancelling changes nothing.
             ModalScript colors(
@@ -223,9 +224,12 @@ TEST_F(OptionsTest, TheSampleShowsEachChoiceAtOnce) {
         EXPECT_EQ(sample.HighlightBackColor(), QColor(255, 255, 0));
         // The editor is unchanged while the dialog shows.
         EXPECT_EQ(Memo().BackgroundColor(), QColor(255, 255, 255));
+        EXPECT_EQ(Memo().EndOfTextMarkColor(), QColor(0, 0, 0));
         ModalScript::Press(d, "OkBtn");
     }});
     EXPECT_EQ(Memo().BackgroundColor(), chosen);
+    // The mark after the last character takes the inverse of the new background.
+    EXPECT_EQ(Memo().EndOfTextMarkColor(), QColor(245, 135, 55));
     EXPECT_EQ(Memo().font().pointSize(), 8);
     EXPECT_EQ(Memo().AltFont().family(), "MS Sans Serif");
     EXPECT_EQ(Memo().AltFont().pointSize(), 17);
