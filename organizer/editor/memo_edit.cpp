@@ -472,6 +472,12 @@ bool MemoEdit::MoveDraggedText(const QMimeData& data) {
     if (at.position() >= source.selectionStart() && at.position() <= source.selectionEnd()) {
         return true;
     }
+    // Taking the text away is a cut where it was, which passes the cut check there; the
+    // caret goes back to the drop point afterwards, whatever the answer.
+    setTextCursor(source);
+    const bool cutAllowed = EditAllowed(EditKind::Cut);
+    setTextCursor(at);
+    if (!cutAllowed) return true;
     QString text = source.selectedText();
     text.replace(QChar(QChar::ParagraphSeparator), QLatin1Char('\n'));
     QTextCursor step(document());

@@ -128,8 +128,9 @@ class MemoEdit : public QPlainTextEdit {
     void SetKeyHook(std::function<bool(QKeyEvent&)> hook) { keyHook_ = std::move(hook); }
     // Whether dragged data comes from an editor's own selection.
     static bool IsOwnDrag(const QMimeData& data);
-    // Moves the text that a drag from this editor carries to the caret, as one undo step;
-    // false, changing nothing, when the data is not of this editor's drag.
+    // Moves the text that a drag from this editor carries to the caret, as one undo step, when
+    // the cut check allows taking it away; false, changing nothing, when the data is not of
+    // this editor's drag.
     bool MoveDraggedText(const QMimeData& data);
 
     // The first paragraph shown, and a paragraph's box in the viewport's coordinates.

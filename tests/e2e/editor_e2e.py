@@ -4,7 +4,8 @@ window, reaches the desktop's opener (a recorder first on PATH stands in for xdg
 argument with "http://" put in front; the position panel follows real typing and arrow keys,
 and the gutter's bookmarks are set and followed with the keys and stored with the document
 (the panel and the enabled state of the buttons are read as a screen reader reads them); a
-word selected by a double click and dragged with the mouse to another line moves there."""
+word selected by a double click and dragged with the mouse to another line moves there,
+unless it lies in a template field."""
 
 import os
 import sys
@@ -132,38 +133,65 @@ def stored_with_bookmarks(org, key, bookmarks):
     return record if record and len(record[0]) > 8 and record[0][8] == bookmarks else None
 
 
-def dragged_text_moves_within_the_editor(org):
-    word = "x" * 24
+KEY = "Default Category_Default Document."
+# Listed before the default document, so it is the one open at start.
+STORED_KEY = "Default Category_Alpha"
+
+
+def drag_word_in_editor(org, lines, dx, dy, typed=True):
+    """Types the lines into the editor (or stores them as the document beforehand),
+    double-clicks the word under the editor's point and drags it by (dx, dy); returns the
+    stored text's lines once the window is closed."""
+    if not typed:
+        org.cycle()  # a first run makes the files
+        store = os.path.join(os.path.dirname(org.dump_tool), "e2e_db_store")
+        run(store, org.file("corrim.db"), STORED_KEY, "", "\r\n".join(lines))
     org.start()
     window = org.main_window()
     keys(window, "Tab", "Tab")
-    type_text(window, "\n".join([word + " tail"] * 30))
+    if typed:
+        type_text(window, "\n".join(lines))
     x, y = (int(v) for v in EDITOR_POINT)
-    # A double click selects the word under the pointer; pressed there again and moved up a
-    # few lines, it is dragged into the word of another line.
     run("xdotool", "mousemove", "--window", window, str(x), str(y))
     run("xdotool", "click", "--repeat", "2", "--delay", "80", "1")
     # Pressed again at once, it would be a triple click.
     time.sleep(1.0)
     run("xdotool", "mousedown", "1")
     for step in range(1, 13):
-        run("xdotool", "mousemove", "--window", window, str(x), str(y - 5 * step))
+        run("xdotool", "mousemove", "--window", window,
+            str(x + dx * step // 12), str(y + dy * step // 12))
         time.sleep(0.05)
     time.sleep(0.3)
     run("xdotool", "mouseup", "1")
     time.sleep(0.3)
     org.close_through_window_manager(window)
-    lines = org.texts()["Default Category_Default Document."].split("\r\n")
+    return org.texts()[KEY if typed else STORED_KEY].split("\r\n")
+
+
+def dragged_text_moves_within_the_editor(org):
+    word = "x" * 24
+    # Moved up a few lines, the word goes into the word of another line.
+    lines = drag_word_in_editor(org, [word + " tail"] * 30, 0, -60)
     # Moved, not copied: as many x as before, and the line it left holds the rest alone.
     check(sum(line.count("x") for line in lines) == 30 * len(word),
           "the dragged word was copied or lost: %r" % lines)
     check(lines.count(" tail") == 1, "no line lost its word: %r" % lines)
 
 
+def text_of_a_template_field_is_not_dragged_away(org):
+    # The word of a field dragged to the plain text of another line: taking it out of the
+    # field is refused as cutting there is, so nothing changes.
+    # (Typing cannot make the fields: what follows a "[" typed first is inside it.)
+    text = ["[" + "x" * 20 + "] " + "tail" * 12] * 30
+    lines = drag_word_in_editor(org, text, 180, -60, typed=False)
+    check(lines == text, "the field's text was moved: %r" % lines)
+
+
 SCENARIOS = [
     clicked_link_reaches_the_opener_completed,
     panel_and_gutter_follow_the_keys,
     dragged_text_moves_within_the_editor,
+    text_of_a_template_field_is_not_dragged_away,
 ]
 
 
