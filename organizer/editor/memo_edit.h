@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <array>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -115,6 +116,11 @@ class MemoEdit : public QPlainTextEdit {
     // The text position under a point of the viewport and the character it lies on, if any.
     QTextCursor CharacterAt(const QPoint& at) const;
 
+    // Makes what is shown exact: the display lines of the paragraphs before the first one
+    // shown are counted, and the paragraphs shown have their styles and hot spots. Painting
+    // does this itself; the gutter asks before it numbers the lines.
+    void PrepareShown() const;
+
   signals:
     // The editor lost the keyboard focus (the open document is saved then).
     void exited();
@@ -134,6 +140,7 @@ class MemoEdit : public QPlainTextEdit {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     QMimeData* createMimeDataFromSelection() const override;
 
   private:
@@ -146,6 +153,18 @@ class MemoEdit : public QPlainTextEdit {
     void MarkChanged(int from, int added);
     // The block holding a display line and the line's number inside it.
     std::pair<QTextBlock, int> BlockOfDisplayLine(int line) const;
+    // Gives a paragraph its right display-line count at the present width: laid out with its
+    // styles, or without laying it out when it surely fits on one line.
+    void CountLines(const QTextBlock& block, const std::array<qreal, 256>& advances,
+                    qreal room) const;
+    // An upper bound of each Latin-1 character's advance in any font or style the highlighter
+    // may give it (style codes at their own advance, as unstyled text shows them); -1 for
+    // characters whose room is not known ahead, such as a tab.
+    const std::array<qreal, 256>& Advances() const;
+    // Highlights a paragraph that is not yet; the edit this makes to its formats is no edit
+    // of the text.
+    void Highlight(const QTextBlock& block) const;
+    void HighlightShown() const;
     void ApplyPending();
     void DropPending();
 
@@ -169,6 +188,10 @@ class MemoEdit : public QPlainTextEdit {
     mutable qreal laidOutWidth_ = -1;
     mutable QFont laidOutFont_;
     int laidOutBlocks_ = 1;
+    mutable bool highlighting_ = false;
+    mutable std::optional<std::array<qreal, 256>> advances_;
+    mutable QFont advancesFont_;
+    mutable QFont advancesAltFont_;
     std::optional<Positions> pending_;
     bool applying_ = false;
     QColor highlightText_;
