@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QPlainTextDocumentLayout>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QShowEvent>
@@ -23,7 +24,45 @@
 #include "common/scope_exit.h"
 #include "organizer/editor/memo_highlighter.h"
 
+namespace {
+
+// The plain-text layout, told of a change by the text it now holds. The layout takes a
+// change's removed and added lengths together as the stretch it touched, so restyling one
+// paragraph (removed and added are its length) or typing into it would reach into the next
+// ones, lay them out again and repaint everything shown.
+class ParagraphLayout : public QPlainTextDocumentLayout {
+  public:
+    using QPlainTextDocumentLayout::QPlainTextDocumentLayout;
+
+  protected:
+    void documentChanged(int from, int removed, int added) override {
+        QTextDocument* doc = document();
+        // Paragraphs taken out or put in show in the count; else, when the new text lies in
+        // one paragraph, that paragraph is all that changed.
+        if (doc->blockCount() == blockCount_ && added > 0 &&
+            doc->findBlock(from) == doc->findBlock(from + added - 1)) {
+            removed = 0;
+        }
+        blockCount_ = doc->blockCount();
+        QPlainTextDocumentLayout::documentChanged(from, removed, added);
+    }
+
+  private:
+    int blockCount_ = 1;
+};
+
+}  // namespace
+
 MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
+    {
+        QTextDocument* initial = document();
+        auto* own = new QTextDocument(this);
+        own->setDocumentLayout(new ParagraphLayout(own));
+        own->setDefaultTextOption(initial->defaultTextOption());
+        own->setDefaultFont(initial->defaultFont());
+        own->setDocumentMargin(initial->documentMargin());
+        setDocument(own);
+    }
     // Documents are line-based texts; tabs and long lines are the author's own layout.
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setTabChangesFocus(false);
