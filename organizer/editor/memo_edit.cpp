@@ -87,7 +87,8 @@ MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
         // A paragraph highlighted late is laid out again at once, and its text is the same.
         if (highlighting_) return;
         MarkChanged(from, added);
-        if (maybeSurrogates_ || added == 0) return;
+        // A new whole text has been looked at already.
+        if (maybeSurrogates_ || added == 0 || settingText_) return;
         QTextCursor cursor(document());
         cursor.setPosition(from);
         cursor.setPosition(qMin(from + added, document()->characterCount() - 1),
@@ -113,9 +114,9 @@ void MemoEdit::SetText(std::string_view text) {
     pending_.reset();
     maybeSurrogates_ = std::any_of(s.begin(), s.end(), [](QChar c) { return c.isHighSurrogate(); });
     // Only what is shown is highlighted now: a long text opens in the time its first page takes.
-    highlighter_->SetDeferring(true);
-    const common::ScopeExit reset([this] { highlighter_->SetDeferring(false); });
-    setPlainText(s);
+    settingText_ = true;
+    const common::ScopeExit reset([this] { settingText_ = false; });
+    highlighter_->ReplaceText([&] { setPlainText(s); }, s);
 }
 
 void MemoEdit::Clear() {

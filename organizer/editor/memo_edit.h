@@ -189,6 +189,7 @@ class MemoEdit : public QPlainTextEdit {
     mutable QFont laidOutFont_;
     int laidOutBlocks_ = 1;
     mutable bool highlighting_ = false;
+    bool settingText_ = false;
     mutable std::optional<std::array<qreal, 256>> advances_;
     mutable QFont advancesFont_;
     mutable QFont advancesAltFont_;

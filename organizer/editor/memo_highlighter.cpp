@@ -34,6 +34,40 @@ void MemoHighlighter::RestyleAll() {
     rehighlight();
 }
 
+void MemoHighlighter::ReplaceText(const std::function<void()>& replace, QStringView text) {
+    deferring_ = true;
+    const common::ScopeExit reset([this] { deferring_ = false; });
+    // The highlighter goes over every changed paragraph as the text changes; a new text's
+    // paragraphs are kept from that, when the connection can be lifted, and only noted here.
+    QTextDocument* doc = document();
+    const bool detached = QObject::disconnect(doc, SIGNAL(contentsChange(int, int, int)), this,
+                                              SLOT(_q_reformatBlocks(int, int, int)));
+    {
+        const common::ScopeExit reattach([&] {
+            if (detached) {
+                QObject::connect(doc, SIGNAL(contentsChange(int, int, int)), this,
+                                 SLOT(_q_reformatBlocks(int, int, int)));
+            }
+        });
+        replace();
+    }
+    if (!detached) return;
+    if (doc->characterCount() - 1 != text.size()) {
+        rehighlight();
+        return;
+    }
+    // The document holds the text character for character, one separator after each
+    // paragraph.
+    editing::StyleSet carried;
+    qsizetype at = 0;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        const int length = block.length() - 1;
+        carried = editing::StyleBefore(text.mid(at, length), length, carried);
+        block.setUserState(editing::StyleBits(carried));
+        at += length + 1;
+    }
+}
+
 bool MemoHighlighter::Highlighted(const QTextBlock& block) {
     return desktop::HotSpotsOf(block) != nullptr;
 }

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QFont>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "desktop/url_highlighter.h"
@@ -41,6 +42,9 @@ class MemoHighlighter : public desktop::TURLHighlighter {
     void SetDeferring(bool on) { deferring_ = on; }
     // Highlights the whole text again, deferred.
     void RestyleAll();
+    // Runs `replace`, which puts `text` in place of the whole text, with the highlighting
+    // deferred; the styles carried from paragraph to paragraph come from one scan of `text`.
+    void ReplaceText(const std::function<void()>& replace, QStringView text);
     // Whether a paragraph has its formats and hot spots, and gives them to it if not.
     static bool Highlighted(const QTextBlock& block);
     void Highlight(const QTextBlock& block);
