@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractTextDocumentLayout>
+#include <QHBoxLayout>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include "organizer/editor/memo_gutter.h"
 #include "organizer/editor/memo_highlighter.h"
 
 namespace {
@@ -180,34 +182,50 @@ int FullyLaidOutLine(const std::string& text, QSize size, int position) {
 // Display lines agree with a full layout of the styled text wherever the caret is, at each
 // width the editor is given and after typing before the caret makes a paragraph wrap.
 TEST(MemoEditTest, DisplayLinesAgreeWithAFullLayout) {
-    MemoEdit memo;
-    memo.setFont(QFont("DejaVu Sans", 10));
-    memo.show();
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* gutter = new MemoGutter;
+    auto* memo = new MemoEdit;
+    memo->setFont(QFont("DejaVu Sans", 10));
+    layout->addWidget(gutter);
+    layout->addWidget(memo);
+    gutter->SetMemo(memo);
+    window.show();
     std::string text = MixedText();
-    memo.SetText(text);
+    memo->SetText(text);
     // Each position is asked for in a text just opened, when no paragraph before it has been
     // laid out, and in the text as it is after the typing.
     auto expectAgreement = [&](QSize size, bool reopen) {
-        for (int n = 0; n < memo.document()->blockCount(); n += 9) {
-            if (reopen) memo.SetText(text);
-            const QTextBlock block = memo.document()->findBlockByNumber(n);
+        for (int n = 0; n < memo->document()->blockCount(); n += 9) {
+            if (reopen) memo->SetText(text);
+            const QTextBlock block = memo->document()->findBlockByNumber(n);
             const int position = block.position() + (n % 2 == 0 ? 0 : block.length() - 1);
             QTextCursor cursor(block);
             cursor.setPosition(position);
-            memo.setTextCursor(cursor);
-            ASSERT_EQ(memo.CaretDisplayLine(), FullyLaidOutLine(text, size, position))
+            memo->setTextCursor(cursor);
+            memo->centerCursor();
+            const int expected = FullyLaidOutLine(text, size, position);
+            // The gutter numbers the lines it shows, the caret's among them, before anything
+            // else has counted them.
+            std::vector<int> numbers;
+            for (const MemoGutter::Row& row : gutter->VisibleRows()) numbers.push_back(row.number);
+            ASSERT_FALSE(numbers.empty());
+            EXPECT_EQ(numbers.back() - numbers.front() + 1, static_cast<int>(numbers.size()));
+            EXPECT_LE(numbers.front(), expected + 1);
+            EXPECT_GE(numbers.back(), expected + 1);
+            ASSERT_EQ(memo->CaretDisplayLine(), expected)
                 << "paragraph " << n << " at " << size.width();
         }
     };
     for (int width : {180, 420, 900}) {
-        memo.resize(width, 200);
-        expectAgreement(memo.size(), true);
+        window.resize(width, 200);
+        expectAgreement(memo->size(), true);
     }
-    QTextCursor cursor(memo.document()->findBlockByNumber(4));
-    memo.setTextCursor(cursor);
-    QTest::keyClicks(&memo, QString(" typed").repeated(30));
-    text = memo.Text();
-    expectAgreement(memo.size(), false);
+    QTextCursor cursor(memo->document()->findBlockByNumber(4));
+    memo->setTextCursor(cursor);
+    QTest::keyClicks(memo, QString(" typed").repeated(30));
+    text = memo->Text();
+    expectAgreement(memo->size(), false);
 }
 
 TEST(MemoEditTest, BookmarkKeysToggleAndGoToBookmarks) {
