@@ -89,7 +89,9 @@ void TURLHighlighter::highlightBlock(const QString& text) {
     while (nextOther < others.size()) spots.push_back(others[nextOther++]);
 
     for (const HotSpot& spot : spots) setFormat(spot.span.start, spot.span.length, spot.format);
-    setCurrentBlockUserData(spots.empty() ? nullptr : new HotSpotData(std::move(spots)));
+    // A paragraph without hot spots still gets its (empty) list, which tells that it has been
+    // looked at.
+    setCurrentBlockUserData(new HotSpotData(std::move(spots)));
 }
 
 }  // namespace desktop

@@ -52,7 +52,8 @@ struct HotSpot {
     QTextCharFormat format;
 };
 
-// The hot spots recorded for a paragraph by its last highlighting, left to right.
+// The hot spots recorded for a paragraph by its last highlighting, left to right; none when
+// the paragraph has not been highlighted.
 const std::vector<HotSpot>* HotSpotsOf(const QTextBlock& block);
 // The hot spot that holds the character at `positionInBlock`, if any.
 std::optional<HotSpot> HotSpotAt(const QTextBlock& block, int positionInBlock);

@@ -52,7 +52,8 @@ void SetHotKeysForMemo(MemoEdit& memo, platform::TColor hotSpotColor,
         looks.push_back(look);
     }
     highlighter.SetKeys(std::move(looks));
-    highlighter.rehighlight();
+    highlighter.RestyleAll();
+    memo.viewport()->update();
 }
 
 EditorController::EditorController(Window window, Widgets widgets)

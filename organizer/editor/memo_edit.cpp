@@ -4,12 +4,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
+#include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QPlainTextDocumentLayout>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QShowEvent>
@@ -20,10 +22,49 @@
 #include <algorithm>
 #include <limits>
 
+#include "common/scope_exit.h"
 #include "editing/word_separators.h"
 #include "organizer/editor/memo_highlighter.h"
 
+namespace {
+
+// The plain-text layout, told of a change by the text it now holds. The layout takes a
+// change's removed and added lengths together as the stretch it touched, so restyling one
+// paragraph (removed and added are its length) or typing into it would reach into the next
+// ones, lay them out again and repaint everything shown.
+class ParagraphLayout : public QPlainTextDocumentLayout {
+  public:
+    using QPlainTextDocumentLayout::QPlainTextDocumentLayout;
+
+  protected:
+    void documentChanged(int from, int removed, int added) override {
+        QTextDocument* doc = document();
+        // Paragraphs taken out or put in show in the count; else, when the new text lies in
+        // one paragraph, that paragraph is all that changed.
+        if (doc->blockCount() == blockCount_ && added > 0 &&
+            doc->findBlock(from) == doc->findBlock(from + added - 1)) {
+            removed = 0;
+        }
+        blockCount_ = doc->blockCount();
+        QPlainTextDocumentLayout::documentChanged(from, removed, added);
+    }
+
+  private:
+    int blockCount_ = 1;
+};
+
+}  // namespace
+
 MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
+    {
+        QTextDocument* initial = document();
+        auto* own = new QTextDocument(this);
+        own->setDocumentLayout(new ParagraphLayout(own));
+        own->setDefaultTextOption(initial->defaultTextOption());
+        own->setDefaultFont(initial->defaultFont());
+        own->setDocumentMargin(initial->documentMargin());
+        setDocument(own);
+    }
     // Documents are line-based texts; tabs and long lines are the author's own layout.
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setTabChangesFocus(false);
@@ -36,7 +77,9 @@ MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
     // Whatever moves the caret, changes the text or scrolls, other than the stored positions
     // being applied, makes the editor's own positions the ones that count.
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] { DropPending(); });
-    connect(document(), &QTextDocument::contentsChange, this, [this] { DropPending(); });
+    connect(document(), &QTextDocument::contentsChange, this, [this] {
+        if (!highlighting_) DropPending();
+    });
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { DropPending(); });
     highlighter_ = new MemoHighlighter(document());
     highlighter_->SetStyleLook(highlightText_, highlightBack_, altFont_);
@@ -50,8 +93,11 @@ MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &MemoEdit::selMoved);
     connect(this, &QPlainTextEdit::selectionChanged, this, &MemoEdit::selMoved);
     connect(document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {
+        // A paragraph highlighted late is laid out again at once, and its text is the same.
+        if (highlighting_) return;
         MarkChanged(from, added);
-        if (maybeSurrogates_ || added == 0) return;
+        // A new whole text has been looked at already.
+        if (maybeSurrogates_ || added == 0 || settingText_) return;
         QTextCursor cursor(document());
         cursor.setPosition(from);
         cursor.setPosition(qMin(from + added, document()->characterCount() - 1),
@@ -76,7 +122,10 @@ void MemoEdit::SetText(std::string_view text) {
     s.replace(QChar(u'\r'), QChar(u'\n'));
     pending_.reset();
     maybeSurrogates_ = std::any_of(s.begin(), s.end(), [](QChar c) { return c.isHighSurrogate(); });
-    setPlainText(s);
+    // Only what is shown is highlighted now: a long text opens in the time its first page takes.
+    settingText_ = true;
+    const common::ScopeExit reset([this] { settingText_ = false; });
+    highlighter_->ReplaceText([&] { setPlainText(s); }, s);
     undoBytes_ = 0;
 }
 
@@ -143,13 +192,16 @@ void MemoEdit::LayOutUntil(int lastBlock, int lastLine) const {
     laidOutFont_ = document()->defaultFont();
     if (dirtyFrom_ > dirtyTo_) return;
     QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    // The room a line has: the viewport's width less the margins.
+    const qreal room = width - 2 * document()->documentMargin();
+    const std::array<qreal, 256>& advances = Advances();
+    const int linesBefore = document()->lineCount();
     QTextBlock block = document()->findBlockByNumber(dirtyFrom_);
-    // The paragraphs before one give its first display line, so they are laid out in order;
+    // The paragraphs before one give its first display line, so they are counted in order;
     // those after the last one asked for can wait.
     for (; block.isValid() && block.blockNumber() <= dirtyTo_; block = block.next()) {
         if (block.blockNumber() > lastBlock || block.firstLineNumber() > lastLine) break;
-        // Asking for a block's geometry lays it out when it is not.
-        layout->blockBoundingRect(block);
+        CountLines(block, advances, room);
     }
     if (!block.isValid() || block.blockNumber() > dirtyTo_) {
         dirtyFrom_ = std::numeric_limits<int>::max();
@@ -157,6 +209,102 @@ void MemoEdit::LayOutUntil(int lastBlock, int lastLine) const {
     } else {
         dirtyFrom_ = block.blockNumber();
     }
+    // The scroll range follows the line counts only once it is told they changed.
+    if (document()->lineCount() != linesBefore) {
+        emit layout->documentSizeChanged(layout->documentSize());
+    }
+}
+
+void MemoEdit::CountLines(const QTextBlock& block, const std::array<qreal, 256>& advances,
+                          qreal room) const {
+    const bool laidOut = block.layout() != nullptr && block.layout()->lineCount() > 0;
+    if (laidOut && MemoHighlighter::Highlighted(block)) return;
+    if (!laidOut) {
+        // The sum of bounds of the characters' advances, with a little room for rounding and
+        // kerning: below the line's room, the paragraph is one line whatever its styles.
+        qreal bound = 0;
+        bool known = true;
+        for (QChar c : block.text()) {
+            const char16_t u = c.unicode();
+            if (u >= advances.size() || advances[u] < 0) {
+                known = false;
+                break;
+            }
+            bound += advances[u];
+        }
+        if (known && bound * 1.02 + 4 <= room) {
+            if (block.lineCount() != 1) QTextBlock(block).setLineCount(1);
+            return;
+        }
+    }
+    // Highlighting lays the paragraph out with its formats; asking for its geometry lays it
+    // out when it already had them.
+    Highlight(block);
+    document()->documentLayout()->blockBoundingRect(block);
+}
+
+const std::array<qreal, 256>& MemoEdit::Advances() const {
+    const QFont font = document()->defaultFont();
+    if (advances_ && advancesFont_ == font && advancesAltFont_ == altFont_) return *advances_;
+    // The fonts the highlighter may give a character: the editor's and the alternate font,
+    // each plain, bold, italic and both.
+    QFont alt = font;
+    alt.setFamilies({altFont_.family()});
+    if (altFont_.pointSizeF() > 0) alt.setPointSizeF(altFont_.pointSizeF());
+    std::vector<QFontMetricsF> metrics;
+    for (const QFont& base : {font, alt}) {
+        for (bool bold : {false, true}) {
+            for (bool italic : {false, true}) {
+                QFont f = base;
+                f.setBold(bold);
+                f.setItalic(italic);
+                metrics.emplace_back(f);
+            }
+        }
+    }
+    std::array<qreal, 256> advances{};
+    for (char16_t u = 0; u < advances.size(); ++u) {
+        const QString one(QChar{u});
+        if (editing::IsStyleCode(QChar(u))) {
+            advances[u] = qMax(qreal(0), metrics.front().horizontalAdvance(one));
+        } else if (u < 0x20 || (u >= 0x7F && u < 0xA0)) {
+            advances[u] = -1;
+        } else {
+            advances[u] = 0;
+            for (const QFontMetricsF& m : metrics) {
+                advances[u] = qMax(advances[u], m.horizontalAdvance(one));
+            }
+        }
+    }
+    advances_ = advances;
+    advancesFont_ = font;
+    advancesAltFont_ = altFont_;
+    return *advances_;
+}
+
+void MemoEdit::Highlight(const QTextBlock& block) const {
+    if (MemoHighlighter::Highlighted(block)) return;
+    highlighting_ = true;
+    const common::ScopeExit reset([this] { highlighting_ = false; });
+    highlighter_->Highlight(block);
+}
+
+void MemoEdit::HighlightShown() const {
+    const qreal bottom = viewport()->height();
+    QTextBlock block = firstVisibleBlock();
+    if (!block.isValid()) return;
+    Highlight(block);
+    qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
+    for (; block.isValid() && top <= bottom; block = block.next()) {
+        if (!block.isVisible()) continue;
+        Highlight(block);
+        top += blockBoundingRect(block).height();
+    }
+}
+
+void MemoEdit::PrepareShown() const {
+    LayOutUntil(firstVisibleBlock().blockNumber(), std::numeric_limits<int>::max());
+    HighlightShown();
 }
 
 void MemoEdit::MarkChanged(int from, int added) {
@@ -265,10 +413,9 @@ void MemoEdit::SetCaretColumn(int column) {
 }
 
 void MemoEdit::SetTopDisplayLine(int line) {
-    // The lines shown from there on are laid out too, so that the scroll range holds them.
+    // The lines shown from there on are counted too, so that the scroll range holds them.
     const int shown = viewport()->height() / qMax(1, fontMetrics().lineSpacing()) + 1;
     LayOutUntil(std::numeric_limits<int>::max(), qMax(0, line) + shown);
-    // The scroll range follows the line counts only once it is told they changed.
     QAbstractTextDocumentLayout* layout = document()->documentLayout();
     emit layout->documentSizeChanged(layout->documentSize());
     verticalScrollBar()->setValue(qMax(0, line));
@@ -492,6 +639,7 @@ bool MemoEdit::MoveDraggedText(const QMimeData& data) {
 }
 
 QTextCursor MemoEdit::CharacterAt(const QPoint& at) const {
+    HighlightShown();
     QTextCursor cursor = cursorForPosition(at);
     // The nearest position lies after the character under the point when the point is on
     // that character's right half.
@@ -552,6 +700,7 @@ void MemoEdit::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void MemoEdit::paintEvent(QPaintEvent* event) {
+    HighlightShown();
     QPlainTextEdit::paintEvent(event);
     QPainter painter(viewport());
     DrawEndOfTextMark(painter);
@@ -652,13 +801,15 @@ void MemoEdit::SetHighlightColors(const QColor& text, const QColor& back) {
     highlightText_ = text;
     highlightBack_ = back;
     highlighter_->SetStyleLook(highlightText_, highlightBack_, altFont_);
-    highlighter_->rehighlight();
+    highlighter_->RestyleAll();
+    viewport()->update();
 }
 
 void MemoEdit::SetAltFont(const QFont& font) {
     altFont_ = font;
     highlighter_->SetStyleLook(highlightText_, highlightBack_, altFont_);
-    highlighter_->rehighlight();
+    highlighter_->RestyleAll();
+    viewport()->update();
 }
 
 void MemoEdit::ToggleStyle(char16_t code) {

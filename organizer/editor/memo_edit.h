@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextBlock>
+#include <array>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -142,6 +143,11 @@ class MemoEdit : public QPlainTextEdit {
     // The text position under a point of the viewport and the character it lies on, if any.
     QTextCursor CharacterAt(const QPoint& at) const;
 
+    // Makes what is shown exact: the display lines of the paragraphs before the first one
+    // shown are counted, and the paragraphs shown have their styles and hot spots. Painting
+    // does this itself; the gutter asks before it numbers the lines.
+    void PrepareShown() const;
+
   signals:
     // The editor lost the keyboard focus (the open document is saved then).
     void exited();
@@ -176,6 +182,18 @@ class MemoEdit : public QPlainTextEdit {
     void MarkChanged(int from, int added);
     // The block holding a display line and the line's number inside it.
     std::pair<QTextBlock, int> BlockOfDisplayLine(int line) const;
+    // Gives a paragraph its right display-line count at the present width: laid out with its
+    // styles, or without laying it out when it surely fits on one line.
+    void CountLines(const QTextBlock& block, const std::array<qreal, 256>& advances,
+                    qreal room) const;
+    // An upper bound of each Latin-1 character's advance in any font or style the highlighter
+    // may give it (style codes at their own advance, as unstyled text shows them); -1 for
+    // characters whose room is not known ahead, such as a tab.
+    const std::array<qreal, 256>& Advances() const;
+    // Highlights a paragraph that is not yet; the edit this makes to its formats is no edit
+    // of the text.
+    void Highlight(const QTextBlock& block) const;
+    void HighlightShown() const;
     void ApplyPending();
     void DropPending();
 
@@ -217,6 +235,11 @@ class MemoEdit : public QPlainTextEdit {
     mutable qreal laidOutWidth_ = -1;
     mutable QFont laidOutFont_;
     int laidOutBlocks_ = 1;
+    mutable bool highlighting_ = false;
+    bool settingText_ = false;
+    mutable std::optional<std::array<qreal, 256>> advances_;
+    mutable QFont advancesFont_;
+    mutable QFont advancesAltFont_;
     std::optional<Positions> pending_;
     bool applying_ = false;
     QColor highlightText_;

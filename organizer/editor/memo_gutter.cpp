@@ -19,6 +19,7 @@ void MemoGutter::SetMemo(MemoEdit* memo) {
 std::vector<MemoGutter::Row> MemoGutter::VisibleRows() const {
     std::vector<Row> rows;
     if (!memo_) return rows;
+    memo_->PrepareShown();
     const common::Bookmarks& marks = memo_->Bookmarks();
     // The editor's viewport starts below its frame; the gutter lines up with the text.
     const int shift =

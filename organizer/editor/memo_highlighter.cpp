@@ -4,6 +4,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include "common/scope_exit.h"
+
 MemoHighlighter::MemoHighlighter(QTextDocument* document) : desktop::TURLHighlighter(document) {
     SetStartStopKeys([this](const QString& paragraph) { return KeySpots(paragraph); });
 }
@@ -24,6 +26,56 @@ void MemoHighlighter::SetStyleLook(const QColor& highlightText, const QColor& hi
 editing::StyleSet MemoHighlighter::CarriedInto(const QTextBlock& block) {
     const QTextBlock before = block.previous();
     return before.isValid() ? editing::StyleFromBits(before.userState()) : editing::StyleSet{};
+}
+
+void MemoHighlighter::RestyleAll() {
+    deferring_ = true;
+    const common::ScopeExit reset([this] { deferring_ = false; });
+    rehighlight();
+}
+
+void MemoHighlighter::ReplaceText(const std::function<void()>& replace, QStringView text) {
+    deferring_ = true;
+    const common::ScopeExit reset([this] { deferring_ = false; });
+    // The highlighter goes over every changed paragraph as the text changes; a new text's
+    // paragraphs are kept from that, when the connection can be lifted, and only noted here.
+    QTextDocument* doc = document();
+    const bool detached = QObject::disconnect(doc, SIGNAL(contentsChange(int, int, int)), this,
+                                              SLOT(_q_reformatBlocks(int, int, int)));
+    {
+        const common::ScopeExit reattach([&] {
+            if (detached) {
+                QObject::connect(doc, SIGNAL(contentsChange(int, int, int)), this,
+                                 SLOT(_q_reformatBlocks(int, int, int)));
+            }
+        });
+        replace();
+    }
+    if (!detached) return;
+    if (doc->characterCount() - 1 != text.size()) {
+        rehighlight();
+        return;
+    }
+    // The document holds the text character for character, one separator after each
+    // paragraph.
+    editing::StyleSet carried;
+    qsizetype at = 0;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        const int length = block.length() - 1;
+        carried = editing::StyleBefore(text.mid(at, length), length, carried);
+        block.setUserState(editing::StyleBits(carried));
+        at += length + 1;
+    }
+}
+
+bool MemoHighlighter::Highlighted(const QTextBlock& block) {
+    return desktop::HotSpotsOf(block) != nullptr;
+}
+
+void MemoHighlighter::Highlight(const QTextBlock& block) {
+    // The styles carried in are already right, so this paragraph's end state stays as it is
+    // and nothing after it is highlighted along.
+    if (!deferring_ && !Highlighted(block)) rehighlightBlock(block);
 }
 
 std::vector<desktop::HotSpot> MemoHighlighter::KeySpots(const QString& paragraph) const {
@@ -62,6 +114,14 @@ const QTextCharFormat& MemoHighlighter::CodeFormat(QChar code) {
 }
 
 void MemoHighlighter::highlightBlock(const QString& text) {
+    if (deferring_) {
+        // No formats and no hot-spot list: the paragraph counts as not highlighted.
+        const editing::StyleSet end = editing::StyleBefore(
+            text, static_cast<int>(text.size()), editing::StyleFromBits(previousBlockState()));
+        setCurrentBlockState(editing::StyleBits(end));
+        setCurrentBlockUserData(nullptr);
+        return;
+    }
     desktop::TURLHighlighter::highlightBlock(text);
 
     editing::StyleSet end;

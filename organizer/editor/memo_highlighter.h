@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QFont>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "desktop/url_highlighter.h"
@@ -35,6 +36,19 @@ class MemoHighlighter : public desktop::TURLHighlighter {
     // The styles in effect at the start of a paragraph, carried from those before it.
     static editing::StyleSet CarriedInto(const QTextBlock& block);
 
+    // A long text is highlighted only where it is looked at: passes over the whole text (a new
+    // text, new keys or looks) run deferred, noting just the styles each paragraph carries into
+    // the next, and a paragraph gets its formats and hot spots when it is shown or measured.
+    void SetDeferring(bool on) { deferring_ = on; }
+    // Highlights the whole text again, deferred.
+    void RestyleAll();
+    // Runs `replace`, which puts `text` in place of the whole text, with the highlighting
+    // deferred; the styles carried from paragraph to paragraph come from one scan of `text`.
+    void ReplaceText(const std::function<void()>& replace, QStringView text);
+    // Whether a paragraph has its formats and hot spots, and gives them to it if not.
+    static bool Highlighted(const QTextBlock& block);
+    void Highlight(const QTextBlock& block);
+
   protected:
     void highlightBlock(const QString& text) override;
 
@@ -52,4 +66,5 @@ class MemoHighlighter : public desktop::TURLHighlighter {
     QFont measuredFont_;
     std::array<QTextCharFormat, 0x20> codeFormats_;
     bool measured_ = false;
+    bool deferring_ = false;
 };

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
+#include <QHBoxLayout>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include "organizer/editor/memo_gutter.h"
+#include "organizer/editor/memo_highlighter.h"
 
 namespace {
 
@@ -140,6 +147,85 @@ TEST_F(MemoEditLayoutTest, RestoredPositionsFollowTheFinalSize) {
     EXPECT_EQ(memo.CaretDisplayLine(), 40);
     EXPECT_EQ(memo.CaretColumn(), 3);
     EXPECT_EQ(memo.TopDisplayLine(), 35);
+}
+
+// Paragraphs of every length, bold ones (wider than plain) among them, some with a tab or
+// letters outside Latin-1, so that at each width some fit on a line just so and some wrap.
+std::string MixedText() {
+    std::string text;
+    for (int i = 0; i < 160; ++i) {
+        const std::string run(static_cast<std::size_t>(i % 80), 'W');
+        std::string paragraph = std::to_string(i) + (i % 2 ? " \x02" + run + "\x02" : " " + run);
+        if (i % 11 == 3) paragraph += "\ttab";
+        if (i % 13 == 5) paragraph += " \xD0\xB6\xD0\xB6";
+        text += paragraph + "\r\n";
+    }
+    return text;
+}
+
+// The display line of a position when every paragraph is highlighted and laid out.
+int FullyLaidOutLine(const std::string& text, QSize size, int position) {
+    MemoEdit memo;
+    memo.setFont(QFont("DejaVu Sans", 10));
+    memo.resize(size);
+    memo.show();
+    memo.SetText(text);
+    memo.Highlighter().rehighlight();
+    for (QTextBlock b = memo.document()->begin(); b.isValid(); b = b.next()) {
+        memo.document()->documentLayout()->blockBoundingRect(b);
+    }
+    const QTextBlock block = memo.document()->findBlock(position);
+    const QTextLine line = block.layout()->lineForTextPosition(position - block.position());
+    return block.firstLineNumber() + line.lineNumber();
+}
+
+// Display lines agree with a full layout of the styled text wherever the caret is, at each
+// width the editor is given and after typing before the caret makes a paragraph wrap.
+TEST(MemoEditTest, DisplayLinesAgreeWithAFullLayout) {
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* gutter = new MemoGutter;
+    auto* memo = new MemoEdit;
+    memo->setFont(QFont("DejaVu Sans", 10));
+    layout->addWidget(gutter);
+    layout->addWidget(memo);
+    gutter->SetMemo(memo);
+    window.show();
+    std::string text = MixedText();
+    memo->SetText(text);
+    // Each position is asked for in a text just opened, when no paragraph before it has been
+    // laid out, and in the text as it is after the typing.
+    auto expectAgreement = [&](QSize size, bool reopen) {
+        for (int n = 0; n < memo->document()->blockCount(); n += 9) {
+            if (reopen) memo->SetText(text);
+            const QTextBlock block = memo->document()->findBlockByNumber(n);
+            const int position = block.position() + (n % 2 == 0 ? 0 : block.length() - 1);
+            QTextCursor cursor(block);
+            cursor.setPosition(position);
+            memo->setTextCursor(cursor);
+            memo->centerCursor();
+            const int expected = FullyLaidOutLine(text, size, position);
+            // The gutter numbers the lines it shows, the caret's among them, before anything
+            // else has counted them.
+            std::vector<int> numbers;
+            for (const MemoGutter::Row& row : gutter->VisibleRows()) numbers.push_back(row.number);
+            ASSERT_FALSE(numbers.empty());
+            EXPECT_EQ(numbers.back() - numbers.front() + 1, static_cast<int>(numbers.size()));
+            EXPECT_LE(numbers.front(), expected + 1);
+            EXPECT_GE(numbers.back(), expected + 1);
+            ASSERT_EQ(memo->CaretDisplayLine(), expected)
+                << "paragraph " << n << " at " << size.width();
+        }
+    };
+    for (int width : {180, 420, 900}) {
+        window.resize(width, 200);
+        expectAgreement(memo->size(), true);
+    }
+    QTextCursor cursor(memo->document()->findBlockByNumber(4));
+    memo->setTextCursor(cursor);
+    QTest::keyClicks(memo, QString(" typed").repeated(30));
+    text = memo->Text();
+    expectAgreement(memo->size(), false);
 }
 
 TEST(MemoEditTest, BookmarkKeysToggleAndGoToBookmarks) {

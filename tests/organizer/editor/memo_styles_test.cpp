@@ -76,15 +76,52 @@ TEST_F(MemoStylesTest, StyledTypingPutsCodesAroundTheRun) {
     EXPECT_EQ(memo.textCursor().position(), 0);
 }
 
-// A style left open goes on in the next paragraph and reaches the caret there.
+// A style left open goes on in later paragraphs, however far down, and a paragraph far down
+// shows its styles and links once it is scrolled into view, also after the whole text was
+// restyled; closing the style ends it.
 TEST_F(MemoStylesTest, StylesCarryIntoLaterParagraphs) {
-    memo.SetText("\x01open\r\nstill\x01 off");
-    memo.SetCaretOffset(8);
-    EXPECT_TRUE(memo.StyleAtCaret().italic);
-    memo.SetCaretOffset(15);
-    EXPECT_FALSE(memo.StyleAtCaret().italic);
-    const QTextBlock second = memo.document()->findBlockByNumber(1);
-    EXPECT_TRUE(second.layout()->formats().front().format.fontItalic());
+    struct Case {
+        const char* name;
+        std::string closeAt;  // what paragraph 150 holds
+        bool restyle;
+        bool italic;
+    };
+    const Case cases[] = {
+        {"CarriedFar", "plain", false, true},
+        {"ClosedOnTheWay",
+         "pl\x01"
+         "ain",
+         false, false},
+        {"CarriedAfterRestyle", "plain", true, true},
+    };
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&memo));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = "\x01open\r\n";
+        for (int i = 1; i < 300; ++i) text += (i == 150 ? c.closeAt : "plain") + "\r\n";
+        text += "far www.example.com";
+        memo.SetText(text);
+        if (c.restyle) memo.Highlighter().RestyleAll();
+        const QTextBlock far = memo.document()->lastBlock();
+        QTextCursor cursor(far);
+        cursor.setPosition(far.position() + 2);
+        memo.setTextCursor(cursor);
+        memo.ensureCursorVisible();
+        memo.viewport()->repaint();
+
+        EXPECT_EQ(memo.StyleAtCaret().italic, c.italic);
+        bool shownItalic = false;
+        for (const QTextLayout::FormatRange& range : far.layout()->formats()) {
+            if (range.start == 0 && range.format.fontItalic()) shownItalic = true;
+        }
+        EXPECT_EQ(shownItalic, c.italic);
+        QSignalSpy clicked(&memo, &MemoEdit::hotSpotClicked);
+        cursor.setPosition(far.position() + 8);
+        const QPoint inside = memo.cursorRect(cursor).center() + QPoint(2, 0);
+        QTest::mouseClick(memo.viewport(), Qt::LeftButton, {}, inside);
+        ASSERT_EQ(clicked.size(), 1);
+        EXPECT_EQ(clicked.front()[1].toString(), "www.example.com");
+    }
 }
 
 // Pasting by the editor's own keys and by the middle button passes the owner's check.
