@@ -531,6 +531,19 @@ void MemoEdit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
+    KeepCaretShown();
+}
+
+void MemoEdit::KeepCaretShown() {
+    // Paragraphs are styled when first shown, and a styled paragraph can take more lines than
+    // the plain one the scroll was worked out by: style what is now shown and scroll again,
+    // until the caret stays in view.
+    for (int pass = 0; pass < 3; ++pass) {
+        HighlightShown();
+        const QRect caret = cursorRect();
+        if (caret.top() >= 0 && caret.bottom() <= viewport()->height()) return;
+        ensureCursorVisible();
+    }
 }
 
 void MemoEdit::inputMethodEvent(QInputMethodEvent* event) {

@@ -194,6 +194,7 @@ class MemoEdit : public QPlainTextEdit {
     // of the text.
     void Highlight(const QTextBlock& block) const;
     void HighlightShown() const;
+    void KeepCaretShown();
     void ApplyPending();
     void DropPending();
 

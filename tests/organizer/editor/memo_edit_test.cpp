@@ -246,3 +246,37 @@ TEST(MemoEditTest, BookmarkKeysToggleAndGoToBookmarks) {
 }
 
 }  // namespace
+
+// Paragraphs are styled only when shown, and bold text may wrap where the plain text did not:
+// the caret that a key sends into a part of the text never shown stays in view once that part
+// is styled.
+TEST(MemoEditTest, TheCaretStaysInViewWhereStylingWrapsMoreLines) {
+    MemoEdit memo;
+    const QFont font("DejaVu Sans", 10);
+    memo.setFont(font);
+    memo.resize(320, 200);
+    memo.show();
+    const int width = memo.viewport()->width() - 12;
+    QFont bold = font;
+    bold.setBold(true);
+    const QFontMetricsF plainMetrics(font);
+    const QFontMetricsF boldMetrics(bold);
+    QString words;
+    while (plainMetrics.horizontalAdvance(words + QStringLiteral(" lilt")) < width * 0.95)
+        words += QStringLiteral(" lilt");
+    ASSERT_GT(boldMetrics.horizontalAdvance(words), width);
+    std::string text;
+    for (int i = 0; i < 300; ++i) text += "\x02" + words.toStdString() + "\x02\r\n";
+    memo.SetText(text);
+    memo.setFocus();
+    for (const auto& [key, mods] :
+         {std::pair{Qt::Key_End, Qt::ControlModifier}, std::pair{Qt::Key_Home, Qt::ControlModifier},
+          std::pair{Qt::Key_PageDown, Qt::NoModifier},
+          std::pair{Qt::Key_PageDown, Qt::NoModifier}}) {
+        QTest::keyClick(&memo, key, mods);
+        QCoreApplication::processEvents();
+        const QRect caret = memo.cursorRect();
+        EXPECT_GE(caret.top(), 0) << key;
+        EXPECT_LE(caret.bottom(), memo.viewport()->height()) << key;
+    }
+}
