@@ -118,13 +118,14 @@ class TQDB {
     void VisitItemHeads(std::size_t maxBytes, const HeadVisitor& visit,
                         const std::function<bool(int32_t position)>& wanted = {});
     // The same, with the file's plain items read by up to `threads` threads at once, each
-    // through its own window over its own run of the items in file order: visit is then
-    // called from several threads at once (never for one item twice), and what it shares the
-    // caller must guard. wanted is asked on the calling thread before any read; meanwhile
-    // the calling thread calls whileWaiting (if set) every few milliseconds and nothing else.
-    // Compressed items and a file with a working data file are visited as VisitItemHeads
-    // does, on the calling thread. Errors as ReadItem; what visit or whileWaiting throws
-    // stops the reads and reaches the caller once every thread has ended.
+    // taking runs of the items in file order in turn and reading them through its own
+    // window: visit is then called from several threads at once (never for one item twice),
+    // and what it shares the caller must guard. wanted is asked on the calling thread before
+    // any read; meanwhile the calling thread calls whileWaiting (if set) every few
+    // milliseconds and nothing else. Compressed items and a file with a working data file are
+    // visited as VisitItemHeads does, on the calling thread. Errors as ReadItem; what visit
+    // or whileWaiting throws stops the reads and reaches the caller once every thread has
+    // ended.
     void VisitItemHeadsInParallel(std::size_t maxBytes, int threads, const HeadVisitor& visit,
                                   const std::function<void()>& whileWaiting = {},
                                   const std::function<bool(int32_t position)>& wanted = {});

@@ -202,7 +202,8 @@ TQDB::FileOrder TQDB::ItemsInFileOrder(const std::function<bool(int32_t position
     for (int32_t i = 0; i < count; ++i) {
         if (!wanted || wanted(i)) order.emplace_back(items_.Index(i).Offset, i);
     }
-    std::sort(order.begin(), order.end());
+    // Items mostly lie in key order already: then the check is all the sorting they need.
+    if (!std::is_sorted(order.begin(), order.end())) std::sort(order.begin(), order.end());
     return order;
 }
 

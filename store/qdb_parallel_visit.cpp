@@ -1,5 +1,5 @@
-// TQDB: visiting the items of a large file from several threads, each reading its own run of
-// the items in file order through its own window on the one shared descriptor.
+// TQDB: visiting the items of a large file from several threads, each reading runs of the
+// items in file order through its own window on the one shared descriptor.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -66,33 +66,41 @@ void TQDB::VisitItemHeadsInParallel(std::size_t maxBytes, int threads, const Hea
     for (const auto& [offset, position] : order) {
         lengths.push_back(HeadLength(items_.Index(position).Size, maxBytes));
     }
-    const auto runs = SplitByBytes(lengths, threads);
+    // Several runs for each thread, taken in turn as threads come free: a thread slowed by
+    // the rest of the machine then holds up the end of the visit by one run at most.
+    constexpr int kRunsPerThread = 8;
+    const auto runs = SplitByBytes(lengths, threads * kRunsPerThread);
+    std::atomic<std::size_t> nextRun{0};
+    const auto workerCount = std::min(static_cast<std::size_t>(threads), runs.size());
 
-    std::vector<RunResult> results(runs.size());
+    std::vector<RunResult> results(workerCount);
     std::atomic<bool> stop{false};
     std::mutex mutex;
     std::condition_variable ended;
-    std::size_t running = runs.size();
+    std::size_t running = workerCount;
     // Every thread reads the data section only through ReadAtShared and the index only
     // through const calls; nothing else of the component is touched until all have ended.
     const StoredSection& section = *storedData_;
     const TIndexList& items = items_;
-    auto run = [&](std::size_t r) {
-        RunResult& result = results[r];
+    auto work = [&](std::size_t worker) {
+        RunResult& result = results[worker];
         try {
             SectionWindow window;
-            for (std::size_t i = runs[r].first; i < runs[r].second && !stop.load(); ++i) {
-                const auto [offset, position] = order[i];
-                const std::optional<std::string_view> head =
-                    window.Bytes(offset, lengths[i], section.Length(),
-                                 [&section](int64_t at, char* buffer, std::size_t n) {
-                                     return section.ReadAtShared(at, buffer, n);
-                                 });
-                if (!head) {
-                    result.cutShort = true;
-                    break;
+            auto read = [&section](int64_t at, char* buffer, std::size_t n) {
+                return section.ReadAtShared(at, buffer, n);
+            };
+            for (std::size_t r; !stop.load() && (r = nextRun.fetch_add(1)) < runs.size();) {
+                for (std::size_t i = runs[r].first; i < runs[r].second && !stop.load(); ++i) {
+                    const auto [offset, position] = order[i];
+                    const std::optional<std::string_view> head =
+                        window.Bytes(offset, lengths[i], section.Length(), read);
+                    if (!head) {
+                        result.cutShort = true;
+                        break;
+                    }
+                    visit(position, *head, items.Index(position).Size);
                 }
-                visit(position, *head, items.Index(position).Size);
+                if (result.cutShort) break;
             }
         } catch (const FileSystemError&) {
             result.cutShort = true;
@@ -108,9 +116,9 @@ void TQDB::VisitItemHeadsInParallel(std::size_t maxBytes, int threads, const Hea
     std::exception_ptr waitingThrew;
     {
         std::vector<std::jthread> workers;
-        workers.reserve(runs.size());
+        workers.reserve(workerCount);
         try {
-            for (std::size_t r = 0; r < runs.size(); ++r) workers.emplace_back(run, r);
+            for (std::size_t w = 0; w < workerCount; ++w) workers.emplace_back(work, w);
             constexpr auto kWaitingInterval = std::chrono::milliseconds(10);
             std::unique_lock<std::mutex> lock(mutex);
             while (!ended.wait_for(lock, kWaitingInterval, [&] { return running == 0; })) {

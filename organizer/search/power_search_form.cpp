@@ -317,8 +317,11 @@ void TESearchForm::Scan(common::DocumentRepository& documents) {
             sincePaint.restart();
         }
     };
+    // The clock is asked only now and then while the keys go by.
+    constexpr int kKeysBetweenClockReads = 256;
+    int keysSeen = 0;
     auto passes = [&](const std::string& key) {
-        paintNowAndThen();
+        if (++keysSeen % kKeysBetweenClockReads == 0) paintNowAndThen();
         return categoryTest.Passes(key);
     };
     // The records are tested on several threads, in the order they lie in the file; only

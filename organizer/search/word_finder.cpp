@@ -64,20 +64,39 @@ bool WordFinder::OccursIn(std::string_view text) const {
     std::size_t i = 0;
 #if defined(__SSE2__)
     // Sixteen starts at a time: the word's first and last bytes filter the candidates, which
-    // are few in ordinary text, and only those are compared in full.
+    // are few in ordinary text, and only those are compared in full. Four blocks are tested
+    // together, since most hold no candidate at all.
     const __m128i first = _mm_set1_epi8(static_cast<char>(first_));
     const __m128i firstMask = _mm_set1_epi8(static_cast<char>(firstMask_));
     const __m128i last = _mm_set1_epi8(static_cast<char>(last_));
     const __m128i lastMask = _mm_set1_epi8(static_cast<char>(lastMask_));
-    for (; i + 15 <= lastStart; i += 16) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + m - 1));
-        const __m128i both = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(a, firstMask), first),
-                                           _mm_cmpeq_epi8(_mm_or_si128(b, lastMask), last));
-        for (auto bits = static_cast<unsigned>(_mm_movemask_epi8(both)); bits != 0;
+    auto candidates = [&](std::size_t at) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at + m - 1));
+        return _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(a, firstMask), first),
+                             _mm_cmpeq_epi8(_mm_or_si128(b, lastMask), last));
+    };
+    auto matchAmong = [&](std::size_t at, __m128i found) {
+        for (auto bits = static_cast<unsigned>(_mm_movemask_epi8(found)); bits != 0;
              bits &= bits - 1) {
-            if (InnerMatches(p + i + static_cast<std::size_t>(__builtin_ctz(bits)))) return true;
+            if (InnerMatches(p + at + static_cast<std::size_t>(__builtin_ctz(bits)))) return true;
         }
+        return false;
+    };
+    for (; i + 63 <= lastStart; i += 64) {
+        const __m128i c0 = candidates(i);
+        const __m128i c1 = candidates(i + 16);
+        const __m128i c2 = candidates(i + 32);
+        const __m128i c3 = candidates(i + 48);
+        const __m128i any = _mm_or_si128(_mm_or_si128(c0, c1), _mm_or_si128(c2, c3));
+        if (_mm_movemask_epi8(any) == 0) continue;
+        if (matchAmong(i, c0) || matchAmong(i + 16, c1) || matchAmong(i + 32, c2) ||
+            matchAmong(i + 48, c3)) {
+            return true;
+        }
+    }
+    for (; i + 15 <= lastStart; i += 16) {
+        if (matchAmong(i, candidates(i))) return true;
     }
 #endif
     for (; i <= lastStart; ++i) {

@@ -65,7 +65,7 @@ TEST(WordFinderTest, AgreesWithFoldingOnRandomTexts) {
     };
     for (int round = 0; round < 20000; ++round) {
         const std::string word = pick(random() % 24);
-        std::string text = pick(random() % 90);
+        std::string text = pick(random() % 200);
         if (random() % 2 == 0) {
             std::string planted = word;
             for (char& c : planted) c = random() % 2 ? common::AsciiUpper(c) : c;
