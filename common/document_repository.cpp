@@ -356,16 +356,19 @@ std::vector<std::string> DocumentRepository::Keys() {
 
 void DocumentRepository::VisitAll(
     const std::function<bool(const std::string& key)>& wanted,
-    const std::function<void(int rank, const std::string& key, std::string_view record)>& visit) {
+    const std::function<void(int rank, const std::string& key, std::string_view record)>& visit,
+    int threads, const std::function<void()>& whileWaiting) {
     UseForReading([&](store::TQDB& db) {
         if (db.Count() == 0) return;
         std::vector<std::string> keys;
         db.ListKeys(keys);
-        db.VisitItemHeads(
-            std::numeric_limits<std::size_t>::max(),
+        // The keys are only read while the visits run, from any thread.
+        db.VisitItemHeadsInParallel(
+            std::numeric_limits<std::size_t>::max(), threads,
             [&](int32_t position, std::string_view record, int64_t) {
                 visit(position, keys[static_cast<std::size_t>(position)], record);
             },
+            whileWaiting,
             [&](int32_t position) { return wanted(keys[static_cast<std::size_t>(position)]); });
     });
 }

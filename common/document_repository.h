@@ -84,10 +84,14 @@ class DocumentRepository {
     std::vector<std::string> Keys();
     // Every record whose key wanted accepts; the others are not read. Records come in the
     // order they lie in the file, each with its rank in key order, so that a search over all
-    // of them reads the file front to back once.
-    void VisitAll(const std::function<bool(const std::string& key)>& wanted,
-                  const std::function<void(int rank, const std::string& key,
-                                           std::string_view record)>& visit);
+    // of them reads the file front to back once. With threads above 1 the file may be read
+    // by that many threads at once, each its own part: visit is then called from them
+    // concurrently and must guard what it shares, while the calling thread runs whileWaiting
+    // every few milliseconds (see TQDB::VisitItemHeadsInParallel).
+    void VisitAll(
+        const std::function<bool(const std::string& key)>& wanted,
+        const std::function<void(int rank, const std::string& key, std::string_view record)>& visit,
+        int threads = 1, const std::function<void()>& whileWaiting = {});
     // The category path of every key, in key order, each once.
     std::vector<std::string> CategoryPaths();
     // Every record that carries a reminder.

@@ -46,11 +46,9 @@ class File {
     // Reads up to n bytes at the current position; fewer only at the end of the file.
     virtual std::size_t Read(void* buffer, std::size_t n) = 0;
     // Reads up to n bytes at offset in one call where the system allows, leaving the
-    // position unspecified; fewer only at the end of the file.
-    virtual std::size_t ReadAt(int64_t offset, void* buffer, std::size_t n) {
-        Seek(offset);
-        return Read(buffer, n);
-    }
+    // position as it was; fewer only at the end of the file. Safe to call from several
+    // threads at once (the store reads one file from several threads this way).
+    virtual std::size_t ReadAt(int64_t offset, void* buffer, std::size_t n) = 0;
     // Writes all n bytes at the current position (a short write throws, ENOSPC).
     virtual void Write(const void* buffer, std::size_t n) = 0;
     virtual void Seek(int64_t offset) = 0;  // absolute position

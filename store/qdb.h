@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "store/cache_list.h"
@@ -116,6 +117,18 @@ class TQDB {
     using HeadVisitor = std::function<void(int32_t position, std::string_view head, int64_t size)>;
     void VisitItemHeads(std::size_t maxBytes, const HeadVisitor& visit,
                         const std::function<bool(int32_t position)>& wanted = {});
+    // The same, with the file's plain items read by up to `threads` threads at once, each
+    // taking runs of the items in file order in turn and reading them through its own
+    // window: visit is then called from several threads at once (never for one item twice),
+    // and what it shares the caller must guard. wanted is asked on the calling thread before
+    // any read; meanwhile the calling thread calls whileWaiting (if set) every few
+    // milliseconds and nothing else. Compressed items and a file with a working data file are
+    // visited as VisitItemHeads does, on the calling thread. Errors as ReadItem; what visit
+    // or whileWaiting throws stops the reads and reaches the caller once every thread has
+    // ended.
+    void VisitItemHeadsInParallel(std::size_t maxBytes, int threads, const HeadVisitor& visit,
+                                  const std::function<void()>& whileWaiting = {},
+                                  const std::function<bool(int32_t position)>& wanted = {});
     void DeleteItem();
     void RenameItem(const std::string& newKey);
     void CompactData();
@@ -209,6 +222,10 @@ class TQDB {
     int32_t AppendOffset(int64_t size);
     void WriteStored(int32_t offset, const std::string& bytes);
     std::string ReadStored(const TIndex& index);
+    // The wanted items' (offset, position) pairs in the order they lie in the file.
+    using FileOrder = std::vector<std::pair<int64_t, int32_t>>;
+    FileOrder ItemsInFileOrder(const std::function<bool(int32_t position)>& wanted) const;
+    void VisitInFileOrder(const FileOrder& order, std::size_t maxBytes, const HeadVisitor& visit);
     void ChangeStored(TIndex& index, const std::string& bytes, int32_t flags);
 
     // Navigation helpers

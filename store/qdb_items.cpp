@@ -1,6 +1,7 @@
 // TQDB: storing, replacing, reading, deleting, renaming and compacting items.
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "store/qdb_file_error.h"
 #include "store/qdb_format.h"
 #include "store/qdb_section_copy.h"
+#include "store/section_window.h"
 #include "store/stored_key.h"
 #include "store/temp_files.h"
 
@@ -193,25 +195,30 @@ void TQDB::ReadItem(std::string& target) {
     target = std::move(contents);
 }
 
-void TQDB::VisitItemHeads(std::size_t maxBytes, const HeadVisitor& visit,
-                          const std::function<bool(int32_t position)>& wanted) {
-    CheckFile();
+TQDB::FileOrder TQDB::ItemsInFileOrder(const std::function<bool(int32_t position)>& wanted) const {
     const int32_t count = items_.KeyCount();
-    std::vector<std::pair<int64_t, int32_t>> order;
+    FileOrder order;
     order.reserve(static_cast<std::size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
         if (!wanted || wanted(i)) order.emplace_back(items_.Index(i).Offset, i);
     }
-    std::sort(order.begin(), order.end());
-    // The data section is read in large windows, each starting at the first head it serves.
-    constexpr int64_t kWindow = 1 << 20;
-    std::string window;
-    int64_t windowStart = 0;
+    // Items mostly lie in key order already: then the check is all the sorting they need.
+    if (!std::is_sorted(order.begin(), order.end())) std::sort(order.begin(), order.end());
+    return order;
+}
+
+void TQDB::VisitItemHeads(std::size_t maxBytes, const HeadVisitor& visit,
+                          const std::function<bool(int32_t position)>& wanted) {
+    CheckFile();
+    VisitInFileOrder(ItemsInFileOrder(wanted), maxBytes, visit);
+}
+
+void TQDB::VisitInFileOrder(const FileOrder& order, std::size_t maxBytes,
+                            const HeadVisitor& visit) {
+    SectionWindow window;
     std::string expanded;
     for (const auto& [offset, position] : order) {
         const TIndex& index = items_.Index(position);
-        const int64_t want = static_cast<int64_t>(
-            std::min<uint64_t>(static_cast<uint64_t>(std::max<int32_t>(index.Size, 0)), maxBytes));
         if ((index.Flags & kFlagCompressed) || dataFile_) {
             try {
                 std::string stored = ReadStored(index);
@@ -224,18 +231,13 @@ void TQDB::VisitItemHeads(std::size_t maxBytes, const HeadVisitor& visit,
             visit(position, std::string_view(expanded).substr(0, maxBytes), size);
             continue;
         }
-        if (offset < windowStart ||
-            offset + want > windowStart + static_cast<int64_t>(window.size())) {
-            if (offset < 0 || offset + want > storedData_->Length()) RaiseInvalidFile();
-            const int64_t n = std::min(std::max(kWindow, want), storedData_->Length() - offset);
-            window.resize(static_cast<std::size_t>(n));
-            windowStart = offset;
-            if (!storedData_->ReadAt(offset, window.data(), window.size())) RaiseInvalidFile();
-        }
-        visit(position,
-              std::string_view(window).substr(static_cast<std::size_t>(offset - windowStart),
-                                              static_cast<std::size_t>(want)),
-              index.Size);
+        const std::optional<std::string_view> head =
+            window.Bytes(offset, HeadLength(index.Size, maxBytes), storedData_->Length(),
+                         [this](int64_t at, char* buffer, std::size_t n) {
+                             return storedData_->ReadAt(at, buffer, n);
+                         });
+        if (!head) RaiseInvalidFile();
+        visit(position, *head, index.Size);
     }
 }
 

@@ -26,7 +26,20 @@ bool StoredSection::ReadAt(int64_t offset, void* buffer, std::size_t n) {
     if (offset < 0 || offset + static_cast<int64_t>(n) > length_) return false;
     if (n == 0) return true;
     if (!ReadRaw(start_ + offset, buffer, n)) return false;
-    if (!key_) return true;
+    Decipher(offset, buffer, n);
+    return true;
+}
+
+bool StoredSection::ReadAtShared(int64_t offset, void* buffer, std::size_t n) const {
+    if (offset < 0 || offset + static_cast<int64_t>(n) > length_) return false;
+    if (n == 0) return true;
+    if (file_.ReadAt(start_ + offset, buffer, n) != n) return false;
+    Decipher(offset, buffer, n);
+    return true;
+}
+
+void StoredSection::Decipher(int64_t offset, void* buffer, std::size_t n) const {
+    if (!key_) return;
     // The keystream restarts at every chunk boundary of the section.
     auto* bytes = static_cast<uint8_t*>(buffer);
     for (int64_t at = offset, end = offset + static_cast<int64_t>(n); at < end;) {
@@ -38,7 +51,6 @@ bool StoredSection::ReadAt(int64_t offset, void* buffer, std::size_t n) {
                        static_cast<std::size_t>(chunkLength));
         at = pieceEnd;
     }
-    return true;
 }
 
 bool StoredSection::ReadRaw(int64_t at, void* buffer, std::size_t n) {

@@ -24,6 +24,9 @@ class StoredSection {
     // range leaves the section or the file ends first (a file cut short on disk); throws
     // FileSystemError when a read fails.
     bool ReadAt(int64_t offset, void* buffer, std::size_t n);
+    // The same straight from the file, without the block of the last read: safe to call from
+    // several threads at once, as the file's ReadAt is.
+    bool ReadAtShared(int64_t offset, void* buffer, std::size_t n) const;
     // Appends the whole section, in clear, to `to` at its current position, chunk by chunk.
     // False when the file ends first.
     bool CopyTo(File& to);
@@ -31,6 +34,8 @@ class StoredSection {
   private:
     // Reads the file's bytes [at, at + n) in clear text of the file (still enciphered).
     bool ReadRaw(int64_t at, void* buffer, std::size_t n);
+    // Deciphers n bytes read at offset, when the file is protected.
+    void Decipher(int64_t offset, void* buffer, std::size_t n) const;
 
     File& file_;
     int64_t start_;

@@ -2,48 +2,10 @@
 
 #include <QString>
 #include <algorithm>
-#include <cstdint>
+#include <array>
 #include <cstring>
 
-#include "common/ascii_case.h"
 #include "common/document_key.h"
-
-namespace {
-
-// Letters A to Z folded to a to z, eight bytes at a time; every other byte (UTF-8 sequences
-// included) stays as it is.
-uint64_t FoldedWord(uint64_t x) {
-    constexpr uint64_t kOnes = 0x0101010101010101;
-    const uint64_t low7 = x & (0x7F * kOnes);
-    const uint64_t aboveZ = low7 + (0x7F - 'Z') * kOnes;  // high bit set above 'Z'
-    const uint64_t fromA = low7 + (0x80 - 'A') * kOnes;   // high bit set from 'A' on
-    const uint64_t upper = (fromA ^ aboveZ) & ~x & (0x80 * kOnes);
-    return x | (upper >> 2);  // 0x80 >> 2 is 'a' - 'A'
-}
-
-char* FoldTo(std::string_view from, char* out) {
-    std::size_t i = 0;
-    for (; i + 8 <= from.size(); i += 8, out += 8) {
-        uint64_t word;
-        std::memcpy(&word, from.data() + i, 8);
-        word = FoldedWord(word);
-        std::memcpy(out, &word, 8);
-    }
-    for (; i < from.size(); ++i) *out++ = common::AsciiLower(from[i]);
-    return out;
-}
-
-std::string FoldedCopy(std::string_view text) {
-    std::string out(text.size(), '\0');
-    FoldTo(text, out.data());
-    return out;
-}
-
-bool Occurs(const std::string& word, std::string_view text) {
-    return text.find(word) != std::string_view::npos;
-}
-
-}  // namespace
 
 std::vector<std::string> SearchWords(std::string_view words) {
     std::vector<std::string> out;
@@ -68,19 +30,19 @@ bool SearchDocument(std::string_view words, std::string_view text, SelectMode mo
 }
 
 WordTest::WordTest(std::string_view words, SelectMode mode, bool matchCase)
-    : mode_(mode),
-      matchCase_(matchCase),
-      phrase_(matchCase ? std::string(words) : FoldedCopy(words)) {
-    words_ = SearchWords(phrase_);
-    for (const std::string& word : words_) longest_ = std::max(longest_, word.size());
-    longest_ = std::max(longest_, phrase_.size());
+    : mode_(mode), phrase_(words, matchCase) {
+    for (const std::string& word : SearchWords(words)) {
+        words_.emplace_back(word, matchCase);
+        longest_ = std::max(longest_, word.size());
+    }
+    longest_ = std::max(longest_, phrase_.Size());
 }
 
 template <class Occurs>
 bool WordTest::Decide(Occurs occurs) const {
     switch (mode_) {
         case SelectMode::kExactPhrase:
-            return !phrase_.empty() && occurs(phrase_);
+            return phrase_.Size() > 0 && occurs(phrase_);
         case SelectMode::kAnd:
             return std::all_of(words_.begin(), words_.end(), occurs);
         case SelectMode::kOr:
@@ -100,25 +62,27 @@ bool WordTest::Passes(std::string_view name, std::string_view text) const {
 }
 
 bool WordTest::Passes(std::string_view name, std::string_view text, bool withName) const {
-    if (!matchCase_) {
-        // Folded once into the buffer that every document reuses; the words were folded
-        // when the test was made.
-        buffer_.resize(withName ? name.size() + 1 + text.size() : text.size());
-        char* out = buffer_.data();
-        if (withName) {
-            out = FoldTo(name, out);
-            *out++ = ' ';
-        }
-        FoldTo(text, out);
-        const std::string_view folded = buffer_;
-        return Decide([&](const std::string& word) { return Occurs(word, folded); });
+    if (!withName) {
+        return Decide([&](const WordFinder& word) { return word.OccursIn(text); });
     }
-    if (!withName) return Decide([&](const std::string& word) { return Occurs(word, text); });
-    // Case counts: the text is searched where it lies. A word that begins in the name or at
-    // the blank ends within the first bytes of the text, so it lies in this short head.
-    buffer_.assign(name).append(" ").append(text.substr(0, longest_ > 0 ? longest_ - 1 : 0));
+    // The text is searched where it lies. A word that begins in the name or at the blank
+    // ends within the first bytes of the text, so it lies in this short head, which a name
+    // of a key's length and ordinary words keep on the stack.
+    const std::string_view textHead = text.substr(0, longest_ > 0 ? longest_ - 1 : 0);
+    const std::size_t headSize = name.size() + 1 + textHead.size();
+    std::array<char, 512> onStack;
+    std::string onHeap;
+    char* head = onStack.data();
+    if (headSize > onStack.size()) {
+        onHeap.resize(headSize);
+        head = onHeap.data();
+    }
+    std::memcpy(head, name.data(), name.size());
+    head[name.size()] = ' ';
+    std::memcpy(head + name.size() + 1, textHead.data(), textHead.size());
+    const std::string_view joined(head, headSize);
     return Decide(
-        [&](const std::string& word) { return Occurs(word, buffer_) || Occurs(word, text); });
+        [&](const WordFinder& word) { return word.OccursIn(joined) || word.OccursIn(text); });
 }
 
 std::size_t CharacterCount(std::string_view text) {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "organizer/search/word_finder.h"
+
 enum class SelectMode { kExactPhrase = 0, kAnd = 1, kOr = 2, kNot = 3 };
 
 // The blank-separated words up to the first empty one: two blanks in a row end the list and
@@ -20,9 +22,8 @@ bool FindWords(std::string_view words, std::string_view text, bool all);
 // Case-insensitive (letters A to Z) unless matchCase. An empty phrase matches nothing.
 bool SearchDocument(std::string_view words, std::string_view text, SelectMode mode, bool matchCase);
 
-// The words test with the words prepared once for many texts. Without regard to case, the
-// words are folded once and each text is folded into a buffer that every text reuses; with
-// regard to case, the text is searched where it lies.
+// The words test with the words prepared once for many texts, each text searched where it
+// lies. Passes is safe to call from several threads at once.
 class WordTest {
   public:
     WordTest(std::string_view words, SelectMode mode, bool matchCase);
@@ -37,11 +38,9 @@ class WordTest {
     bool Decide(Occurs occurs) const;
 
     SelectMode mode_;
-    bool matchCase_;
-    std::string phrase_;
-    std::vector<std::string> words_;
+    WordFinder phrase_;
+    std::vector<WordFinder> words_;
     std::size_t longest_ = 0;
-    mutable std::string buffer_;
 };
 
 // The length of a document text in characters, as the editor shows it (a line end counts

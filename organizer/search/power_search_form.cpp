@@ -15,7 +15,10 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <algorithm>
+#include <mutex>
 #include <stdexcept>
+#include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -53,6 +56,23 @@ QDate StoredDate(const std::string& line) {
 }
 
 using platform::WaitCursor;
+
+// A document that passed every test, as a thread of the scan found it.
+struct SearchHit {
+    int rank;  // in key order
+    std::string name;
+    std::string category;  // as shown
+    std::string created;   // header lines, as stored
+    std::string modified;
+    std::size_t characters;
+};
+
+// Reading and testing the records shares out well over a few cores; more only contend for
+// the memory bus.
+int SearchThreads() {
+    constexpr unsigned kMostThreads = 4;
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads));
+}
 
 }  // namespace
 
@@ -287,8 +307,6 @@ void TESearchForm::Scan(common::DocumentRepository& documents) {
         std::optional<common::DateTime> value = common::ValueTextToDateTime(line);
         return QString::fromStdString(value ? dateText_.Format(*value) : std::string());
     };
-    PZListView1->setUpdatesEnabled(false);
-    const common::ScopeExit updatesOn([this] { PZListView1->setUpdatesEnabled(true); });
     // The windows are repainted now and then during a long scan; user input waits, so no
     // command runs inside the search (the database's busy count holds back the rest).
     QElapsedTimer sincePaint;
@@ -299,47 +317,60 @@ void TESearchForm::Scan(common::DocumentRepository& documents) {
             sincePaint.restart();
         }
     };
+    // The clock is asked only now and then while the keys go by.
+    constexpr int kKeysBetweenClockReads = 256;
+    int keysSeen = 0;
     auto passes = [&](const std::string& key) {
-        paintNowAndThen();
+        if (++keysSeen % kKeysBetweenClockReads == 0) paintNowAndThen();
         return categoryTest.Passes(key);
     };
-    // The records come in the order they lie in the file; the hits are listed in key order.
-    std::vector<std::pair<int, QTreeWidgetItem*>> hits;
-    const common::ScopeExit dropUnlisted([&hits] {
-        for (auto& hit : hits) delete hit.second;
-    });
-    documents.VisitAll(passes, [&](int rank, const std::string& key, std::string_view value) {
-        paintNowAndThen();
+    // The records are tested on several threads, in the order they lie in the file; only
+    // the list of hits is shared. The rows are made here afterwards, in key order.
+    std::mutex hitsMutex;
+    std::vector<SearchHit> hits;
+    auto test = [&](int rank, const std::string& key, std::string_view value) {
         common::DocumentRecordView record;
         try {
             record = common::ViewDocumentRecord(value);
         } catch (const common::EDamagedRecord&) {
             return;  // nothing of it can be searched
         }
-        const std::string name = common::DocumentNameOfKey(key);
+        std::string name = common::DocumentNameOfKey(key);
         if (!wordTest.Passes(name, record.text)) return;
         const std::vector<std::string> lines = common::SplitHeaderLines(record.header);
-        const std::string modified = common::HeaderLineAt(lines, common::kHeaderModified);
-        const std::string created = common::HeaderLineAt(lines, common::kHeaderCreated);
-        if (dateTest.NeedsDates() && !dateTest.Passes(StoredDate(created), StoredDate(modified))) {
+        SearchHit hit{rank,
+                      std::move(name),
+                      common::CategoryPathForDisplay(common::CategoryPathOfKey(key)),
+                      common::HeaderLineAt(lines, common::kHeaderCreated),
+                      common::HeaderLineAt(lines, common::kHeaderModified),
+                      0};
+        if (dateTest.NeedsDates() &&
+            !dateTest.Passes(StoredDate(hit.created), StoredDate(hit.modified))) {
             return;
         }
-        auto* row = new QTreeWidgetItem;
-        hits.emplace_back(rank, row);
-        row->setText(0, QString::fromStdString(name));
-        row->setText(1, QString::fromStdString(
-                            common::CategoryPathForDisplay(common::CategoryPathOfKey(key))));
-        row->setText(2, shownDate(created));
-        row->setText(3, shownDate(modified));
-        row->setText(4, QString::number(CharacterCount(record.text)));
-        row->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
-    });
+        hit.characters = CharacterCount(record.text);
+        const std::lock_guard<std::mutex> lock(hitsMutex);
+        hits.push_back(std::move(hit));
+    };
+    documents.VisitAll(passes, test, SearchThreads(), paintNowAndThen);
     std::sort(hits.begin(), hits.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+              [](const SearchHit& a, const SearchHit& b) { return a.rank < b.rank; });
     QList<QTreeWidgetItem*> rows;
     rows.reserve(static_cast<qsizetype>(hits.size()));
-    for (auto& hit : hits) rows.append(std::exchange(hit.second, nullptr));
-    PZListView1->addTopLevelItems(rows);
+    const common::ScopeExit dropUnlisted([&rows] { qDeleteAll(rows); });
+    for (const SearchHit& hit : hits) {
+        auto* row = new QTreeWidgetItem;
+        rows.append(row);
+        row->setText(0, QString::fromStdString(hit.name));
+        row->setText(1, QString::fromStdString(hit.category));
+        row->setText(2, shownDate(hit.created));
+        row->setText(3, shownDate(hit.modified));
+        row->setText(4, QString::number(hit.characters));
+        row->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    PZListView1->setUpdatesEnabled(false);
+    const common::ScopeExit updatesOn([this] { PZListView1->setUpdatesEnabled(true); });
+    PZListView1->addTopLevelItems(std::exchange(rows, {}));
 }
 
 void TESearchForm::PZListView1DblClick() {

@@ -84,6 +84,9 @@ class FaultInjectionEnv : public FileEnv {
         FaultFile(FaultInjectionEnv& env, std::unique_ptr<File> file, std::string path)
             : env_(env), file_(std::move(file)), path_(std::move(path)) {}
         std::size_t Read(void* buffer, std::size_t n) override { return file_->Read(buffer, n); }
+        std::size_t ReadAt(int64_t offset, void* buffer, std::size_t n) override {
+            return file_->ReadAt(offset, buffer, n);
+        }
         void Write(const void* buffer, std::size_t n) override {
             if (env_.writeBudget_) {
                 int64_t& budget = *env_.writeBudget_;

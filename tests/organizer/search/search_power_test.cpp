@@ -10,6 +10,7 @@
 
 #include "../../fileio/fault_injection_env.h"
 #include "../organizer_fixture.h"
+#include "common/convert_error.h"
 #include "common/ini_file.h"
 #include "organizer/editor/memo_edit.h"
 #include "organizer/search/power_search.h"
@@ -313,6 +314,26 @@ TEST_F(PowerSearchTest, DateOptionsLimitTheHits) {
     In<QRadioButton>("AllFilesRadio").click();
     EXPECT_FALSE(In<QDateEdit>("FromDate").isEnabled());
     EXPECT_EQ(SearchFor("e", "*ALL*").size(), 5u);
+}
+
+// The records are tested on several threads: a date that is no number still stops the search
+// with its message, and the count shown is of the rows listed.
+TEST_F(PowerSearchTest, ADateThatIsNoNumberStopsTheSearchWithItsMessage) {
+    StoreSample();
+    StoreRecords({{"Work_Bad", common::EncodeDocumentRecord(
+                                   "Bad\r\n\r\nyesterday\r\nyesterday\r\n0|\r\n0\r\n0", "red")}});
+    Start();
+    OpenSearch();
+    In<QRadioButton>("DayRadio").click();
+    In<QLineEdit>("FindText").setText("red");
+    In<QComboBox>("SearchCategory").setEditText("*ALL*");
+    try {
+        search_->FindBtnClick();
+        FAIL() << "searched past a date that is no number";
+    } catch (const common::EConvertError& e) {
+        EXPECT_EQ(std::string(e.what()), "'yesterday' is not a valid floating point value");
+    }
+    EXPECT_EQ(search_->StatusText(), QString::number(Hits().size()) + " Document(s) found.");
 }
 
 TEST_F(PowerSearchTest, OpeningAHitSavesTheOpenDocumentListsItsCategoryAndOpensIt) {
