@@ -45,6 +45,22 @@ std::vector<std::string> SplitHeaderLines(std::string_view header) {
     return lines;
 }
 
+std::string_view HeaderLineView(std::string_view header, int index) {
+    if (index < 0) return {};
+    std::size_t pos = 0;
+    for (int line = 0; pos < header.size(); ++line) {
+        const std::size_t brk = header.find_first_of("\r\n", pos);
+        if (line == index) {
+            return header.substr(
+                pos, brk == std::string_view::npos ? std::string_view::npos : brk - pos);
+        }
+        if (brk == std::string_view::npos) break;
+        pos = brk + 1;
+        if (header[brk] == '\r' && pos < header.size() && header[pos] == '\n') ++pos;
+    }
+    return {};
+}
+
 std::string HeaderLineAt(const std::vector<std::string>& lines, int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= lines.size()) return std::string();
     return lines[static_cast<std::size_t>(index)];

@@ -48,6 +48,9 @@ std::string BuildHeaderText(const DocumentHeader& header);
 std::vector<std::string> SplitHeaderLines(std::string_view header);
 // The line at index, or the empty text when the header is shorter.
 std::string HeaderLineAt(const std::vector<std::string>& lines, int index);
+// The line at index of the header itself, where it lies in it, as SplitHeaderLines and
+// HeaderLineAt would give it, for a reader of one line of many headers.
+std::string_view HeaderLineView(std::string_view header, int index);
 
 // "3:0,12:5," for bookmark 0 on line 3 and bookmark 5 on line 12; empty when none is set.
 std::string FormatBookmarks(const Bookmarks& bookmarks);

@@ -17,7 +17,7 @@
 namespace common {
 namespace {
 
-bool Blank(const std::string& text) {
+bool Blank(std::string_view text) {
     return text.find_first_not_of(' ') == std::string::npos;
 }
 
@@ -386,14 +386,14 @@ std::vector<std::string> DocumentRepository::CategoryPaths() {
 
 std::vector<ReminderEntry> DocumentRepository::Reminders() {
     // Only each record's header is wanted, which its first bytes hold but for a header of
-    // unusual length: start-up then reads the file front to back once and parses a few
-    // hundred bytes of each document, not its text.
+    // unusual length: start-up then reads the file front to back once and looks at one line
+    // of a few hundred bytes of each document, copying nothing but the reminders found.
     constexpr std::size_t kHeadBytes = 512;
     std::vector<std::pair<int32_t, ReminderEntry>> found;
     UseForReading([&](store::TQDB& db) {
         std::string whole;
         db.VisitItemHeads(kHeadBytes, [&](int32_t position, std::string_view head, int64_t size) {
-            std::vector<std::string> lines;
+            std::string_view reminder;
             try {
                 std::optional<std::string_view> header =
                     HeaderFromHead(head, static_cast<std::size_t>(size));
@@ -402,12 +402,13 @@ std::vector<ReminderEntry> DocumentRepository::Reminders() {
                     db.ReadItem(whole);
                     header = ViewDocumentRecord(whole).header;
                 }
-                lines = SplitHeaderLines(*header);
+                reminder = HeaderLineView(*header, kHeaderReminder);
             } catch (const EDamagedRecord&) {
                 // A damaged record carries no reminder that could be trusted.
             }
-            const std::string reminder = HeaderLineAt(lines, kHeaderReminder);
-            if (!Blank(reminder)) found.push_back({position, {db.KeyAt(position), reminder}});
+            if (!Blank(reminder)) {
+                found.push_back({position, {db.KeyAt(position), std::string(reminder)}});
+            }
         });
     });
     std::sort(found.begin(), found.end(),

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "store/index_record.h"
 #include "store/qdb_string_list.h"
@@ -14,6 +16,9 @@ class TIndexList : public TKeyList<TIndex> {
   public:
     TIndexList() = default;
     int32_t AddIndex(std::string_view key, const TIndex& index) { return AddKey(key, index); }
+    int32_t AddIndexMoved(std::string&& key, const TIndex& index) {
+        return AddKeyMoved(std::move(key), index);
+    }
     TIndex& Index(int32_t position) { return KeyObject(position); }
     const TIndex& Index(int32_t position) const { return KeyObject(position); }
     void DeleteIndex(int32_t position) { DeleteKey(position); }

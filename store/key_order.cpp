@@ -5,7 +5,9 @@
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -60,7 +62,13 @@ int Sign(int v) {
 bool IsWellFormedUtf8(std::string_view s) {
     const auto* p = reinterpret_cast<const uint8_t*>(s.data());
     const auto n = static_cast<int32_t>(s.size());
-    for (int32_t i = 0; i < n;) {
+    int32_t i = 0;
+    // Most keys are plain ASCII: eight bytes at a time up to the first that is not.
+    for (uint64_t word = 0; i + 8 <= n; i += 8) {
+        std::memcpy(&word, p + i, sizeof word);
+        if ((word & 0x8080808080808080ULL) != 0) break;
+    }
+    while (i < n) {
         if (p[i] < 0x80) {
             ++i;
             continue;

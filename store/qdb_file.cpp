@@ -71,7 +71,13 @@ ChunkTransform CipherTransform(const std::optional<PasswordKey>& key) {
 // Whether two entries' stored bytes overlap. A file written by this engine never has such
 // entries; a damaged one may, and readers still get every item from it.
 bool StoredRangesOverlap(std::vector<std::pair<int32_t, int32_t>>& ranges) {
-    std::sort(ranges.begin(), ranges.end());
+    // Entries written in key order mostly lie in falling or rising offset order; only a file
+    // of another order needs the sort.
+    if (std::is_sorted(ranges.rbegin(), ranges.rend())) {
+        std::reverse(ranges.begin(), ranges.end());
+    } else if (!std::is_sorted(ranges.begin(), ranges.end())) {
+        std::sort(ranges.begin(), ranges.end());
+    }
     int64_t end = 0;
     for (const auto& [offset, size] : ranges) {
         if (offset < end) return true;
@@ -241,6 +247,9 @@ void TQDB::LoadIndex() {
         StartProgress(count, TProgressOrigin::kIndexLoad);
         std::vector<LoadedEntry> items;
         std::vector<std::pair<int32_t, int32_t>> ranges;  // offset and size of every entry
+        // The count is bounded by the section's length, which the file holds.
+        items.reserve(static_cast<std::size_t>(count));
+        ranges.reserve(static_cast<std::size_t>(count));
         for (int32_t i = 1; i <= count; ++i) {
             LoadedEntry e;
             if (!reader.ReadText(e.key) || !reader.ReadInt32(e.index.Offset) ||
@@ -282,7 +291,7 @@ void TQDB::LoadIndex() {
         }
         items_.ReserveKeys(static_cast<int32_t>(items.size()));
         items_.SetSorted(false);
-        for (const LoadedEntry& e : items) items_.AddIndex(e.key, e.index);
+        for (LoadedEntry& e : items) items_.AddIndexMoved(std::move(e.key), e.index);
         items_.SetSorted(true);
 
         currentIndex_ = 0;

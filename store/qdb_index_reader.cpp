@@ -48,24 +48,22 @@ bool IndexSectionReader::ReadInt32(int32_t& value) {
 }
 
 bool IndexSectionReader::ReadText(std::string& text) {
-    std::string collected;
-    auto keep = [&collected](const char* from, std::size_t n) {
-        collected.append(from, std::min(n, kKept - std::min(collected.size(), kKept)));
-    };
+    // The key is taken straight into text: one allocation for a key of the usual length.
+    text.clear();
     for (;;) {
         const char* start = buffer_.data() + cursor_;
         const std::size_t available = valid_ - cursor_;
         const auto* nul = static_cast<const char*>(std::memchr(start, 0, available));
+        const std::size_t n = nul != nullptr ? static_cast<std::size_t>(nul - start) : available;
+        text.append(start, std::min(n, kKept - std::min(text.size(), kKept)));
         if (nul != nullptr) {
-            keep(start, static_cast<std::size_t>(nul - start));
-            cursor_ += static_cast<std::size_t>(nul - start) + 1;
+            cursor_ += n + 1;
             break;
         }
-        keep(start, available);
         cursor_ = valid_;
         if (!Refill()) return false;
     }
-    text = CutUtf8(collected, qdbformat::kMaxKeyBytes);
+    text.resize(CutUtf8Length(text, qdbformat::kMaxKeyBytes));
     return true;
 }
 

@@ -54,9 +54,27 @@ template <class Object>
 int32_t TKeyList<Object>::AddKey(std::string_view key, Object object) {
     int32_t position = entries_.Count();
     if (sorted_ && FindKey(key, position)) throw EQDBListError(msg::kDuplicateKeys);
+    std::string text;
+    try {
+        text.assign(key);
+    } catch (const std::bad_alloc&) {
+        throw EQDBListError(msg::kNoMemory);
+    }
+    return InsertEntry(position, std::move(text), std::move(object));
+}
+
+template <class Object>
+int32_t TKeyList<Object>::AddKeyMoved(std::string&& key, Object object) {
+    int32_t position = entries_.Count();
+    if (sorted_ && FindKey(key, position)) throw EQDBListError(msg::kDuplicateKeys);
+    return InsertEntry(position, std::move(key), std::move(object));
+}
+
+template <class Object>
+int32_t TKeyList<Object>::InsertEntry(int32_t position, std::string&& key, Object object) {
     Entry* entry = nullptr;
     try {
-        entry = new Entry{std::string(key), std::move(object)};
+        entry = new Entry{std::move(key), std::move(object)};
     } catch (const std::bad_alloc&) {
         throw EQDBListError(msg::kNoMemory);
     }

@@ -27,6 +27,8 @@ class TKeyList {
     // Sorted: inserts in key order, raising EQDBListError "Duplicate keys are not allowed"
     // for a key already held. Unsorted: appends. Returns the position.
     int32_t AddKey(std::string_view key, Object object);
+    // The same, taking the key's text over rather than copying it.
+    int32_t AddKeyMoved(std::string&& key, Object object);
     // Binary search; position is the equal key's or where the key would be inserted.
     bool FindKey(std::string_view key, int32_t& position) const;
     // A pointer object is not freed.
@@ -53,6 +55,7 @@ class TKeyList {
         Object object;
     };
     Entry* EntryAt(int32_t position) const { return static_cast<Entry*>(entries_.GetAt(position)); }
+    int32_t InsertEntry(int32_t position, std::string&& key, Object object);
 
     bool caseSensitive_ = false;
     TQDBList entries_;

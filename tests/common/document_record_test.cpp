@@ -135,6 +135,10 @@ TEST_P(SplitHeaderTest, SplitsIntoLines) {
     // Lines past the end read as empty, so 6- and 7-line headers load like full ones.
     EXPECT_EQ(HeaderLineAt(lines, kHeaderBookmarks), lines.size() > 8 ? lines[8] : "");
     EXPECT_EQ(HeaderLineAt(lines, -1), "");
+    // The single-line reader gives the same line at every index, past the end included.
+    for (int i = -1; i <= static_cast<int>(lines.size()) + 1; ++i) {
+        EXPECT_EQ(HeaderLineView(GetParam().header, i), HeaderLineAt(lines, i)) << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -146,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"N\r\n\r\n1\r\n2\r\n0|\r\n3\r\n4\r\n9\r\n1:1,\r\n",
                                 {"N", "", "1", "2", "0|", "3", "4", "9", "1:1,"}},
                       // Other line ends and a missing last one.
-                      SplitCase{"a\nb\rc\r\n\nd", {"a", "b", "c", "", "d"}}));
+                      SplitCase{"a\nb\rc\r\n\nd", {"a", "b", "c", "", "d"}},
+                      SplitCase{"\r\r\n\n\r", {"", "", "", ""}}));
 
 TEST(BookmarksTest, FormatsSetBookmarksInRisingNumber) {
     Bookmarks marks;
