@@ -1,24 +1,26 @@
 #include "store/key_order.h"
 
+#include <unicode/coleitr.h>
 #include <unicode/coll.h>
 #include <unicode/locid.h>
+#include <unicode/tblcoll.h>
+#include <unicode/ucol.h>
 #include <unicode/unistr.h>
+#include <unicode/uset.h>
+#include <unicode/usetiter.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <mutex>
+#include <vector>
 
 namespace store {
 
 namespace {
-
-struct Collators {
-    std::unique_ptr<icu::Collator> insensitive;  // secondary strength
-    std::unique_ptr<icu::Collator> sensitive;    // tertiary strength
-};
 
 std::unique_ptr<icu::Collator> MakeCollator(const icu::Locale& locale,
                                             icu::Collator::ECollationStrength strength) {
@@ -31,19 +33,6 @@ std::unique_ptr<icu::Collator> MakeCollator(const icu::Locale& locale,
     if (!c) throw std::runtime_error("no collation available for key order");
     c->setStrength(strength);
     return c;
-}
-
-// Made once per process: the locale does not change while a program runs, and making a
-// collator costs far more than a comparison.
-const Collators& GetCollators() {
-    static const Collators collators = [] {
-        const std::string name = CollationLocaleFromEnvironment();
-        const icu::Locale locale =
-            name.empty() ? icu::Locale::getRoot() : icu::Locale::createCanonical(name.c_str());
-        return Collators{MakeCollator(locale, icu::Collator::SECONDARY),
-                         MakeCollator(locale, icu::Collator::TERTIARY)};
-    }();
-    return collators;
 }
 
 std::string FoldCase(std::string_view s) {
@@ -135,10 +124,133 @@ std::string CollationLocaleFromEnvironment() {
     return value;
 }
 
-int CompareKeys(std::string_view a, std::string_view b, bool caseSensitive) {
-    const Collators& c = GetCollators();
+namespace {
+
+// rank[byte]: 0 for a byte whose character the collation does not weigh on its own, else
+// 1 + the rank of the character's primary weight among those of the other such characters.
+using PrimaryRanks = std::array<uint8_t, 256>;
+
+// Marks every ASCII character that can take part in one of the set's sequences within a key
+// made only of ASCII characters: the single characters, and those of every sequence made
+// only of ASCII characters (one holding another character never matches inside such a key).
+void MarkAsciiOf(const icu::UnicodeSet& set, std::array<bool, 128>& out) {
+    icu::UnicodeSetIterator it(set);
+    while (it.next()) {
+        if (it.isString()) {
+            const icu::UnicodeString& text = it.getString();
+            bool ascii = true;
+            for (int32_t i = 0; i < text.length() && ascii; ++i) ascii = text.charAt(i) < 0x80;
+            if (!ascii) continue;
+            for (int32_t i = 0; i < text.length(); ++i) out[text.charAt(i)] = true;
+        } else if (it.getCodepoint() < 0x80) {
+            out[static_cast<std::size_t>(it.getCodepoint())] = true;
+        }
+    }
+}
+
+// The printable ASCII characters for which the order of two keys made of them follows from
+// their primary weights one by one: each is one collation element with a primary weight of
+// its own, takes part in no contraction, prefix or expansion that can match within such keys,
+// and the collation neither reads digits as numbers nor passes over punctuation. Where anything
+// here is not so, the character is left out (and keys holding it go to the collator).
+PrimaryRanks RanksOf(const icu::Collator& coll) {
+    PrimaryRanks ranks{};
+    const auto* rules = dynamic_cast<const icu::RuleBasedCollator*>(&coll);
+    if (rules == nullptr) return ranks;
     UErrorCode status = U_ZERO_ERROR;
-    const icu::Collator& coll = caseSensitive ? *c.sensitive : *c.insensitive;
+    const bool numeric = coll.getAttribute(UCOL_NUMERIC_COLLATION, status) == UCOL_ON;
+    const bool shifted = coll.getAttribute(UCOL_ALTERNATE_HANDLING, status) == UCOL_SHIFTED;
+    if (U_FAILURE(status) || numeric || shifted) return ranks;
+
+    std::array<bool, 128> excluded{};
+    icu::UnicodeSet contractions;
+    icu::UnicodeSet expansions;
+    ucol_getContractionsAndExpansions(rules->toUCollator(), contractions.toUSet(),
+                                      expansions.toUSet(), true, &status);
+    if (U_FAILURE(status)) return ranks;
+    MarkAsciiOf(contractions, excluded);
+    MarkAsciiOf(expansions, excluded);
+
+    std::vector<char16_t> weighed;
+    for (char16_t c = 0x20; c < 0x7F; ++c) {
+        if (excluded[c]) continue;
+        std::unique_ptr<icu::CollationElementIterator> it(
+            rules->createCollationElementIterator(icu::UnicodeString(c)));
+        if (!it) continue;
+        status = U_ZERO_ERROR;
+        const int32_t first = it->next(status);
+        const int32_t second = it->next(status);
+        if (U_FAILURE(status) || first == icu::CollationElementIterator::NULLORDER ||
+            second != icu::CollationElementIterator::NULLORDER ||
+            icu::CollationElementIterator::primaryOrder(first) == 0) {
+            continue;
+        }
+        weighed.push_back(c);
+    }
+
+    // Ranked by the collation itself at primary strength, so that any reordering of groups
+    // that it applies is followed.
+    std::unique_ptr<icu::Collator> primary(coll.clone());
+    if (!primary) return ranks;
+    primary->setStrength(icu::Collator::PRIMARY);
+    auto cmp = [&primary](char16_t x, char16_t y) {
+        UErrorCode st = U_ZERO_ERROR;
+        return primary->compare(icu::UnicodeString(x), icu::UnicodeString(y), st);
+    };
+    std::sort(weighed.begin(), weighed.end(),
+              [&cmp](char16_t x, char16_t y) { return cmp(x, y) == UCOL_LESS; });
+    uint8_t rank = 0;
+    for (std::size_t i = 0; i < weighed.size(); ++i) {
+        if (i == 0 || cmp(weighed[i - 1], weighed[i]) != UCOL_EQUAL) ++rank;
+        ranks[weighed[i]] = rank;
+    }
+    return ranks;
+}
+
+}  // namespace
+
+struct KeyCollation::Parts {
+    std::unique_ptr<icu::Collator> insensitive;  // secondary strength
+    std::unique_ptr<icu::Collator> sensitive;    // tertiary strength
+    PrimaryRanks ranks;
+};
+
+KeyCollation::KeyCollation(const std::string& locale) : parts_(std::make_unique<Parts>()) {
+    const icu::Locale loc =
+        locale.empty() ? icu::Locale::getRoot() : icu::Locale::createCanonical(locale.c_str());
+    parts_->insensitive = MakeCollator(loc, icu::Collator::SECONDARY);
+    parts_->sensitive = MakeCollator(loc, icu::Collator::TERTIARY);
+    parts_->ranks = RanksOf(*parts_->sensitive);
+}
+
+KeyCollation::~KeyCollation() = default;
+
+std::optional<int> KeyCollation::ByteOrder(std::string_view a, std::string_view b) const {
+    const PrimaryRanks& ranks = parts_->ranks;
+    auto rank = [&ranks](char c) { return ranks[static_cast<unsigned char>(c)]; };
+    int verdict = 0;
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const uint8_t ra = rank(a[i]);
+        const uint8_t rb = rank(b[i]);
+        if (ra == 0 || rb == 0) return std::nullopt;
+        if (verdict == 0 && ra != rb) verdict = ra < rb ? -1 : 1;
+    }
+    // Every character of both keys must be one weighed alone, the rest of the longer too.
+    const std::string_view rest = a.size() > common ? a.substr(common) : b.substr(common);
+    for (const char c : rest) {
+        if (rank(c) == 0) return std::nullopt;
+    }
+    // Equal weights up to the end of the shorter key: the shorter sorts first.
+    if (verdict == 0 && a.size() != b.size()) verdict = a.size() < b.size() ? -1 : 1;
+    if (verdict == 0) return std::nullopt;  // differ at most in case: the collator decides
+    return verdict;
+}
+
+int KeyCollation::CompareByCollator(std::string_view a, std::string_view b,
+                                    bool caseSensitive) const {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Collator& coll = caseSensitive ? *parts_->sensitive : *parts_->insensitive;
     if (!IsWellFormedUtf8(a) || !IsWellFormedUtf8(b)) {
         return CompareDecoded(a, b, coll, caseSensitive);
     }
@@ -148,6 +260,18 @@ int CompareKeys(std::string_view a, std::string_view b, bool caseSensitive) {
     if (U_SUCCESS(status) && r != UCOL_EQUAL) return r == UCOL_LESS ? -1 : 1;
     if (caseSensitive) return Sign(a.compare(b));
     return Sign(FoldCase(a).compare(FoldCase(b)));
+}
+
+int KeyCollation::Compare(std::string_view a, std::string_view b, bool caseSensitive) const {
+    if (const std::optional<int> r = ByteOrder(a, b)) return *r;
+    return CompareByCollator(a, b, caseSensitive);
+}
+
+int CompareKeys(std::string_view a, std::string_view b, bool caseSensitive) {
+    // Made once per process: the locale does not change while a program runs, and making a
+    // collator costs far more than a comparison.
+    static const KeyCollation user(CollationLocaleFromEnvironment());
+    return user.Compare(a, b, caseSensitive);
 }
 
 }  // namespace store
