@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <mutex>
 #include <set>
 #include <type_traits>
 #include <utility>
@@ -391,25 +392,41 @@ std::vector<ReminderEntry> DocumentRepository::Reminders() {
     constexpr std::size_t kHeadBytes = 512;
     std::vector<std::pair<int32_t, ReminderEntry>> found;
     UseForReading([&](store::TQDB& db) {
-        std::string whole;
+        std::vector<int32_t> longHeaders;  // records whose header passes their first bytes
+        // A header is looked at where it lies; only what is kept is guarded, as the heads may
+        // come from several readers at once.
+        std::mutex keep;
         db.VisitItemHeads(kHeadBytes, [&](int32_t position, std::string_view head, int64_t size) {
             std::string_view reminder;
             try {
-                std::optional<std::string_view> header =
+                const std::optional<std::string_view> header =
                     HeaderFromHead(head, static_cast<std::size_t>(size));
                 if (!header) {
-                    db.SetCurrentIndex(position);
-                    db.ReadItem(whole);
-                    header = ViewDocumentRecord(whole).header;
+                    const std::lock_guard<std::mutex> hold(keep);
+                    longHeaders.push_back(position);
+                    return;
                 }
                 reminder = HeaderLineView(*header, kHeaderReminder);
             } catch (const EDamagedRecord&) {
-                // A damaged record carries no reminder that could be trusted.
+                return;  // a damaged record carries no reminder that could be trusted
             }
-            if (!Blank(reminder)) {
-                found.push_back({position, {db.KeyAt(position), std::string(reminder)}});
-            }
+            if (Blank(reminder)) return;
+            const std::lock_guard<std::mutex> hold(keep);
+            found.push_back({position, {{}, std::string(reminder)}});
         });
+        std::string whole;
+        for (const int32_t position : longHeaders) {
+            db.SetCurrentIndex(position);
+            db.ReadItem(whole);
+            try {
+                const std::string_view reminder =
+                    HeaderLineView(ViewDocumentRecord(whole).header, kHeaderReminder);
+                if (!Blank(reminder)) found.push_back({position, {{}, std::string(reminder)}});
+            } catch (const EDamagedRecord&) {
+                // As above: no reminder.
+            }
+        }
+        for (auto& [position, entry] : found) entry.key = db.KeyAt(position);
     });
     std::sort(found.begin(), found.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -228,23 +228,19 @@ KeyCollation::~KeyCollation() = default;
 std::optional<int> KeyCollation::ByteOrder(std::string_view a, std::string_view b) const {
     const PrimaryRanks& ranks = parts_->ranks;
     auto rank = [&ranks](char c) { return ranks[static_cast<unsigned char>(c)]; };
-    int verdict = 0;
-    const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common; ++i) {
-        const uint8_t ra = rank(a[i]);
-        const uint8_t rb = rank(b[i]);
-        if (ra == 0 || rb == 0) return std::nullopt;
-        if (verdict == 0 && ra != rb) verdict = ra < rb ? -1 : 1;
+    // Every character of both keys must be one weighed alone.
+    auto weighed = [&rank](std::string_view key) {
+        return std::all_of(key.begin(), key.end(), [&rank](char c) { return rank(c) != 0; });
+    };
+    if (!weighed(a) || !weighed(b)) return std::nullopt;
+    auto [x, y] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    for (; x != a.end() && y != b.end(); ++x, ++y) {
+        if (rank(*x) != rank(*y)) return rank(*x) < rank(*y) ? -1 : 1;
     }
-    // Every character of both keys must be one weighed alone, the rest of the longer too.
-    const std::string_view rest = a.size() > common ? a.substr(common) : b.substr(common);
-    for (const char c : rest) {
-        if (rank(c) == 0) return std::nullopt;
-    }
-    // Equal weights up to the end of the shorter key: the shorter sorts first.
-    if (verdict == 0 && a.size() != b.size()) verdict = a.size() < b.size() ? -1 : 1;
-    if (verdict == 0) return std::nullopt;  // differ at most in case: the collator decides
-    return verdict;
+    // Equal weights up to the end of the shorter key: the shorter sorts first. Keys of equal
+    // weights throughout differ at most in case, which the collator decides.
+    if (a.size() == b.size()) return std::nullopt;
+    return a.size() < b.size() ? -1 : 1;
 }
 
 int KeyCollation::CompareByCollator(std::string_view a, std::string_view b,
