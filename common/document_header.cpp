@@ -49,12 +49,10 @@ std::string_view HeaderLineView(std::string_view header, int index) {
     if (index < 0) return {};
     std::size_t pos = 0;
     for (int line = 0; pos < header.size(); ++line) {
-        const std::size_t brk = header.find_first_of("\r\n", pos);
-        if (line == index) {
-            return header.substr(
-                pos, brk == std::string_view::npos ? std::string_view::npos : brk - pos);
-        }
-        if (brk == std::string_view::npos) break;
+        std::size_t brk = pos;
+        while (brk < header.size() && header[brk] != '\r' && header[brk] != '\n') ++brk;
+        if (line == index) return header.substr(pos, brk - pos);
+        if (brk == header.size()) break;
         pos = brk + 1;
         if (header[brk] == '\r' && pos < header.size() && header[pos] == '\n') ++pos;
     }
