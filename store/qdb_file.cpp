@@ -247,9 +247,13 @@ void TQDB::LoadIndex() {
         StartProgress(count, TProgressOrigin::kIndexLoad);
         std::vector<LoadedEntry> items;
         std::vector<std::pair<int32_t, int32_t>> ranges;  // offset and size of every entry
-        // The count is bounded by the section's length, which the file holds.
-        items.reserve(static_cast<std::size_t>(count));
-        ranges.reserve(static_cast<std::size_t>(count));
+        // Room for the count the file gives (bounded by the section's length); reserving only
+        // saves regrowth, so a damaged count that asks too much is read on without it.
+        try {
+            items.reserve(static_cast<std::size_t>(count));
+            ranges.reserve(static_cast<std::size_t>(count));
+        } catch (const std::bad_alloc&) {
+        }
         for (int32_t i = 1; i <= count; ++i) {
             LoadedEntry e;
             if (!reader.ReadText(e.key) || !reader.ReadInt32(e.index.Offset) ||
