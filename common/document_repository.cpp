@@ -4,6 +4,7 @@
 #include <limits>
 #include <mutex>
 #include <set>
+#include <thread>
 #include <type_traits>
 #include <utility>
 
@@ -396,24 +397,29 @@ std::vector<ReminderEntry> DocumentRepository::Reminders() {
         // A header is looked at where it lies; only what is kept is guarded, as the heads may
         // come from several readers at once.
         std::mutex keep;
-        db.VisitItemHeads(kHeadBytes, [&](int32_t position, std::string_view head, int64_t size) {
-            std::string_view reminder;
-            try {
-                const std::optional<std::string_view> header =
-                    HeaderFromHead(head, static_cast<std::size_t>(size));
-                if (!header) {
-                    const std::lock_guard<std::mutex> hold(keep);
-                    longHeaders.push_back(position);
-                    return;
+        // Read by a few threads at once: at start-up the copy out of the file is the cost.
+        constexpr unsigned kMostThreads = 4;
+        const auto threads =
+            static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads));
+        db.VisitItemHeadsInParallel(
+            kHeadBytes, threads, [&](int32_t position, std::string_view head, int64_t size) {
+                std::string_view reminder;
+                try {
+                    const std::optional<std::string_view> header =
+                        HeaderFromHead(head, static_cast<std::size_t>(size));
+                    if (!header) {
+                        const std::lock_guard<std::mutex> hold(keep);
+                        longHeaders.push_back(position);
+                        return;
+                    }
+                    reminder = HeaderLineView(*header, kHeaderReminder);
+                } catch (const EDamagedRecord&) {
+                    return;  // a damaged record carries no reminder that could be trusted
                 }
-                reminder = HeaderLineView(*header, kHeaderReminder);
-            } catch (const EDamagedRecord&) {
-                return;  // a damaged record carries no reminder that could be trusted
-            }
-            if (Blank(reminder)) return;
-            const std::lock_guard<std::mutex> hold(keep);
-            found.push_back({position, {{}, std::string(reminder)}});
-        });
+                if (Blank(reminder)) return;
+                const std::lock_guard<std::mutex> hold(keep);
+                found.push_back({position, {{}, std::string(reminder)}});
+            });
         std::string whole;
         for (const int32_t position : longHeaders) {
             db.SetCurrentIndex(position);
