@@ -410,6 +410,12 @@ void MemoEdit::SetCaretColumn(int column) {
     const int at = AdvanceChars(block.text(), start, qMax(0, column), end);
     cursor.setPosition(block.position() + at);
     setTextCursor(cursor);
+    // A column beyond the line's end was saved from a caret standing there: it goes back
+    // there, as far as the width the text wraps at allows.
+    const int beyond = qMax(0, column) - CharCount(block.text(), start, at);
+    if (beyond > 0) {
+        SetVirtualColumns(ColumnsBeyondEnd(cursor, cursorRect(cursor).x() + beyond * BlankWidth()));
+    }
 }
 
 void MemoEdit::SetTopDisplayLine(int line) {

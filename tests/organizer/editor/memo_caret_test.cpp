@@ -76,6 +76,22 @@ TEST_F(MemoCaretTest, UpAndDownKeepTheColumnBeyondShortLines) {
     EXPECT_EQ(memo.Text(), "0123456789\r\nab     P\r\n0123456789");
 }
 
+// A column saved beyond a line's end is where the caret stands again when the document is
+// opened; inside a line or beyond a wrapped line's end it is not.
+TEST_F(MemoCaretTest, AColumnBeyondTheEndIsRestoredThere) {
+    memo.SetText("ab\r\nsecond");
+    memo.SetCaretDisplayLine(0);
+    memo.SetCaretColumn(6);
+    EXPECT_EQ(memo.VirtualColumns(), 4);
+    EXPECT_EQ(memo.CaretColumn(), 6);
+    memo.SetCaretDisplayLine(1);
+    memo.SetCaretColumn(3);
+    EXPECT_EQ(memo.VirtualColumns(), 0);
+    EXPECT_EQ(memo.CaretColumn(), 3);
+    QTest::keyClicks(&memo, "x");
+    EXPECT_EQ(memo.Text(), "ab\r\nsecxond");
+}
+
 // Right and End never go beyond a line's end: Right at the end goes on to the next line.
 TEST_F(MemoCaretTest, RightAndEndStayInTheText) {
     memo.SetText("ab\r\ncd");

@@ -59,6 +59,7 @@ TEST(MemoEditTest, EditingMarksModifiedAndClearingDoesNot) {
 TEST(MemoEditTest, CaretLineAndColumnGoWhereTheyAreSet) {
     MemoEdit memo;
     memo.resize(400, 300);
+    memo.show();
     memo.SetText("first\r\nsecond line\r\nthird");
     memo.SetCaretDisplayLine(1);
     memo.SetCaretColumn(3);
@@ -67,7 +68,12 @@ TEST(MemoEditTest, CaretLineAndColumnGoWhereTheyAreSet) {
     memo.SetCaretDisplayLine(99);
     memo.SetCaretColumn(99);
     EXPECT_EQ(memo.CaretDisplayLine(), 2);
-    EXPECT_EQ(memo.CaretColumn(), 5);
+    // Beyond the line's end the caret stands in the blank space there, short of the width the
+    // text wraps at.
+    EXPECT_EQ(memo.textCursor().positionInBlock(), 5);
+    EXPECT_GT(memo.CaretColumn(), 5);
+    EXPECT_LT(memo.CaretColumn(), 99);
+    EXPECT_EQ(memo.Text(), "first\r\nsecond line\r\nthird");
 }
 
 TEST(MemoEditTest, ALineHoldsOneBookmark) {
