@@ -56,6 +56,10 @@ void TForm1::CreateTemplatesAndClipboard() {
         });
         return handled;
     });
+    // Every change of the text, whatever makes it, leaves the fields as they are.
+    memo.SetChangeCheck([this](const MemoEdit::TextChange& change) {
+        return templates_->ChangeKeepsFields(change);
+    });
     // The editor's own middle-click paste and moves of text by dragging: the caret stands
     // where the text goes.
     memo.SetEditCheck([this](MemoEdit::EditKind kind) {

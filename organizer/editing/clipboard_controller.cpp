@@ -40,8 +40,9 @@ void ClipboardController::CutCopyPasteDelete(int tag) {
         case kCut:
             if (window_.inTemplate()) return;
             if (memo_.textCursor().hasSelection()) {
-                QGuiApplication::clipboard()->setText(SelectionText(memo_));
-                RemoveSelection();
+                // On the clipboard only once it may be taken out of the text.
+                const QString text = SelectionText(memo_);
+                if (RemoveSelection()) QGuiApplication::clipboard()->setText(text);
             }
             break;
         case kCopy:
@@ -67,24 +68,31 @@ void ClipboardController::CutCopyPasteDelete(int tag) {
     }
 }
 
-void ClipboardController::RemoveSelection() {
-    QTextCursor cursor = memo_.textCursor();
-    cursor.removeSelectedText();
-    memo_.setTextCursor(cursor);
+bool ClipboardController::RemoveSelection() {
+    return memo_.CheckedEdit([this] {
+        QTextCursor cursor = memo_.textCursor();
+        cursor.removeSelectedText();
+        memo_.setTextCursor(cursor);
+    });
 }
 
 void ClipboardController::InsertDateClick(int tag) {
     // An editor without an open document takes no text.
     if (!memo_.isEnabled() || tag < 1 || tag > 3) return;
+    // Allowed anywhere, inside a template field too.
+    MemoEdit::UncheckedEdits anywhere(memo_);
     memo_.InsertText(editing::DateTimeInsertText(static_cast<editing::DateTimeInsert>(tag),
                                                  window_.now(), window_.locale));
 }
 
 void ClipboardController::UndoClick() {
+    // Undo and redo only bring back text the user had.
+    MemoEdit::UncheckedEdits back(memo_);
     memo_.undo();
 }
 
 void ClipboardController::RedoClick() {
+    MemoEdit::UncheckedEdits again(memo_);
     memo_.redo();
 }
 

@@ -44,7 +44,8 @@ class ClipboardController {
     bool EditorKey(const QKeyEvent& event);
 
   private:
-    void RemoveSelection();
+    // False when the editor's check refused it.
+    bool RemoveSelection();
 
     Window window_;
     MemoEdit& memo_;

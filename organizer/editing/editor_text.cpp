@@ -5,6 +5,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <optional>
+
+#include "organizer/editor/memo_edit.h"
 
 namespace editor_text {
 
@@ -56,6 +59,13 @@ void SetStoredSelection(QPlainTextEdit& editor, editing::Selection selection) {
 
 void ApplyEdits(QPlainTextEdit& editor, const std::vector<editing::TextEdit>& edits) {
     if (edits.empty()) return;
+    // The editor's undo limits count what the edits change, not the stretch they lie in.
+    std::optional<MemoEdit::StepSize> size;
+    if (auto* memo = qobject_cast<MemoEdit*>(&editor)) {
+        qsizetype chars = 0;
+        for (const editing::TextEdit& edit : edits) chars += edit.range.length + edit.text.size();
+        size.emplace(*memo, chars);
+    }
     QTextDocument& document = *editor.document();
     QTextCursor cursor(&document);
     cursor.beginEditBlock();

@@ -152,7 +152,7 @@ void EditorController::MemoPadSelMove() {
     // Only offered for the one document a single selected row shows. An edit is never lost
     // for it: every change of row or category and every close still saves it first.
     const bool saveable =
-        document->isModified() && rows == 1 && window_.documentOpen && window_.documentOpen();
+        memo.Modified() && rows == 1 && window_.documentOpen && window_.documentOpen();
     SetEnabled(w_.saveBtn, saveable);
     if (w_.saveItem != nullptr) w_.saveItem->setEnabled(saveable);
 }

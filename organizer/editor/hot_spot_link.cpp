@@ -1,6 +1,7 @@
 #include "organizer/editor/hot_spot_link.h"
 
 #include <QByteArray>
+#include <string_view>
 
 #include "common/ascii_case.h"
 #include "desktop/url_scanner.h"
@@ -46,10 +47,15 @@ std::string CompletedLink(int context, const std::string& text) {
 }
 
 std::string FileLinkOf(const std::string& path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    static constexpr std::string_view kEscaped = "% <>[]#";
     std::string link = "file://";
     for (char c : path) {
-        if (c == ' ') {
-            link += "%20";
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F || kEscaped.find(c) != std::string_view::npos) {
+            link += '%';
+            link += kHex[byte >> 4];
+            link += kHex[byte & 0x0F];
         } else {
             link += c;
         }

@@ -11,6 +11,9 @@
 // decoded, its letter case kept. Other links come back unchanged.
 std::string CompletedLink(int context, const std::string& text);
 
-// The link "Insert Hot Link to File" and dropped files put in a document for a path: blanks
-// written as "%20" behind "file://".
+// The link "Insert Hot Link to File" and dropped files put in a document for a path, behind
+// "file://": a click on it opens exactly that path again. So "%" is written as its escape,
+// as the click decodes every escape; so are blanks and the characters that would end the
+// link or start another hot spot inside it ("<", ">", "[", "]", "#") and control
+// characters. Other characters, letters of any script among them, stay as they are.
 std::string FileLinkOf(const std::string& path);

@@ -77,35 +77,53 @@ MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
     // Whatever moves the caret, changes the text or scrolls, other than the stored positions
     // being applied, makes the editor's own positions the ones that count.
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] { DropPending(); });
-    connect(document(), &QTextDocument::contentsChange, this, [this] {
-        if (!highlighting_) DropPending();
-    });
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { DropPending(); });
+    connect(document(), &QTextDocument::contentsChange, this, &MemoEdit::OnContentsChange);
+    connect(document(), &QTextDocument::undoCommandAdded, this, [this] { NoteUndoStep(); });
+    connect(document(), &QTextDocument::contentsChanged, this, [this] { LimitUndo(); });
+    // The text control clears its own mark when an undo comes back to where the text was
+    // saved; the mark follows the changes instead.
+    connect(document(), &QTextDocument::modificationChanged, this, [this](bool modified) {
+        if (modified != modified_) document()->setModified(modified_);
+    });
     highlighter_ = new MemoHighlighter(document());
     highlighter_->SetStyleLook(highlightText_, highlightBack_, altFont_);
     // A caret beyond a line's end stays there only until something else moves it.
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] { SetVirtualColumns(0); });
-    connect(document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
-        SetVirtualColumns(0);
-        undoBytes_ += removed + added;
-    });
-    connect(document(), &QTextDocument::undoCommandAdded, this, [this] { LimitUndo(); });
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &MemoEdit::selMoved);
     connect(this, &QPlainTextEdit::selectionChanged, this, &MemoEdit::selMoved);
-    connect(document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {
-        // A paragraph highlighted late is laid out again at once, and its text is the same.
-        if (highlighting_) return;
-        MarkChanged(from, added);
-        // A new whole text has been looked at already.
-        if (maybeSurrogates_ || added == 0 || settingText_) return;
-        QTextCursor cursor(document());
-        cursor.setPosition(from);
-        cursor.setPosition(qMin(from + added, document()->characterCount() - 1),
-                           QTextCursor::KeepAnchor);
-        const QString inserted = cursor.selectedText();
-        maybeSurrogates_ = std::any_of(inserted.begin(), inserted.end(),
-                                       [](QChar c) { return c.isHighSurrogate(); });
-    });
+}
+
+void MemoEdit::OnContentsChange(int from, int removed, int added) {
+    // A paragraph highlighted late is laid out again at once, and its text is the same.
+    if (highlighting_) return;
+    DropPending();
+    SetVirtualColumns(0);
+    MarkChanged(from, added);
+    // A new whole text has been looked at already, and is no change of the user's.
+    if (settingText_) return;
+    // The stretch reported may reach over text that only got new formats (an input method's
+    // composing does that): only what differs is a change of the text.
+    const std::optional<Change> change = ChangeIn(from, removed, added);
+    if (change) {
+        NoteChangeForUndo(change->removed, change->added);
+        MarkModified();
+        CheckChange(*change);
+        // A drop inserts; only the text control takes text away after a drag it started.
+        if (dragging_ && !movingDraggedText_ && change->removed > 0 && change->added == 0) {
+            draggedTextTaken_ = true;
+        }
+    }
+    UpdateSnapshot(from, removed, added);
+    if (!change || maybeSurrogates_ || change->added == 0) return;
+    QTextCursor cursor(document());
+    cursor.setPosition(change->from);
+    cursor.setPosition(
+        qMin(change->from + change->slide + change->added, document()->characterCount() - 1),
+        QTextCursor::KeepAnchor);
+    const QString inserted = cursor.selectedText();
+    maybeSurrogates_ =
+        std::any_of(inserted.begin(), inserted.end(), [](QChar c) { return c.isHighSurrogate(); });
 }
 
 std::string MemoEdit::Text() const {
@@ -123,25 +141,26 @@ void MemoEdit::SetText(std::string_view text) {
     pending_.reset();
     maybeSurrogates_ = std::any_of(s.begin(), s.end(), [](QChar c) { return c.isHighSurrogate(); });
     // Only what is shown is highlighted now: a long text opens in the time its first page takes.
-    settingText_ = true;
-    const common::ScopeExit reset([this] { settingText_ = false; });
-    highlighter_->ReplaceText([&] { setPlainText(s); }, s);
-    undoBytes_ = 0;
+    {
+        settingText_ = true;
+        const common::ScopeExit reset([this] { settingText_ = false; });
+        highlighter_->ReplaceText([&] { setPlainText(s); }, s);
+    }
+    undoSteps_.clear();
+    seenUndoCount_ = document()->availableUndoSteps();
+    SetModified(false);
 }
 
 void MemoEdit::Clear() {
     pending_.reset();
-    clear();
-    undoBytes_ = 0;
+    {
+        settingText_ = true;
+        const common::ScopeExit reset([this] { settingText_ = false; });
+        clear();
+    }
+    undoSteps_.clear();
+    seenUndoCount_ = document()->availableUndoSteps();
     SetModified(false);
-}
-
-bool MemoEdit::Modified() const {
-    return document()->isModified();
-}
-
-void MemoEdit::SetModified(bool modified) {
-    document()->setModified(modified);
 }
 
 namespace {
@@ -478,8 +497,17 @@ void MemoEdit::showEvent(QShowEvent* event) {
 
 namespace {
 
-// The bookmark number of a digit key, also as a shifted digit arrives on a US keyboard.
-std::optional<int> BookmarkDigit(int key) {
+// The bookmark number of a key: a digit key of the keyboard's top row, whatever character
+// the layout gives it with Shift ("#" on a US keyboard, "§" on a German one, the digit itself
+// on a French one, where the key alone gives another character). The X server numbers those
+// keys 10 ("1") to 19 ("0") whatever the layout; without that number the key's digit, or the
+// digit under a US keyboard's shifted character, tells.
+std::optional<int> BookmarkDigit(const QKeyEvent& event) {
+    constexpr quint32 kKeyOne = 10;
+    constexpr quint32 kKeyZero = 19;
+    const quint32 code = event.nativeScanCode();
+    if (code >= kKeyOne && code <= kKeyZero) return static_cast<int>((code - kKeyOne + 1) % 10);
+    const int key = event.key();
     if (key >= Qt::Key_0 && key <= Qt::Key_9) return key - Qt::Key_0;
     static constexpr int kShifted[] = {Qt::Key_ParenRight,  Qt::Key_Exclam,    Qt::Key_At,
                                        Qt::Key_NumberSign,  Qt::Key_Dollar,    Qt::Key_Percent,
@@ -502,10 +530,14 @@ bool IsTyped(const QKeyEvent& event) {
 
 void MemoEdit::keyPressEvent(QKeyEvent* event) {
     DropPending();
+    CheckedEdit([&] { KeyPress(event); });
+}
+
+void MemoEdit::KeyPress(QKeyEvent* event) {
     if (keyHook_ && keyHook_(*event)) return;
     const Qt::KeyboardModifiers mods =
         event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
-    const std::optional<int> digit = BookmarkDigit(event->key());
+    const std::optional<int> digit = BookmarkDigit(*event);
     if (digit && mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
         // Ctrl+Shift+n toggles bookmark n on the caret's display line.
         const common::Bookmarks before = bookmarks_;
@@ -524,9 +556,15 @@ void MemoEdit::keyPressEvent(QKeyEvent* event) {
         }
         return;
     }
+    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
+        UncheckedEdits undo(*this);
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
     if (VirtualSpaceKey(event)) return;
     if (OwnKey(event)) return;
     if (!ClipboardKeyAllowed(event)) return;
+    if (!KeyChangeAllowed(*event)) return;
     if (virtualColumns_ > 0 && IsTyped(*event)) {
         // What is typed beyond a line's end comes after the blanks up to it, in one undo step.
         QTextCursor step(document());
@@ -553,15 +591,21 @@ void MemoEdit::KeepCaretShown() {
 }
 
 void MemoEdit::inputMethodEvent(QInputMethodEvent* event) {
-    // Text composed by an input method is typed as much as a key's text is.
-    if (keyHook_ && !event->commitString().isEmpty()) {
-        QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, event->commitString());
-        if (keyHook_(typed)) {
+    CheckedEdit([&] {
+        // Text composed by an input method is typed as much as a key's text is.
+        if (keyHook_ && !event->commitString().isEmpty()) {
+            QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, event->commitString());
+            if (keyHook_(typed)) {
+                event->accept();
+                return;
+            }
+        }
+        if (!InputChangeAllowed(*event)) {
             event->accept();
             return;
         }
-    }
-    QPlainTextEdit::inputMethodEvent(event);
+        QPlainTextEdit::inputMethodEvent(event);
+    });
 }
 
 bool MemoEdit::OwnKey(QKeyEvent* event) {
@@ -625,6 +669,7 @@ QMimeData* MemoEdit::createMimeDataFromSelection() const {
     // the drag afterwards. The cursor keeps to its text through edits made meanwhile.
     dragData_ = data;
     dragSource_ = textCursor();
+    dragging_ = true;
     return data;
 }
 
@@ -646,14 +691,20 @@ bool MemoEdit::MoveDraggedText(const QMimeData& data) {
     if (!cutAllowed) return true;
     QString text = source.selectedText();
     text.replace(QChar(QChar::ParagraphSeparator), QLatin1Char('\n'));
-    QTextCursor step(document());
-    step.beginEditBlock();
-    FillVirtualSpace();
-    at = textCursor();
-    source.removeSelectedText();
-    at.insertText(text);
-    step.endEditBlock();
-    setTextCursor(at);
+    movingDraggedText_ = true;
+    const common::ScopeExit moved([this] { movingDraggedText_ = false; });
+    CheckedEdit(
+        [&] {
+            QTextCursor step(document());
+            step.beginEditBlock();
+            FillVirtualSpace();
+            at = textCursor();
+            source.removeSelectedText();
+            at.insertText(text);
+            step.endEditBlock();
+            setTextCursor(at);
+        },
+        source.selectionStart());
     return true;
 }
 
@@ -691,7 +742,7 @@ void MemoEdit::mousePressEvent(QMouseEvent* event) {
         setTextCursor(cursorForPosition(event->position().toPoint()));
         if (!EditAllowed(EditKind::Paste)) return;
     }
-    QPlainTextEdit::mousePressEvent(event);
+    CheckedEdit([&] { QPlainTextEdit::mousePressEvent(event); });
     // A plain click beyond the end of a paragraph puts the caret there.
     if (event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier &&
         !textCursor().hasSelection()) {
@@ -700,7 +751,7 @@ void MemoEdit::mousePressEvent(QMouseEvent* event) {
 }
 
 void MemoEdit::mouseDoubleClickEvent(QMouseEvent* event) {
-    QPlainTextEdit::mouseDoubleClickEvent(event);
+    CheckedEdit([&] { QPlainTextEdit::mouseDoubleClickEvent(event); });
     if (event->button() != Qt::LeftButton) return;
     // A word runs between the editor's separators and the paragraph's ends, whatever else
     // it holds ("a-b" is one word).
@@ -716,6 +767,10 @@ void MemoEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     cursor.setPosition(base + start);
     cursor.setPosition(base + end, QTextCursor::KeepAnchor);
     setTextCursor(cursor);
+}
+
+void MemoEdit::dropEvent(QDropEvent* event) {
+    CheckedEdit([&] { QPlainTextEdit::dropEvent(event); });
 }
 
 void MemoEdit::paintEvent(QPaintEvent* event) {
@@ -748,18 +803,9 @@ QColor MemoEdit::Inverse(const QColor& color) {
     return QColor(255 - rgb.red(), 255 - rgb.green(), 255 - rgb.blue());
 }
 
-void MemoEdit::LimitUndo() {
-    // The text document cannot let go of its oldest steps alone, so beyond either limit the
-    // history starts afresh: what is kept never passes the limits.
-    if (document()->availableUndoSteps() > kUndoSteps || undoBytes_ > kUndoBytes) {
-        document()->clearUndoRedoStacks();
-        undoBytes_ = 0;
-    }
-}
-
 void MemoEdit::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::MiddleButton && !EditAllowed(EditKind::Paste)) return;
-    QPlainTextEdit::mouseReleaseEvent(event);
+    CheckedEdit([&] { QPlainTextEdit::mouseReleaseEvent(event); });
     if (event->button() != Qt::LeftButton || !pressedCharacter_) return;
     const QTextCursor released = CharacterAt(event->position().toPoint());
     const bool sameCharacter = released.position() == *pressedCharacter_;
@@ -772,7 +818,15 @@ void MemoEdit::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void MemoEdit::mouseMoveEvent(QMouseEvent* event) {
-    QPlainTextEdit::mouseMoveEvent(event);
+    {
+        // A drag of the selection starts and ends in here.
+        const int undoBefore = document()->availableUndoSteps();
+        const bool modifiedBefore = modified_;
+        draggedTextTaken_ = false;
+        const common::ScopeExit ended([this] { dragging_ = false; });
+        QPlainTextEdit::mouseMoveEvent(event);
+        if (dragging_) KeepTextAfterDrag(undoBefore, modifiedBefore);
+    }
     if (event->buttons() != Qt::NoButton) return;
     const auto spot = SpotUnder(CharacterAt(event->position().toPoint()));
     viewport()->setCursor(spot ? spot->cursor : Qt::IBeamCursor);
@@ -832,6 +886,10 @@ void MemoEdit::SetAltFont(const QFont& font) {
 }
 
 void MemoEdit::ToggleStyle(char16_t code) {
+    CheckedEdit([&] { ToggleStyleNow(code); });
+}
+
+void MemoEdit::ToggleStyleNow(char16_t code) {
     QTextCursor step(document());
     step.beginEditBlock();
     FillVirtualSpace();

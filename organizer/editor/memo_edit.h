@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/document_header.h"
 #include "editing/style_codes.h"
@@ -34,7 +35,10 @@ class MemoEdit : public QPlainTextEdit {
     // Empties the editor; the emptied editor counts as unmodified.
     void Clear();
 
-    bool Modified() const;
+    // Whether the text changed since it was put in or saved: set by every change of the
+    // text (an undo and a redo too) and by a bookmark, cleared only by SetModified(false),
+    // Clear and SetText; the undo history never clears it.
+    bool Modified() const { return modified_; }
     void SetModified(bool modified);
 
     // Positions by display line: wrapped lines count separately, counted from 0. Columns and
@@ -107,10 +111,27 @@ class MemoEdit : public QPlainTextEdit {
     // Puts the caret at the position under a point of the viewport, beyond the line's end too.
     void PlaceCaretAt(const QPoint& at);
 
-    // The most undo steps kept, and the most characters they may hold between them; beyond
-    // either the undo history starts afresh.
+    // The most undo steps kept, and the most characters they may change between them. A step
+    // is what one Undo takes back: a typed run, a paste, a Replace All. The text control can
+    // only let go of its whole history, so a step that passes either limit empties it; the
+    // text and the modified mark stay as they are.
     static constexpr int kUndoSteps = 256;
     static constexpr qsizetype kUndoBytes = 65536;
+    // The steps the undo history holds now.
+    int UndoSteps() const;
+    // While one lives, the changes made count as `chars` characters for the undo limits,
+    // for edits of many places in one step (Replace All), which the text control reports as
+    // one stretch from the first place to the last.
+    class StepSize {
+      public:
+        StepSize(MemoEdit& memo, qsizetype chars) : memo_(memo) { memo_.stepChars_ = chars; }
+        ~StepSize() { memo_.stepChars_.reset(); }
+        StepSize(const StepSize&) = delete;
+        StepSize& operator=(const StepSize&) = delete;
+
+      private:
+        MemoEdit& memo_;
+    };
     static constexpr int kCaretWidth = 2;
 
     bool Overwrite() const { return overwriteMode(); }
@@ -124,6 +145,39 @@ class MemoEdit : public QPlainTextEdit {
     using EditCheck = std::function<bool(EditKind)>;
     void SetEditCheck(EditCheck check) { editCheck_ = std::move(check); }
     bool EditAllowed(EditKind kind) const { return !editCheck_ || editCheck_(kind); }
+    // A change of the text as the change check sees it: at document position `from`,
+    // `removed` is taken out (paragraph ends as U+2029) and text put in its place. `before` is
+    // the changed paragraph's text up to `from`; `removedToParagraphEnd` tells whether what is
+    // taken out reaches the end of a paragraph or of the text.
+    struct TextChange {
+        int from = 0;
+        QStringView before;
+        QStringView removed;
+        bool removedToParagraphEnd = false;
+    };
+    // The owner's check of every change that a key, an input method, a mouse paste, a drop or
+    // one of the editor's own edits below makes, whatever part of the text control makes it.
+    // A refused change is not made, or taken back together with the other changes of the same
+    // key or command, leaving nothing of them in the undo history; the check itself tells
+    // the user why.
+    using ChangeCheck = std::function<bool(const TextChange&)>;
+    void SetChangeCheck(ChangeCheck check) { changeCheck_ = std::move(check); }
+    // Runs an edit with its changes checked; false when a change was refused and the edit
+    // taken back. `also` names a further position the edit may change besides the selection.
+    bool CheckedEdit(const std::function<void()>& edit, std::optional<int> also = std::nullopt);
+    // While one lives, changes of the text are not checked: undo and redo, which only bring
+    // back text the user had, and the commands free to change any text.
+    class UncheckedEdits {
+      public:
+        explicit UncheckedEdits(MemoEdit& memo) : memo_(memo) { ++memo_.uncheckedDepth_; }
+        ~UncheckedEdits() { --memo_.uncheckedDepth_; }
+        UncheckedEdits(const UncheckedEdits&) = delete;
+        UncheckedEdits& operator=(const UncheckedEdits&) = delete;
+
+      private:
+        MemoEdit& memo_;
+    };
+
     // The owner's key hook sees every key press first, and text an input method composed as
     // a key press carrying that text, and returns true when it has dealt with it.
     void SetKeyHook(std::function<bool(QKeyEvent&)> hook) { keyHook_ = std::move(hook); }
@@ -168,6 +222,7 @@ class MemoEdit : public QPlainTextEdit {
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     QMimeData* createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData* source) override;
@@ -198,6 +253,9 @@ class MemoEdit : public QPlainTextEdit {
     void ApplyPending();
     void DropPending();
 
+    void KeyPress(QKeyEvent* event);
+    void ToggleStyleNow(char16_t code);
+    void InsertTextNow(const QString& text);
     // A key that the editor answers itself; false for keys left to the text edit.
     bool OwnKey(QKeyEvent* event);
     bool ClipboardKeyAllowed(QKeyEvent* event) const;
@@ -217,8 +275,49 @@ class MemoEdit : public QPlainTextEdit {
     void PutCaretBeyondEnd(const QPoint& at);
     void DrawVirtualCaret(QPainter& painter) const;
     void DrawEndOfTextMark(QPainter& painter) const;
-    // Undo steps and memory kept in bounds.
+    // Every change of the text, in one place (memo_edit.cpp).
+    void OnContentsChange(int from, int removed, int added);
+
+    // The undo history's steps and the modified mark (memo_undo_history.cpp).
+    void NoteUndoStep();
+    void NoteChangeForUndo(int removed, int added);
+    // Forgets the steps beyond what can be undone now (taken back and never to be redone).
+    void ForgetUndoneSteps();
+    // Keeps the history within its limits; not while a checked edit may still take back what
+    // it changed.
     void LimitUndo();
+    void MarkModified();
+
+    // The change check (memo_change_check.cpp).
+    // The change a key is about to make, for the keys whose changes the text control may fold
+    // into the step before them; checked before the key reaches it.
+    bool KeyChangeAllowed(const QKeyEvent& event);
+    bool InputChangeAllowed(const QInputMethodEvent& event);
+    // Whether the owner's check lets `removed` characters at `from` of the present text be
+    // replaced.
+    bool ChangeAllowed(int from, int removed);
+    bool Check(int from, QStringView removed, bool toParagraphEnd);
+    // A change of the text narrowed to what differs from the kept text: at `from`, `removed`
+    // characters taken out (`taken`, when the kept text holds them) and `added` put in. Where
+    // repeated characters leave the place open, the same change could stand anywhere from
+    // `from` to `from + slide`.
+    struct Change {
+        int from = 0;
+        int removed = 0;
+        int added = 0;
+        int slide = 0;
+        std::optional<QString> taken;
+    };
+    // The change behind a reported one; none when the text is what it was.
+    std::optional<Change> ChangeIn(int from, int removed, int added) const;
+    void CheckChange(const Change& change);
+    // Keeps the text round the selection (and `also`) as it is before the changes.
+    void CoverInSnapshot(std::optional<int> also);
+    void UpdateSnapshot(int from, int removed, int added);
+    bool CloseCheckScope();
+    // A drag that this editor started and that ended elsewhere: the text control takes the
+    // dragged text away after a move, which the editor puts back, so that its drags copy.
+    void KeepTextAfterDrag(int undoBefore, bool modifiedBefore);
 
     common::Bookmarks bookmarks_{};
     MemoHighlighter* highlighter_ = nullptr;
@@ -252,7 +351,38 @@ class MemoEdit : public QPlainTextEdit {
     mutable QTextCursor dragSource_;
     // The x that Up and Down keep while they follow one another.
     std::optional<qreal> goalX_;
-    // Characters changed by the undo steps kept.
-    qsizetype undoBytes_ = 0;
+    bool modified_ = false;
+    // The steps of the undo history, oldest first: the text control's undo count at each
+    // step's end and the characters the step changed.
+    struct UndoStep {
+        int end = 0;
+        qsizetype chars = 0;
+    };
+    std::vector<UndoStep> undoSteps_;
+    // The text control's undo count when its changes were last seen.
+    int seenUndoCount_ = 0;
+    // What the changes under way count for the limits, when told (StepSize).
+    std::optional<qsizetype> stepChars_;
+
+    ChangeCheck changeCheck_;
+    // The checked edits under way, innermost last.
+    struct CheckScope {
+        int undoAtStart = 0;
+        bool modifiedAtStart = false;
+        int anchor = 0;
+        int position = 0;
+        bool refused = false;
+    };
+    std::vector<CheckScope> checkScopes_;
+    int uncheckedDepth_ = 0;
+    // The text from document position snapshotFrom_ on as it was before each change, while
+    // checked edits are under way (-1: none kept).
+    int snapshotFrom_ = -1;
+    QString snapshot_;
+    // A drag started by this editor is under way, and whether the text control took text
+    // away after it; moves made by the editor itself within the drag are not that.
+    mutable bool dragging_ = false;
+    bool draggedTextTaken_ = false;
+    bool movingDraggedText_ = false;
     QFont altFont_;
 };

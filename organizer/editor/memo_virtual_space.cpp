@@ -66,6 +66,10 @@ void MemoEdit::FillVirtualSpace() {
 }
 
 void MemoEdit::InsertText(const QString& text) {
+    CheckedEdit([&] { InsertTextNow(text); });
+}
+
+void MemoEdit::InsertTextNow(const QString& text) {
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
     FillVirtualSpace();

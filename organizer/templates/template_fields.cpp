@@ -17,6 +17,27 @@ std::vector<TemplateFieldSpan> TemplateFieldSpans(QStringView paragraph) {
     return spans;
 }
 
+bool EndsInsideTemplateField(QStringView paragraphStart) {
+    const qsizetype open = paragraphStart.lastIndexOf(u'[');
+    return open >= 0 && paragraphStart.indexOf(u']', open + 1) < 0;
+}
+
+bool ChangeKeepsTemplateFields(QStringView before, QStringView removed,
+                               bool removedToParagraphEnd) {
+    if (EndsInsideTemplateField(before)) return false;
+    if (removed.isEmpty() || removedToParagraphEnd) return true;
+    // Where the change ends: its paragraph starts after the last paragraph end it takes out,
+    // or else it continues `before`, which ends outside any field.
+    qsizetype lastEnd = -1;
+    for (qsizetype i = removed.size() - 1; i >= 0; --i) {
+        if (removed[i] == QChar::ParagraphSeparator || removed[i] == u'\n') {
+            lastEnd = i;
+            break;
+        }
+    }
+    return !EndsInsideTemplateField(removed.mid(lastEnd + 1));
+}
+
 TemplateFieldText::TemplateFieldText(QString text) : text_(std::move(text)) {
     inField_.assign(text_.size(), false);
     qsizetype start = 0;

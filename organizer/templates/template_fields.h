@@ -17,6 +17,20 @@ struct TemplateFieldSpan {
 // The fields of one paragraph, left to right; "[" and "]" count wherever they stand.
 std::vector<TemplateFieldSpan> TemplateFieldSpans(QStringView paragraph);
 
+// Whether the end of `paragraphStart`, the start of a paragraph, lies inside a field: after
+// a field's "[" and before its "]" (or, for a field left open, anywhere after its "[").
+// Right after a field's "]" is outside it, where the field's value is typed.
+bool EndsInsideTemplateField(QStringView paragraphStart);
+
+// Whether a change to a text leaves every field as it was: it may take whole fields out and
+// put new text (new fields too) anywhere outside a field, but it neither begins inside a
+// field nor ends inside one, so no field loses part of its text, its "[" or its "]", or gets
+// text put into it. `before` is the text of the changed paragraph up to the change,
+// `removed` what the change takes out (paragraph ends as U+2029 or LF), and
+// `removedToParagraphEnd` whether what it takes out reaches up to a paragraph's end (or the
+// text's end).
+bool ChangeKeepsTemplateFields(QStringView before, QStringView removed, bool removedToParagraphEnd);
+
 // A whole text as offsets count it: paragraphs joined by CR LF, so a paragraph end counts
 // two. A position p lies in a field when the character before it belongs to one; position 0
 // and the first position of each paragraph lie in none.

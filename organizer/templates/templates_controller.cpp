@@ -71,6 +71,8 @@ void TemplatesController::LoadTemplate(const std::string& templateKey) {
 
 void TemplatesController::MakeTemplateFieldClick() {
     if (!memo_.isEnabled()) return;
+    // Allowed anywhere, inside a field too.
+    MemoEdit::UncheckedEdits anywhere(memo_);
     QTextCursor cursor = memo_.textCursor();
     cursor.insertText(QStringLiteral("[") + cursor.selectedText() + QStringLiteral("]"));
     memo_.setTextCursor(cursor);
@@ -140,6 +142,14 @@ bool TemplatesController::MemoPadKeyDown(QKeyEvent& event) {
         !event.text().isEmpty() &&
         (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == Qt::NoModifier;
     return typed && CheckIfInTemplate(false);
+}
+
+bool TemplatesController::ChangeKeepsFields(const MemoEdit::TextChange& change) {
+    if (ChangeKeepsTemplateFields(change.before, change.removed, change.removedToParagraphEnd)) {
+        return true;
+    }
+    window_.setStatus(kReadOnlyTemplateArea);
+    return false;
 }
 
 void TemplatesController::TabWalk(bool backwards) {

@@ -8,7 +8,8 @@
 #include <optional>
 #include <string>
 
-class MemoEdit;
+#include "organizer/editor/memo_edit.h"
+
 class QKeyEvent;
 class QMenu;
 class QTextCursor;
@@ -58,6 +59,11 @@ class TemplatesController {
     // A key pressed in the editor: true when it was refused or used for the Tab walk, so
     // that the editor does not see it.
     bool MemoPadKeyDown(QKeyEvent& event);
+
+    // The editor's check of each change of its text, whatever makes it: no change may put
+    // text into a field or take part of one away; a refused one shows "Read Only Template
+    // Area".
+    bool ChangeKeepsFields(const MemoEdit::TextChange& change);
 
   private:
     void TabWalk(bool backwards);

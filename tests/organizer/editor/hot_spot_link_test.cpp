@@ -31,8 +31,24 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkCase{"OtherUnchanged", 1010, "telnet://host", "telnet://host"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(FileLinkTest, BlanksBecomeEscapes) {
-    EXPECT_EQ(FileLinkOf("/tmp/a b.txt"), "file:///tmp/a%20b.txt");
+// A file's link, clicked, opens that very file: the click decodes every escape.
+TEST(FileLinkTest, AClickOpensTheFileTheLinkWasMadeFor) {
+    struct Case {
+        std::string path;
+        std::string link;
+    };
+    const Case cases[] = {
+        {"/tmp/a b.txt", "file:///tmp/a%20b.txt"},
+        {"/tmp/100%41.txt", "file:///tmp/100%2541.txt"},  // not /tmp/100A.txt
+        {"/tmp/x#:1 y.txt", "file:///tmp/x%23:1%20y.txt"},
+        {"/tmp/[f] <a>.txt", "file:///tmp/%5Bf%5D%20%3Ca%3E.txt"},
+        {"/tmp/\xC3\xBC\t\x02.txt", "file:///tmp/\xC3\xBC%09%02.txt"},
+        {"/tmp/%%20", "file:///tmp/%25%2520"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FileLinkOf(c.path), c.link) << c.path;
+        EXPECT_EQ(CompletedLink(1015, FileLinkOf(c.path)), c.path);
+    }
 }
 
 }  // namespace

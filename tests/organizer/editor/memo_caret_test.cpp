@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QTest>
 #include <QTextBlock>
+#include <functional>
 
 #include "organizer/editor/memo_edit.h"
 
@@ -127,22 +128,62 @@ INSTANTIATE_TEST_SUITE_P(
                       WordCase{"ToTheParagraphsEnd", "one two\r\nthree", 5, "two"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MemoCaretTest, UndoKeepsAtMostItsStepsAndItsMemory) {
-    memo.SetText("");
-    for (int i = 0; i < 300; ++i) memo.InsertText(QStringLiteral("w"));
-    int steps = 0;
-    while (memo.document()->isUndoAvailable()) {
-        memo.undo();
-        ++steps;
+// The limits count the user's steps, each what one Undo takes back; a step past either limit
+// empties the history, and the text stays modified whatever the history holds.
+TEST_F(MemoCaretTest, UndoLimitsCountStepsAndLeaveTheModifiedMark) {
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+        int undoable;  // the steps left to undo
+    };
+    auto typed = [this](int count) {
+        return [this, count] {
+            for (int i = 0; i < count; ++i) {
+                Key(Qt::Key_X);
+                Key(Qt::Key_Home);
+            }
+        };
+    };
+    auto pasted = [this](const QString& text) {
+        return [this, text] {
+            QApplication::clipboard()->setText(text);
+            Key(Qt::Key_V, Qt::ControlModifier);
+        };
+    };
+    const Case cases[] = {
+        {"256 typed edits", typed(256), 256},
+        {"257 typed edits", typed(257), 0},
+        {"258 typed edits", typed(258), 1},
+        {"a paste of 500 lines", pasted(QStringLiteral("a line\n").repeated(500)), 1},
+        {"a paste of 64 KB", pasted(QString(MemoEdit::kUndoBytes, u'p')), 1},
+        {"a paste past 64 KB", pasted(QString(MemoEdit::kUndoBytes + 1, u'p')), 0},
+    };
+    for (const Case& c : cases) {
+        memo.SetText("start");
+        ASSERT_FALSE(memo.Modified());
+        c.edit();
+        const std::string edited = memo.Text();
+        EXPECT_TRUE(memo.Modified()) << c.name;
+        EXPECT_EQ(memo.UndoSteps(), c.undoable) << c.name;
+        int undone = 0;
+        while (memo.document()->isUndoAvailable()) {
+            Undo();
+            ++undone;
+        }
+        EXPECT_EQ(undone, c.undoable) << c.name;
+        // Undoing is a change too: the text still differs from what is stored.
+        if (c.undoable > 0) {
+            EXPECT_NE(memo.Text(), edited) << c.name;
+            EXPECT_TRUE(memo.Modified()) << c.name;
+        }
     }
-    EXPECT_GE(steps, 1);  // the latest steps can be undone
-    EXPECT_LE(steps, MemoEdit::kUndoSteps);
-
-    memo.SetText("");
-    const QString chunk = QStringLiteral("a line of text\n").repeated(2000);
-    for (int i = 0; i < 3; ++i) memo.InsertText(chunk);
-    while (memo.document()->isUndoAvailable()) memo.undo();
-    EXPECT_GE(memo.document()->characterCount() - 1, 3 * chunk.size() - MemoEdit::kUndoBytes);
+    // Undoing back to where the text was saved leaves it modified.
+    memo.SetText("start");
+    Key(Qt::Key_X);
+    memo.SetModified(false);
+    Key(Qt::Key_Y);
+    Undo();
+    EXPECT_TRUE(memo.Modified());
 }
 
 TEST_F(MemoCaretTest, TheEndOfTextMarkIsDrawnAfterTheLastCharacter) {

@@ -15,6 +15,57 @@ TEST(TemplateFieldSpansTest, FromOpenToCloseOrToTheParagraphsEnd) {
     EXPECT_EQ(TemplateFieldSpans(u"a] b"), Spans{});
 }
 
+// A change of `length` characters at `from` of a text whose paragraphs end with LF.
+bool Keeps(const char16_t* text, int from, int length) {
+    const QStringView all(text);
+    const int paragraphStart = static_cast<int>(all.left(from).lastIndexOf(u'\n')) + 1;
+    const int end = from + length;
+    const bool toParagraphEnd = end == all.size() || all[end] == u'\n';
+    return ChangeKeepsTemplateFields(all.mid(paragraphStart, from - paragraphStart),
+                                     all.mid(from, length), toParagraphEnd);
+}
+
+TEST(TemplateFieldChangeTest, NothingIsPutIntoAFieldNorCutOutOfIt) {
+    struct Case {
+        const char16_t* text;
+        int from;
+        int length;  // 0: an insertion
+        bool keeps;
+    };
+    // In "Name: [Name] rest" the field takes positions 6 to 11.
+    const char16_t* name = u"Name: [Name] rest";
+    const Case cases[] = {
+        {name, 6, 0, true},            // before "[": a new word, or a new field
+        {name, 7, 0, false},           // right after "["
+        {name, 9, 0, false},           // inside
+        {name, 11, 0, false},          // before "]"
+        {name, 12, 0, true},           // right after "]": the field's value
+        {name, 6, 1, false},           // "[" alone (Delete before the field)
+        {name, 11, 1, false},          // "]" alone (Backspace after the field)
+        {name, 9, 8, false},           // from inside to the paragraph's end (Ctrl+K)
+        {name, 10, 3, false},          // "e] " (Ctrl+Backspace after "] ")
+        {name, 6, 6, true},            // the whole field
+        {name, 4, 10, true},           // the whole field and text round it
+        {name, 6, 11, true},           // the field and the rest of the paragraph
+        {name, 12, 5, true},           // the text after it
+        {name, 0, 7, false},           // up to inside the field
+        {u"a [open", 7, 0, false},     // a field left open goes to the paragraph's end
+        {u"a [open", 2, 5, true},      // all of the open field
+        {u"a [open\nb", 7, 1, false},  // joining the next paragraph onto an open field
+        {u"ab\n[x] c", 2, 1, true},    // joining paragraphs round a whole field
+        {u"ab\n[x] c", 1, 3, false},   // up to inside the next paragraph's field
+        {u"ab\n[x] c", 1, 5, true},    // through that field's "]"
+        {u"x]\ny", 2, 1, true},        // a lone "]" is plain text
+        {u"[a [b] c] d", 7, 0, true},  // a "[" in a field starts none: "] d" is outside
+        {u"[a][b]", 3, 0, true},       // between two fields that touch
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Keeps(c.text, c.from, c.length), c.keeps)
+            << QString::fromUtf16(c.text).toStdString() << " at " << c.from << " length "
+            << c.length;
+    }
+}
+
 TEST(TemplateFieldTextTest, APositionIsInAFieldWhenTheCharacterBeforeItIs) {
     const TemplateFieldText text(QStringLiteral("[a]\r\nb [c"));
     const bool expected[] = {false, true, true, true, false, false, false, false, true, true};

@@ -3,10 +3,13 @@
 // templates of the category tree's pop-up menu.
 #include <QAction>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <functional>
 
 #include "../editing/editor_window_fixture.h"
 #include "../modal_script.h"
@@ -38,7 +41,7 @@ TEST_F(TemplatesWindowTest, KeysAtEachSideOfAField) {
         {12, Qt::Key_X, "Name: [Name]x ", false},       // right after "]": the value
         {12, Qt::Key_Backspace, text, true},            // would eat the "]"
         {12, Qt::Key_Delete, "Name: [Name]", false},    // the blank after it goes
-        {6, Qt::Key_Delete, "Name: Name] ", false},     // right before "["
+        {6, Qt::Key_Delete, text, true},                // would take the "[" away
         {6, Qt::Key_Backspace, "Name:[Name] ", false},  // before the field
         {0, Qt::Key_X, "xName: [Name] ", false},        // a paragraph's start is outside
     };
@@ -49,6 +52,94 @@ TEST_F(TemplatesWindowTest, KeysAtEachSideOfAField) {
         // Any key that is let through empties the status.
         EXPECT_EQ(Status(), c.refused ? kReadOnly : "") << "key " << c.key << " at " << c.caret;
     }
+}
+
+// Every way of changing the text goes through one check: nothing is put into a field and no
+// part of one is taken away, whatever key, binding, command, input method or drop makes the
+// change. In "Name: [Name] rest" the field takes positions 6 to 11.
+TEST_F(TemplatesWindowTest, NoKeyCommandOrDropChangesAField) {
+    StartWith({{"Work_First", Record("First", "one")}});
+    const char* text = "Name: [Name] rest";
+    auto keys = [this](Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+        return [this, key, mods] { QTest::keyClick(&Memo(), key, mods); };
+    };
+    auto compose = [this](const char* commit, int replaceFrom, int replaceLength) {
+        return [=, this] {
+            QInputMethodEvent event;
+            event.setCommitString(QString::fromUtf8(commit), replaceFrom, replaceLength);
+            QApplication::sendEvent(&Memo(), &event);
+        };
+    };
+    // Text of another program dropped at a character's place.
+    auto drop = [this](int at) {
+        return [this, at] {
+            QTextCursor place(Memo().document());
+            place.setPosition(at);
+            const QPoint point = Memo().cursorRect(place).center() + QPoint(1, 0);
+            QMimeData data;
+            data.setText("dropped");
+            QWidget* viewport = Memo().viewport();
+            QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &enter);
+            QDragMoveEvent move(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &move);
+            QDropEvent dropped(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &dropped);
+        };
+    };
+    struct Case {
+        const char* name;
+        int from;
+        int to;  // -1: no selection
+        std::function<void()> action;
+        const char* expected;  // nullptr: refused, the text as it was
+    };
+    const Case cases[] = {
+        {"Ctrl+Backspace after \"] \"", 13, -1, keys(Qt::Key_Backspace, Qt::ControlModifier),
+         nullptr},
+        {"Ctrl+Backspace after the value", 17, -1, keys(Qt::Key_Backspace, Qt::ControlModifier),
+         "Name: [Name] "},
+        {"a tab inside", 9, -1, keys(Qt::Key_T, Qt::ControlModifier), nullptr},
+        {"a page break inside", 9, -1, keys(Qt::Key_P, Qt::ControlModifier), nullptr},
+        {"bold inside", 9, -1, keys(Qt::Key_B, Qt::ControlModifier), nullptr},
+        {"underline over part of it", 8, 10, keys(Qt::Key_U, Qt::ControlModifier), nullptr},
+        {"bold after it", 12, -1, keys(Qt::Key_B, Qt::ControlModifier),
+         "Name: [Name]\x02\x02 rest"},
+        {"Shift+Enter inside", 9, -1, keys(Qt::Key_Return, Qt::ShiftModifier), nullptr},
+        {"typing over its end", 10, 14, keys(Qt::Key_X), nullptr},
+        {"Delete of part of it", 4, 9, keys(Qt::Key_Delete), nullptr},
+        {"Delete of all of it", 6, 12, keys(Qt::Key_Delete), "Name:  rest"},
+        {"an input method replacing its \"] \"", 13, -1, compose("x", -2, 2), nullptr},
+        {"an input method replacing text after it", 17, -1, compose("x", -4, 4), "Name: [Name] x"},
+        {"a drop inside", 9, -1, drop(9), nullptr},
+        {"a drop after it", 15, -1, drop(15), "Name: [Name] redroppedst"},
+    };
+    for (const Case& c : cases) {
+        Put(text, c.from, c.to);
+        Find<QLabel>("StatusPanel1")->clear();
+        c.action();
+        EXPECT_EQ(Memo().Text(), c.expected != nullptr ? c.expected : text) << c.name;
+        if (c.expected == nullptr) {
+            EXPECT_EQ(Status(), kReadOnly) << c.name;
+            // Nothing of it is left to undo or redo.
+            EXPECT_FALSE(Memo().document()->isUndoAvailable()) << c.name;
+            EXPECT_FALSE(Memo().document()->isRedoAvailable()) << c.name;
+            EXPECT_FALSE(Memo().Modified()) << c.name;
+        }
+    }
+}
+
+// Undo and redo bring back text the user had, inside fields too: Insert Date may put the date
+// into a field, and its Undo gives the field its own text back.
+TEST_F(TemplatesWindowTest, UndoGivesAFieldItsOwnTextBack) {
+    StartWith({{"Work_First", Record("First", "one")}});
+    Put("Dear [Name], Name", 7);
+    form_->InsertDateClick(1);
+    ASSERT_EQ(Memo().Text(), "Dear [N3/5/2024ame], Name");
+    QTest::keyClick(&Memo(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Memo().Text(), "Dear [Name], Name");
+    form_->RedoClick();
+    EXPECT_EQ(Memo().Text(), "Dear [N3/5/2024ame], Name");
 }
 
 // Text an input method composes is typed text too.
