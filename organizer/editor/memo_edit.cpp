@@ -34,22 +34,55 @@ namespace {
 // ones, lay them out again and repaint everything shown.
 class ParagraphLayout : public QPlainTextDocumentLayout {
   public:
-    using QPlainTextDocumentLayout::QPlainTextDocumentLayout;
+    // `style` gives a paragraph its formats before it is first laid out, and says whether it
+    // may be laid out now: not while it is getting them, nor while formats cannot be given.
+    // `holding` tells whether formats cannot be given now.
+    ParagraphLayout(QTextDocument* document, std::function<bool(const QTextBlock&)> style,
+                    std::function<bool()> holding)
+        : QPlainTextDocumentLayout(document),
+          style_(std::move(style)),
+          holding_(std::move(holding)) {}
+
+    // A paragraph is laid out with its formats from the first: laid out plain and then
+    // styled, it could come out narrower than before, and the layout then measures every
+    // other paragraph of the text to find the widest. Styling a paragraph asks for its box
+    // before the formats are in place; it gets none then.
+    QRectF blockBoundingRect(const QTextBlock& block) const override {
+        if (block.isValid() && block.layout()->lineCount() == 0 && !style_(block)) {
+            return QRectF();
+        }
+        return QPlainTextDocumentLayout::blockBoundingRect(block);
+    }
 
   protected:
     void documentChanged(int from, int removed, int added) override {
         QTextDocument* doc = document();
         // Paragraphs taken out or put in show in the count; else, when the new text lies in
         // one paragraph, that paragraph is all that changed.
-        if (doc->blockCount() == blockCount_ && added > 0 &&
-            doc->findBlock(from) == doc->findBlock(from + added - 1)) {
-            removed = 0;
-        }
+        const bool oneParagraph = doc->blockCount() == blockCount_ && added > 0 &&
+                                  doc->findBlock(from) == doc->findBlock(from + added - 1);
+        if (oneParagraph) removed = 0;
         blockCount_ = doc->blockCount();
+        const QTextBlock block = doc->findBlock(from);
+        if (oneParagraph && block.isValid() && block.layout()->lineCount() == 0 &&
+            (block.length() > kLongParagraph || holding_())) {
+            // The paragraph's new formats have let go of its lines: measuring its old height
+            // first would lay it out twice; and while formats cannot be given it would be laid
+            // out plain. Its lines are left to the first look at it, as for a change of
+            // several paragraphs; the stretch told ends in the next one.
+            const QTextBlock next = block.next();
+            const int end = next.isValid() ? next.position() + 1 : doc->characterCount() + 1;
+            QPlainTextDocumentLayout::documentChanged(block.position(), 0, end - block.position());
+            return;
+        }
         QPlainTextDocumentLayout::documentChanged(from, removed, added);
     }
 
   private:
+    std::function<bool(const QTextBlock&)> style_;
+    std::function<bool()> holding_;
+    // Characters from which laying a paragraph out costs more than repainting all shown.
+    static constexpr int kLongParagraph = 4096;
     int blockCount_ = 1;
 };
 
@@ -59,7 +92,15 @@ MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
     {
         QTextDocument* initial = document();
         auto* own = new QTextDocument(this);
-        own->setDocumentLayout(new ParagraphLayout(own));
+        own->setDocumentLayout(new ParagraphLayout(
+            own,
+            [this](const QTextBlock& block) {
+                if (highlighter_ == nullptr) return true;
+                if (highlighting_ || highlighter_->Deferring()) return false;
+                Highlight(block);
+                return true;
+            },
+            [this] { return highlighter_ != nullptr && highlighter_->Deferring(); }));
         own->setDefaultTextOption(initial->defaultTextOption());
         own->setDefaultFont(initial->defaultFont());
         own->setDocumentMargin(initial->documentMargin());
@@ -126,43 +167,6 @@ void MemoEdit::OnContentsChange(int from, int removed, int added) {
         std::any_of(inserted.begin(), inserted.end(), [](QChar c) { return c.isHighSurrogate(); });
 }
 
-std::string MemoEdit::Text() const {
-    // The raw text: toPlainText() would turn no-break spaces into blanks.
-    QString raw = document()->toRawText();
-    raw.replace(QChar(QChar::ParagraphSeparator), QStringLiteral("\r\n"));
-    raw.replace(QChar(QChar::LineSeparator), QStringLiteral("\r\n"));
-    return raw.toStdString();
-}
-
-void MemoEdit::SetText(std::string_view text) {
-    QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    s.replace(QChar(u'\r'), QChar(u'\n'));
-    pending_.reset();
-    maybeSurrogates_ = std::any_of(s.begin(), s.end(), [](QChar c) { return c.isHighSurrogate(); });
-    // Only what is shown is highlighted now: a long text opens in the time its first page takes.
-    {
-        settingText_ = true;
-        const common::ScopeExit reset([this] { settingText_ = false; });
-        highlighter_->ReplaceText([&] { setPlainText(s); }, s);
-    }
-    undoSteps_.clear();
-    seenUndoCount_ = document()->availableUndoSteps();
-    SetModified(false);
-}
-
-void MemoEdit::Clear() {
-    pending_.reset();
-    {
-        settingText_ = true;
-        const common::ScopeExit reset([this] { settingText_ = false; });
-        clear();
-    }
-    undoSteps_.clear();
-    seenUndoCount_ = document()->availableUndoSteps();
-    SetModified(false);
-}
-
 namespace {
 
 // Characters of a text stretch: a pair of UTF-16 surrogates is one character.
@@ -217,16 +221,20 @@ void MemoEdit::LayOutUntil(int lastBlock, int lastLine) const {
     const int linesBefore = document()->lineCount();
     QTextBlock block = document()->findBlockByNumber(dirtyFrom_);
     // The paragraphs before one give its first display line, so they are counted in order;
-    // those after the last one asked for can wait.
-    for (; block.isValid() && block.blockNumber() <= dirtyTo_; block = block.next()) {
-        if (block.blockNumber() > lastBlock || block.firstLineNumber() > lastLine) break;
+    // those after the last one asked for can wait. Numbers and lines are counted along:
+    // asking a paragraph for them walks the whole text's tree each time.
+    int number = dirtyFrom_;
+    int line = block.isValid() ? block.firstLineNumber() : 0;
+    for (; block.isValid() && number <= dirtyTo_; block = block.next(), ++number) {
+        if (number > lastBlock || line > lastLine) break;
         CountLines(block, advances, room);
+        line += block.lineCount();
     }
-    if (!block.isValid() || block.blockNumber() > dirtyTo_) {
+    if (!block.isValid() || number > dirtyTo_) {
         dirtyFrom_ = std::numeric_limits<int>::max();
         dirtyTo_ = -1;
     } else {
-        dirtyFrom_ = block.blockNumber();
+        dirtyFrom_ = number;
     }
     // The scroll range follows the line counts only once it is told they changed.
     if (document()->lineCount() != linesBefore) {
@@ -304,7 +312,11 @@ const std::array<qreal, 256>& MemoEdit::Advances() const {
 void MemoEdit::Highlight(const QTextBlock& block) const {
     if (MemoHighlighter::Highlighted(block)) return;
     highlighting_ = true;
-    const common::ScopeExit reset([this] { highlighting_ = false; });
+    styling_ = block;
+    const common::ScopeExit reset([this] {
+        highlighting_ = false;
+        styling_ = QTextBlock();
+    });
     highlighter_->Highlight(block);
 }
 

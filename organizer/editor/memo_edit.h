@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTextBlock>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -28,10 +29,14 @@ class MemoEdit : public QPlainTextEdit {
   public:
     explicit MemoEdit(QWidget* parent = nullptr);
 
-    // The whole text as stored: UTF-8, paragraphs separated by CR LF.
+    // The whole text as stored: UTF-8, paragraphs separated by CR LF, or by the lone LF or
+    // CR that ended them in the text that was set.
     std::string Text() const;
-    // Replaces the whole text; CR LF, LF and a lone CR all end a paragraph.
-    void SetText(std::string_view text);
+    // Replaces the whole text; CR LF, LF and a lone CR all end a paragraph. A stored text
+    // keeps each paragraph's own end; new text (from a drop, for a new document) gets CR LF.
+    enum class Ends { Kept, CrLf };
+    void SetText(std::string_view text, Ends ends = Ends::Kept);
+    enum class LineEnd : uint8_t { CrLf = 0, Lf = 1, Cr = 2 };
     // Empties the editor; the emptied editor counts as unmodified.
     void Clear();
 
@@ -275,6 +280,19 @@ class MemoEdit : public QPlainTextEdit {
     void PutCaretBeyondEnd(const QPoint& at);
     void DrawVirtualCaret(QPainter& painter) const;
     void DrawEndOfTextMark(QPainter& painter) const;
+    // The text set (memo_text.cpp): with LF paragraph ends, the end each paragraph had but
+    // the last, the commonest of them, the first paragraph that may take more than one
+    // display line (-1: none) and whether any character lies outside the basic plane.
+    struct OpenedText {
+        QString text;
+        std::vector<LineEnd> ends;
+        LineEnd lineEnd = LineEnd::CrLf;
+        int firstLong = -1;
+        bool surrogates = false;
+    };
+    OpenedText EditorText(QString text) const;
+    void KeepLineEnds(const std::vector<LineEnd>& ends);
+
     // Every change of the text, in one place (memo_edit.cpp).
     void OnContentsChange(int from, int removed, int added);
 
@@ -336,6 +354,8 @@ class MemoEdit : public QPlainTextEdit {
     mutable QFont laidOutFont_;
     int laidOutBlocks_ = 1;
     mutable bool highlighting_ = false;
+    // The paragraph being highlighted.
+    mutable QTextBlock styling_;
     bool settingText_ = false;
     mutable std::optional<std::array<qreal, 256>> advances_;
     mutable QFont advancesFont_;
@@ -352,6 +372,9 @@ class MemoEdit : public QPlainTextEdit {
     // The x that Up and Down keep while they follow one another.
     std::optional<qreal> goalX_;
     bool modified_ = false;
+    // The commonest paragraph end of the text set, and whether some paragraphs have another.
+    LineEnd lineEnd_ = LineEnd::CrLf;
+    bool mixedLineEnds_ = false;
     // The steps of the undo history, oldest first: the text control's undo count at each
     // step's end and the characters the step changed.
     struct UndoStep {

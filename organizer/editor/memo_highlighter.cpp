@@ -1,8 +1,10 @@
 #include "organizer/editor/memo_highlighter.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <algorithm>
 
 #include "common/scope_exit.h"
 
@@ -29,12 +31,23 @@ editing::StyleSet MemoHighlighter::CarriedInto(const QTextBlock& block) {
 }
 
 void MemoHighlighter::RestyleAll() {
-    deferring_ = true;
-    const common::ScopeExit reset([this] { deferring_ = false; });
-    rehighlight();
+    {
+        deferring_ = true;
+        const common::ScopeExit reset([this] { deferring_ = false; });
+        rehighlight();
+    }
+    SizeMayHaveChanged();
+}
+
+void MemoHighlighter::SizeMayHaveChanged() {
+    // Paragraphs are not laid out while their formats cannot be given; the editor works out
+    // its scroll range again now that they can.
+    QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    emit layout->documentSizeChanged(layout->documentSize());
 }
 
 void MemoHighlighter::ReplaceText(const std::function<void()>& replace, QStringView text) {
+    const common::ScopeExit resized([this] { SizeMayHaveChanged(); });
     deferring_ = true;
     const common::ScopeExit reset([this] { deferring_ = false; });
     // The highlighter goes over every changed paragraph as the text changes; a new text's
@@ -137,14 +150,16 @@ void MemoHighlighter::highlightBlock(const QString& text) {
             edges.push_back(spot.span.start + spot.span.length);
         }
     }
+    // Walked along with the runs, which come left to right: a paragraph may hold thousands
+    // of both.
+    std::sort(edges.begin(), edges.end());
+    auto nextEdge = edges.begin();
     for (const editing::StyleSpan& span : spans) {
         const editing::StyleSet& s = span.styles;
         const int end = span.start + span.length;
         for (int from = span.start; from < end;) {
-            int to = end;
-            for (int edge : edges) {
-                if (edge > from && edge < to) to = edge;
-            }
+            while (nextEdge != edges.end() && *nextEdge <= from) ++nextEdge;
+            const int to = nextEdge != edges.end() && *nextEdge < end ? *nextEdge : end;
             QTextCharFormat f = format(from);
             if (s.altFont) {
                 f.setFontFamilies({altFont_.family()});

@@ -40,6 +40,7 @@ class MemoHighlighter : public desktop::TURLHighlighter {
     // text, new keys or looks) run deferred, noting just the styles each paragraph carries into
     // the next, and a paragraph gets its formats and hot spots when it is shown or measured.
     void SetDeferring(bool on) { deferring_ = on; }
+    bool Deferring() const { return deferring_; }
     // Highlights the whole text again, deferred.
     void RestyleAll();
     // Runs `replace`, which puts `text` in place of the whole text, with the highlighting
@@ -53,6 +54,7 @@ class MemoHighlighter : public desktop::TURLHighlighter {
     void highlightBlock(const QString& text) override;
 
   private:
+    void SizeMayHaveChanged();
     std::vector<desktop::HotSpot> KeySpots(const QString& paragraph) const;
     // The format of a code: drawn as nothing, its room given back by a negative spacing.
     const QTextCharFormat& CodeFormat(QChar code);

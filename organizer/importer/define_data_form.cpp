@@ -50,7 +50,8 @@ QTreeWidget& TDefineDataForm::DMTreeView1() const {
 }
 
 void TDefineDataForm::ShowBeside(const std::string& text) {
-    ui->colormemo1->SetText(text);
+    // A new document: its paragraphs end with CR LF, as stored texts do.
+    ui->colormemo1->SetText(text, MemoEdit::Ends::CrLf);
     if (isVisible()) {
         raise();
         activateWindow();

@@ -40,10 +40,42 @@ INSTANTIATE_TEST_SUITE_P(Texts, MemoEditTextTest,
                                                     "\x02"
                                                     "bold\x02 \x01it\x01 \x15u\x15 \x03h\x03 \x04"
                                                     "alt\x04"},
-                                           TextCase{"LoneLineEnds", "a\nb\rc", "a\r\nb\r\nc"},
+                                           TextCase{"LoneLineEnds", "a\nb\rc", "a\nb\rc"},
+                                           TextCase{"LfAlone", "a\nb\n", "a\nb\n"},
                                            TextCase{"NoBreakSpaceAndUtf8", "caf\xC3\xA9\xC2\xA0x",
                                                     "caf\xC3\xA9\xC2\xA0x"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Each paragraph keeps its own end through edits of other paragraphs; a paragraph made by
+// the user ends as the one it was split from.
+TEST(MemoEditTest, ParagraphEndsSurviveEditsElsewhere) {
+    struct Case {
+        const char* given;
+        int at;  // where "x" is typed, or Enter pressed when the text is "\n"
+        const char* typed;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"one\r\ntwo\nthree\rfour", 0, "x", "xone\r\ntwo\nthree\rfour"},
+        {"one\r\ntwo\nthree\rfour", 16, "x", "one\r\ntwo\nthree\rfoxur"},
+        {"a\nb\nc\r\n", 0, "x", "xa\nb\nc\r\n"},
+        {"a\nb\nc", 1, "\n", "a\n\nb\nc"},
+        {"a\r\nb\rc", 3, "\n", "a\r\nb\r\rc"},
+    };
+    for (const Case& c : cases) {
+        MemoEdit memo;
+        memo.SetText(c.given);
+        QTextCursor cursor(memo.document());
+        cursor.setPosition(c.at);
+        memo.setTextCursor(cursor);
+        if (std::string(c.typed) == "\n") {
+            QTest::keyClick(&memo, Qt::Key_Return);
+        } else {
+            QTest::keyClicks(&memo, c.typed);
+        }
+        EXPECT_EQ(memo.Text(), c.kept) << c.given;
+    }
+}
 
 TEST(MemoEditTest, EditingMarksModifiedAndClearingDoesNot) {
     MemoEdit memo;
