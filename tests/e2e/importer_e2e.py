@@ -3,9 +3,11 @@
 category of the tree become documents of that category, files dropped on the list documents
 of the listed one; text dropped on the tree opens the importer beside the window, where it
 is named and saved; text dropped on the editor goes into the open document; a drag given up
-over the tree changes nothing."""
+over the tree changes nothing; text dragged from the editor, Shift held to move it, onto a
+category or into another program is copied and stays in the document."""
 
 import os
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -16,6 +18,7 @@ IMPORTER_TITLE = "^Document Importer$"
 LEFT, TOP = 400, 300
 # Where the second category of the tree and the first row of the list lie, from the window's
 # top-left corner, with the default layout.
+FIRST_CATEGORY = (80, 86)
 SECOND_CATEGORY = (80, 104)
 FIRST_ROW = (250, 104)
 # A point in the editor, below the tree and the list.
@@ -98,11 +101,63 @@ def a_drag_given_up_over_the_tree_changes_nothing(org):
           "the category under the drag was selected")
 
 
+def drag_word_with_shift(at_point, to_point):
+    """Selects the word under a point of the editor with a double click and drags it to
+    another point, Shift held once the drag is under way (a move, as in any program)."""
+    x, y = at_point
+    tx, ty = to_point
+    run("xdotool", "mousemove", str(x), str(y))
+    run("xdotool", "click", "--repeat", "2", "--delay", "80", "1")
+    time.sleep(1.0)  # pressed again at once, it would be a triple click
+    run("xdotool", "mousedown", "1")
+    for step in range(1, 16):
+        run("xdotool", "mousemove", str(x + (tx - x) * step // 15), str(y + (ty - y) * step // 15))
+        time.sleep(0.05)
+        if step == 3:
+            run("xdotool", "keydown", "shift")
+    time.sleep(0.5)
+    run("xdotool", "mouseup", "1")
+    run("xdotool", "keyup", "shift")
+
+
+def editor_text_dragged_out_stays_in_the_document(org):
+    text = "\r\n".join(["line%02d " % i + "words " * 20 for i in range(30)])
+    window = start(org, [("Work_Open", text)])
+    keys = sorted(org.texts())
+    # Onto the category of the open document: the importer opens; Cancel stores nothing.
+    drag_word_with_shift(at(window, EDITOR), at(window, FIRST_CATEGORY))
+    importer = wait_for("the importer", lambda: (find_windows(IMPORTER_TITLE) or [None])[0])
+    run("xdotool", "windowactivate", "--sync", importer, check_rc=False)
+    run("xdotool", "key", "Escape")
+    wait_for("the importer to close", lambda: not find_windows(IMPORTER_TITLE), 10)
+    # Onto another program's window, which takes the text as moved.
+    other = subprocess.Popen([os.path.join(org.bin_dir, "drop_window")], env=org.env,
+                             stdout=subprocess.PIPE, text=True)
+    try:
+        line = other.stdout.readline().split()
+        check(line[:1] == ["ready"], "the other program's window did not come up")
+        drag_word_with_shift(at(window, EDITOR), (int(line[1]), int(line[2])))
+        dropped = wait_for("the drop in the other program", lambda: next(
+            (l for l in iter(other.stdout.readline, "") if l.startswith("drop")), "none"), 15)
+        check(" move " in dropped and "text=words" in dropped, "the other program got %r" % dropped)
+        other.wait(timeout=15)
+    finally:
+        if other.poll() is None:
+            other.kill()
+            other.wait(timeout=10)
+    org.close_through_window_manager(window)
+    texts = org.texts()
+    check(texts.get("Work_Open") == text, "the document lost text: %r" %
+          texts.get("Work_Open", "")[:80])
+    check(sorted(texts) == keys, "documents stored: %r" % sorted(texts))
+
+
 SCENARIOS = [
     files_dropped_on_a_category_and_on_the_list_become_its_documents,
     text_dropped_on_the_tree_is_named_in_the_importer,
     text_dropped_on_the_editor_goes_into_the_open_document,
     a_drag_given_up_over_the_tree_changes_nothing,
+    editor_text_dragged_out_stays_in_the_document,
 ]
 
 
