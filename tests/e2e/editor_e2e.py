@@ -3,9 +3,10 @@
 window, reaches the desktop's opener (a recorder first on PATH stands in for xdg-open) as one
 argument with "http://" put in front; the position panel follows real typing and arrow keys,
 and the gutter's bookmarks are set and followed with the keys and stored with the document
-(the panel and the enabled state of the buttons are read as a screen reader reads them); a
-word selected by a double click and dragged with the mouse to another line moves there,
-unless it lies in a template field."""
+(the panel and the enabled state of the buttons are read as a screen reader reads them),
+with the digit keys of US, German, French and British keyboards alike; a word selected by a
+double click and dragged with the mouse to another line moves there, unless it lies in a
+template field."""
 
 import os
 import sys
@@ -133,6 +134,50 @@ def stored_with_bookmarks(org, key, bookmarks):
     return record if record and len(record[0]) > 8 and record[0][8] == bookmarks else None
 
 
+# What the top-row digit keys give unshifted on each layout; xdotool presses the key that
+# gives a key name, so these are the digit keys themselves (a French keyboard types the
+# digits with Shift).
+DIGIT_KEYS = {
+    "us": [str(d) for d in range(10)],
+    "de": [str(d) for d in range(10)],
+    "gb": [str(d) for d in range(10)],
+    "fr": ["agrave", "ampersand", "eacute", "quotedbl", "apostrophe", "parenleft", "minus",
+           "egrave", "underscore", "ccedilla"],
+}
+
+
+def bookmarks_by_the_digit_keys_on_every_layout(org):
+    # Short paragraphs: each takes one display line.
+    org.cycle()
+    store = os.path.join(os.path.dirname(org.dump_tool), "e2e_db_store")
+    lines = ["p%d" % i for i in range(12)]
+    run(store, org.file("corrim.db"), STORED_KEY, "", "\r\n".join(lines))
+    org.start()
+    window = org.main_window()
+    keys(window, "Tab", "Tab")
+    # Bookmark n set on line line with Ctrl+Shift and the digit's key, then followed with
+    # Ctrl and the same key; a "!" typed there shows where the caret went.
+    layouts = [("us", 1, 2), ("de", 3, 4), ("fr", 5, 6), ("gb", 7, 8)]
+    try:
+        for layout, digit, line in layouts:
+            run("setxkbmap", layout)
+            time.sleep(0.5)
+            key = DIGIT_KEYS[layout][digit]
+            keys(window, "ctrl+Home", *["Down"] * line, "ctrl+shift+" + key, "ctrl+End")
+            keys(window, "ctrl+" + key)
+            type_text(window, "!")
+    finally:
+        run("setxkbmap", "us")
+    keys(window, "ctrl+s")
+    expected = ["!" + text if i in (2, 4, 6, 8) else text for i, text in enumerate(lines)]
+    header, text = wait_for("the document to be stored", lambda: (
+        texts(org).get(STORED_KEY, ([], ""))[1] == "\r\n".join(expected) and
+        texts(org)[STORED_KEY]), 15)
+    for _, digit, line in layouts:
+        check("%d:%d," % (line, digit) in header[8], "bookmarks stored as %r" % header[8])
+    org.close_through_window_manager(window)
+
+
 KEY = "Default Category_Default Document."
 # Listed before the default document, so it is the one open at start.
 STORED_KEY = "Default Category_Alpha"
@@ -190,6 +235,7 @@ def text_of_a_template_field_is_not_dragged_away(org):
 SCENARIOS = [
     clicked_link_reaches_the_opener_completed,
     panel_and_gutter_follow_the_keys,
+    bookmarks_by_the_digit_keys_on_every_layout,
     dragged_text_moves_within_the_editor,
     text_of_a_template_field_is_not_dragged_away,
 ]
