@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """End-to-end scenarios of the editor: a link typed without its scheme, clicked in the real
 window, reaches the desktop's opener (a recorder first on PATH stands in for xdg-open) as one
-argument with "http://" put in front; the position panel follows real typing and arrow keys,
+argument with "http://" put in front, and a link to a file put in with Insert Hot Link opens
+exactly that file, whatever its name holds; the position panel follows real typing and arrow keys,
 and the gutter's bookmarks are set and followed with the keys and stored with the document
 (the panel and the enabled state of the buttons are read as a screen reader reads them),
 with the digit keys of US, German, French and British keyboards alike; a word selected by a
@@ -9,6 +10,7 @@ double click and dragged with the mouse to another line moves there, unless it l
 template field."""
 
 import os
+import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -134,6 +136,64 @@ def stored_with_bookmarks(org, key, bookmarks):
     return record if record and len(record[0]) > 8 and record[0][8] == bookmarks else None
 
 
+def program_dialog(org, main):
+    """A dialog window of the organizer other than its main window, once one shows."""
+    def probe():
+        out = run("xdotool", "search", "--onlyvisible", "--pid", str(org.process.pid),
+                  check_rc=False)
+        found = [w for w in out.split() if w != main and is_dialog(w)]
+        return found[0] if found else None
+    return wait_for("a dialog of the organizer", probe, 15)
+
+
+def type_slowly(text):
+    """Types text; a character the keyboard lacks goes on its own, with time for the
+    program to learn the key xdotool lends it."""
+    for part in re.split(r"([^\x20-\x7e])", text):
+        if not part:
+            continue
+        if ord(part[0]) > 0x7e:
+            time.sleep(0.3)
+            run("xdotool", "type", "--clearmodifiers", "--delay", "300", part)
+            time.sleep(0.3)
+        else:
+            run("xdotool", "type", "--clearmodifiers", "--delay", "20", part)
+
+
+def file_links_open_the_very_file_they_were_made_for(org):
+    record = install_opener_recorder(org)
+    folder = os.path.join(org.root, "linked files")
+    os.makedirs(folder)
+    names = ["a b.txt", "100%41.txt", "x#:5 y.txt", "\u00fc.txt", "[f] <g>.txt"]
+    # A file that a click decoding the link twice over would open instead.
+    for name in names + ["100A.txt"]:
+        write(os.path.join(folder, name), b"text")
+    org.start()
+    window = org.main_window()
+    keys(window, "Tab", "Tab")
+    for name in names:
+        path = os.path.join(folder, name)
+        keys(window, "ctrl+a", "Delete")
+        # Edit > Insert Hot Link to file..., the file's path typed into the file dialog.
+        keys(window, "alt+e", "h")
+        dialog = program_dialog(org, window)
+        run("xdotool", "windowactivate", "--sync", dialog, check_rc=False)
+        type_slowly(path)
+        run("xdotool", "key", "--clearmodifiers", "Return")
+        wait_for("the file dialog to close", lambda: not [
+            w for w in run("xdotool", "search", "--onlyvisible", "--pid",
+                           str(org.process.pid), check_rc=False).split() if w == dialog], 10)
+        # The link on every line of the editor, so that a click there lands on it.
+        keys(window, "ctrl+a", "ctrl+c", "End")
+        run("xdotool", "key", "--clearmodifiers", *(["Return", "ctrl+v"] * 24))
+        seen = opened(record)
+        run("xdotool", "mousemove", "--window", window, *EDITOR_POINT, "click", "1")
+        wait_for("the link to reach the opener", lambda: opened(record) != seen, 10)
+        check(opened(record)[len(seen):] == path + "\n---\n",
+              "%r opened %r" % (name, opened(record)[len(seen):]))
+    org.close_through_window_manager(window)
+
+
 # What the top-row digit keys give unshifted on each layout; xdotool presses the key that
 # gives a key name, so these are the digit keys themselves (a French keyboard types the
 # digits with Shift).
@@ -234,6 +294,7 @@ def text_of_a_template_field_is_not_dragged_away(org):
 
 SCENARIOS = [
     clicked_link_reaches_the_opener_completed,
+    file_links_open_the_very_file_they_were_made_for,
     panel_and_gutter_follow_the_keys,
     bookmarks_by_the_digit_keys_on_every_layout,
     dragged_text_moves_within_the_editor,
