@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """End-to-end scenario of template fields on a real desktop: Tab walks from field to field,
 the value typed after a field's "]" is kept, while typing and Ctrl+X inside a field are
-refused with "Read Only Template Area" in the status bar, as is a middle-click paste."""
+refused with "Read Only Template Area" in the status bar, as is a middle-click paste; so are
+the text control's own bindings (Ctrl+K, Ctrl+Backspace), the tab, page-break and style keys
+and text dragged in from another program."""
 
 import os
 import sys
@@ -90,9 +92,41 @@ def middle_click_paste_into_a_field_is_refused(org):
           (text[:20], len(text)))
 
 
+def bindings_styles_and_drops_leave_fields_alone(org):
+    # The second paragraph is a field left open, long enough to fill the editor.
+    field = "[" + "word " * 3000
+    text = "Name: [Name] rest and more\r\n" + field
+    window = open_document(org, text)
+
+    def refused(*names):
+        seen = len(statuses(org))
+        keys(window, "ctrl+Home", *["Right"] * 9, *names)
+        wait_for_status(org, "Read Only Template Area", seen)
+
+    refused("ctrl+k")  # delete to the line's end, from inside the field
+    refused("ctrl+t")  # a tab
+    refused("ctrl+p")  # a page break
+    refused("ctrl+b")  # bold
+    seen = len(statuses(org))
+    keys(window, "ctrl+Home", *["Right"] * 13, "ctrl+BackSpace")  # after "] "
+    wait_for_status(org, "Read Only Template Area", seen)
+    # The same binding outside a field works: the paragraph loses its end.
+    keys(window, "ctrl+Home", *["Right"] * 17, "ctrl+k")
+    # Text dragged in from another program, let go over the open field.
+    x, y, width, height = window_geometry(window)
+    seen = len(statuses(org))
+    drag(org, ["text", "dragged in"], [(x + width - 80, y + height - 60)])
+    wait_for_status(org, "Read Only Template Area", seen)
+    org.close_through_window_manager(window)
+    stored = texts(org)[KEY][1]
+    check(stored == "Name: [Name] rest\r\n" + field,
+          "stored text begins %r and has %d characters" % (stored[:30], len(stored)))
+
+
 SCENARIOS = [
     template_fields_by_real_keys,
     middle_click_paste_into_a_field_is_refused,
+    bindings_styles_and_drops_leave_fields_alone,
 ]
 
 
