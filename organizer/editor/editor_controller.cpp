@@ -77,8 +77,10 @@ EditorController::EditorController(Window window, Widgets widgets)
         if (w_.styleBtns[n] != nullptr) w_.styleBtns[n]->setFont(captionFonts[n]);
     }
     if (QAbstractButton* h = w_.styleBtns[3]) {
+        // Red while the button can be pressed; greyed out like the others when it cannot.
         QPalette p = h->palette();
-        p.setColor(QPalette::ButtonText, Qt::red);
+        p.setColor(QPalette::Active, QPalette::ButtonText, Qt::red);
+        p.setColor(QPalette::Inactive, QPalette::ButtonText, Qt::red);
         h->setPalette(p);
     }
 

@@ -139,6 +139,29 @@ TEST_F(EditorControllerTest, StyleButtonsFollowTheCaret) {
     EXPECT_FALSE(widgets.styleBtns[0]->isChecked());
 }
 
+// The H caption is drawn red, except while the button is greyed out with the others.
+TEST_F(EditorControllerTest, TheHighlightCaptionIsRedOnlyWhileItCanBePressed) {
+    QAbstractButton* h = widgets.styleBtns[3];
+    h->setText("H");
+    h->resize(24, 24);
+    auto reddish = [h] {
+        const QImage shown = h->grab().toImage();
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                if (c.red() > 150 && c.green() < 100 && c.blue() < 100) return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(reddish());
+    h->setEnabled(false);
+    EXPECT_FALSE(reddish());
+    // The other captions keep the usual text colour.
+    EXPECT_EQ(widgets.styleBtns[0]->palette().color(QPalette::Disabled, QPalette::ButtonText),
+              h->palette().color(QPalette::Disabled, QPalette::ButtonText));
+}
+
 TEST_F(EditorControllerTest, OverwriteLabelFollowsTheModeHoweverSwitched) {
     QTest::keyClick(memo, Qt::Key_Insert);
     EXPECT_EQ(widgets.lblOverwrite->text(), "OVERWRITE");

@@ -142,6 +142,43 @@ TEST_F(TemplatesWindowTest, UndoGivesAFieldItsOwnTextBack) {
     EXPECT_EQ(Memo().Text(), "Dear [N3/5/2024ame], Name");
 }
 
+// The refusal's status text belongs to the document it was given in: opening another one,
+// from the list or the tree, clears it.
+TEST_F(TemplatesWindowTest, TheRefusalIsForgottenWhenAnotherDocumentOpens) {
+    StartWith({{"Work_First", Record("First", "Name: [Name]")},
+               {"Work_Second", Record("Second", "two")},
+               {"Templates_Letter", Record("Letter", "[x]")}});
+    auto refuse = [this] {
+        Memo().setFocus();
+        QTextCursor cursor(Memo().document());
+        cursor.setPosition(8);
+        Memo().setTextCursor(cursor);
+        QTest::keyClick(&Memo(), Qt::Key_X);
+        ASSERT_EQ(Status(), kReadOnly);
+    };
+    auto openRow = [this](const char* name) {
+        const auto rows = List().findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(rows.size(), 1);
+        QTest::mouseClick(List().viewport(), Qt::LeftButton, {},
+                          List().visualItemRect(rows.front()).center());
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    };
+    refuse();
+    openRow("Second");
+    EXPECT_EQ(Memo().Text(), "two");
+    EXPECT_EQ(Status(), "");
+    openRow("First");
+    refuse();
+    // Another category: its first document opens.
+    const auto templates = Tree().findItems("Templates", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(templates.size(), 1);
+    QTest::mouseClick(Tree().viewport(), Qt::LeftButton, {},
+                      Tree().visualItemRect(templates.front()).center());
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(Memo().Text(), "[x]");
+    EXPECT_EQ(Status(), "");
+}
+
 // Text an input method composes is typed text too.
 TEST_F(TemplatesWindowTest, ComposedTextIsTypedText) {
     StartWith({{"Work_First", Record("First", "one")}});
