@@ -2,7 +2,8 @@
 """End-to-end scenarios of the editor: a link typed without its scheme, clicked in the real
 window, reaches the desktop's opener (a recorder first on PATH stands in for xdg-open) as one
 argument with "http://" put in front, and a link to a file put in with Insert Hot Link opens
-exactly that file, whatever its name holds; the position panel follows real typing and arrow keys,
+exactly that file, whatever its name holds; more edits than the undo history holds and a
+paste are saved when the user turns to another row; the position panel follows real typing and arrow keys,
 and the gutter's bookmarks are set and followed with the keys and stored with the document
 (the panel and the enabled state of the buttons are read as a screen reader reads them),
 with the digit keys of US, German, French and British keyboards alike; a word selected by a
@@ -238,6 +239,30 @@ def bookmarks_by_the_digit_keys_on_every_layout(org):
     org.close_through_window_manager(window)
 
 
+def many_edits_and_a_paste_are_saved_on_a_row_change(org):
+    # More separate edits than the undo history holds, and a paste of more lines than it
+    # holds commands, each the last edit before the user turns to another row: the history
+    # is emptied by them, and the document is still saved.
+    org.cycle()
+    store = os.path.join(os.path.dirname(org.dump_tool), "e2e_db_store")
+    run(store, org.file("corrim.db"), STORED_KEY, "", "start")
+    org.start()
+    window = org.main_window()
+    keys(window, "Tab", "Tab")
+    run("xdotool", "key", "--clearmodifiers", "--delay", "5", *(["x", "Home"] * 257))
+    typed = "x" * 257 + "start"
+    keys(window, "shift+Tab", "Down")
+    wait_for("the typed edits to be stored", lambda: org.texts().get(STORED_KEY) == typed, 15)
+    # 200 lines typed into the other document and copied, then pasted into the first.
+    keys(window, "Tab")
+    run("xdotool", "key", "--clearmodifiers", "--delay", "5", *(["l", "Return"] * 200))
+    keys(window, "ctrl+a", "ctrl+c", "shift+Tab", "Up", "Tab", "ctrl+End", "ctrl+v")
+    keys(window, "shift+Tab", "Down")
+    wait_for("the paste to be stored", lambda: org.texts().get(STORED_KEY) == typed + "l\r\n" *
+             200, 15)
+    org.close_through_window_manager(window)
+
+
 KEY = "Default Category_Default Document."
 # Listed before the default document, so it is the one open at start.
 STORED_KEY = "Default Category_Alpha"
@@ -297,6 +322,7 @@ SCENARIOS = [
     file_links_open_the_very_file_they_were_made_for,
     panel_and_gutter_follow_the_keys,
     bookmarks_by_the_digit_keys_on_every_layout,
+    many_edits_and_a_paste_are_saved_on_a_row_change,
     dragged_text_moves_within_the_editor,
     text_of_a_template_field_is_not_dragged_away,
 ]
