@@ -34,6 +34,16 @@ void WriteInt32LE(File& file, int32_t value) {
     file.Write(b, 4);
 }
 
+bool CopyRangeExact(FileEnv& env, File& from, int64_t fromOffset, File& to, int64_t n) {
+    while (n > 0) {
+        const std::size_t got = env.CopyRange(from, fromOffset, to, static_cast<std::size_t>(n));
+        if (got == 0) return false;
+        fromOffset += static_cast<int64_t>(got);
+        n -= static_cast<int64_t>(got);
+    }
+    return true;
+}
+
 ChunkBuffer SectionBuffer(int64_t sectionLength, bool transformed) {
     // A transformed (enciphered) section must be cut exactly where its writer cut it.
     if (transformed) return AllocFullChunkBuffer(SectionChunkSize(sectionLength));

@@ -26,6 +26,11 @@ ChunkBuffer SectionBuffer(int64_t sectionLength, bool transformed);
 // length bytes were read.
 bool CopySection(File& from, File& to, int64_t length, const ChunkTransform& transform = {});
 
+// Copies n bytes of `from`, starting at fromOffset, to the current position of `to` through
+// the env's range copy (inside the kernel where the system can), asking again after a short
+// copy. Returns false when `from` ends first.
+bool CopyRangeExact(FileEnv& env, File& from, int64_t fromOffset, File& to, int64_t n);
+
 // Reads exactly n bytes; false when the file ends first.
 bool ReadExact(File& file, void* buffer, std::size_t n);
 
