@@ -125,7 +125,7 @@ class TQDB {
     // window: visit is then called from several threads at once (never for one item twice),
     // and what it shares the caller must guard. wanted is asked on the calling thread before
     // any read; meanwhile the calling thread calls whileWaiting (if set) every few
-    // milliseconds and nothing else. Compressed items and a file with a working data file are
+    // milliseconds and nothing else. Compressed items and a file changed since the open are
     // visited as VisitItemHeads does, on the calling thread. Errors as ReadItem; what visit
     // or whileWaiting throws stops the reads and reaches the caller once every thread has
     // ended.

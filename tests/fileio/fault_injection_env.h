@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -46,7 +47,15 @@ class FaultInjectionEnv : public FileEnv {
     // Range copies find the end of their source once n more bytes have been copied, as when
     // the file was cut short meanwhile.
     void EndCopiesAfterBytes(int64_t n) { copySourceLeft_ = n; }
+    // Runs hook just before a file whose path contains substring is synced, as if another
+    // program acted at that moment.
+    void BeforeSyncOf(std::string substring, std::function<void()> hook) {
+        beforeSyncOf_ = std::move(substring);
+        beforeSync_ = std::move(hook);
+    }
     void Reset() {
+        beforeSyncOf_.clear();
+        beforeSync_ = nullptr;
         writeBudget_.reset();
         failSyncs_ = failRenames_ = crossDevice_ = failCopies_ = false;
         copyAtMost_.reset();
@@ -151,6 +160,9 @@ class FaultInjectionEnv : public FileEnv {
         int64_t Size() override { return file_->Size(); }
         void Truncate(int64_t size) override { file_->Truncate(size); }
         void Sync() override {
+            if (env_.beforeSync_ && path_.find(env_.beforeSyncOf_) != std::string::npos) {
+                env_.beforeSync_();
+            }
             if (env_.failSyncs_) throw FileSystemError(EIO, path_, "injected sync failure");
             file_->Sync();
             ++env_.syncs_;
@@ -170,6 +182,8 @@ class FaultInjectionEnv : public FileEnv {
     bool failRenames_ = false;
     int renameCode_ = EIO;
     bool crossDevice_ = false;
+    std::string beforeSyncOf_;
+    std::function<void()> beforeSync_;
     bool failCopies_ = false;
     int copyCode_ = EIO;
     std::optional<std::size_t> copyAtMost_;

@@ -210,6 +210,25 @@ TEST_P(QdbPackTest, ReadsAfterChangesSeeEachByteWhereItLies) {
     EXPECT_EQ(contents, Grown());
 }
 
+// Another program that takes no lock renames its own file over the database while the new
+// one is being built: the close still sees it, right before its rename, and goes beside it.
+TEST_P(QdbPackTest, FileReplacedWhileTheNewOneIsBuiltIsKept) {
+    const std::string theirs = dir.File("theirs.db");
+    const std::string theirBytes = Build("", {});
+    env.BeforeSyncOf("/QDD", [&] {
+        WriteBytes(theirs, theirBytes);
+        std::filesystem::rename(theirs, name);
+    });
+    TQDB db(env);
+    Open(db);
+    Change(db);
+    db.Close();
+    EXPECT_EQ(db.LastWrittenFileName(), dir.File("1.corrim.db"));
+    EXPECT_EQ(ReadBytes(name), theirBytes);
+    std::string ours = ReadBytes(dir.File("1.corrim.db"));
+    EXPECT_TRUE(ours == Expected());
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, QdbPackTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Protected" : "Plain"; });
 
