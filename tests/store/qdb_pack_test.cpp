@@ -63,11 +63,11 @@ int64_t WorkingFileSize() {
 
 // A database of a setting and kItems items laid out as a close writes them, and a session of
 // changes over it whose outcome is worked out here from the layout alone.
-class QdbPackTest : public ::testing::TestWithParam<bool> {  // true: with a password
-  protected:
-    void SetUp() override {
+class PackedDatabase {
+  public:
+    explicit PackedDatabase(bool withPassword) : withPassword_(withPassword) {
         data.assign("me\0", 3);
-        entries.push_back({"Owner", 0, 3, 1});
+        std::vector<PlacedEntry> entries = {{"Owner", 0, 3, 1}};
         for (int i = kItems - 1; i >= 0; --i) {  // items in descending key order
             offsets[i] = static_cast<int32_t>(data.size());
             entries.push_back({Key(i), offsets[i], kItemSize, 0});
@@ -76,14 +76,12 @@ class QdbPackTest : public ::testing::TestWithParam<bool> {  // true: with a pas
         WriteBytes(name, Build(data, entries));
     }
 
-    std::optional<std::string> Password() const {
-        return GetParam() ? std::optional<std::string>(kPassword) : std::nullopt;
-    }
     std::string Build(const std::string& section, const std::vector<PlacedEntry>& index) const {
-        return BuildFileFromSections(section, index, Password());
+        return BuildFileFromSections(
+            section, index, withPassword_ ? std::optional<std::string>(kPassword) : std::nullopt);
     }
     void Open(TQDB& db) {
-        if (GetParam()) db.OnDemandPassword = [](std::string& p) { p = kPassword; };
+        if (withPassword_) db.OnDemandPassword = [](std::string& p) { p = kPassword; };
         db.SetFileName(name);
     }
 
@@ -132,9 +130,17 @@ class QdbPackTest : public ::testing::TestWithParam<bool> {  // true: with a pas
     TempDir dir;
     std::string name = dir.File("corrim.db");
     std::string data;  // the data section in clear
-    std::vector<PlacedEntry> entries;
     std::map<int, int32_t> offsets;
     FaultInjectionEnv env;
+
+  private:
+    bool withPassword_;
+};
+
+class QdbPackTest : public ::testing::TestWithParam<bool>,  // true: with a password
+                    public PackedDatabase {
+  protected:
+    QdbPackTest() : PackedDatabase(GetParam()) {}
 };
 
 TEST_P(QdbPackTest, ChangeWritesOnlyItsBytesAndTheCloseCopiesTheRestInOnePass) {
@@ -257,34 +263,12 @@ const CopyFault kCopyFaults[] = {
      "The drive is full"},
 };
 
-// Run on plain files: the faults hit range copies, which a file with a password makes only
-// for whole untouched chunks.
-class QdbCopyFaultTest : public ::testing::TestWithParam<CopyFault> {
+// On a plain file, where every range is a copy; a file with a password copies only the whole
+// chunks that nothing touched and is built otherwise as before.
+class QdbCopyFaultTest : public ::testing::TestWithParam<CopyFault>, public PackedDatabase {
   protected:
-    void SetUp() override {
-        std::string section("me\0", 3);
-        std::vector<PlacedEntry> index = {{"Owner", 0, 3, 1}};
-        for (int i = kItems - 1; i >= 0; --i) {
-            index.push_back({Key(i), static_cast<int32_t>(section.size()), kItemSize, 0});
-            if (i == 20) shrunkAt = static_cast<int64_t>(section.size());
-            section += Contents(i);
-        }
-        WriteBytes(name, BuildFileFromSections(section, index));
-        // The fault-free outcome, from a copy of the file.
-        WriteBytes(other, ReadBytes(name));
-        TQDB db;
-        db.SetFileName(other);
-        Change(db);
-        db.Close();
-        expected = ReadBytes(other);
-        std::filesystem::remove(other);
-    }
-    static void Change(TQDB& db) {
-        ASSERT_TRUE(db.LocateKey(Key(20)));
-        db.ChangeItem(Contents(77, 1000));  // in place: the file's first range ends here
-        ASSERT_TRUE(db.LocateKey(Key(5)));
-        db.ChangeItem(Contents(5) + "and more");
-    }
+    QdbCopyFaultTest() : PackedDatabase(false) {}
+    // Names in the database's folder other than the database itself.
     int StrayFiles() const {
         int n = 0;
         for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
@@ -292,26 +276,20 @@ class QdbCopyFaultTest : public ::testing::TestWithParam<CopyFault> {
         }
         return n;
     }
-
-    TempDir dir;
-    std::string name = dir.File("corrim.db");
-    std::string other = dir.File("other.db");
-    std::string expected;
-    int64_t shrunkAt = 0;
-    FaultInjectionEnv env;
 };
 
 TEST_P(QdbCopyFaultTest, OldFileStaysAsItWasAndTheNextSaveSucceeds) {
     const std::string before = ReadBytes(name);
     TQDB db(env);
-    db.SetFileName(name);
+    Open(db);
     Change(db);
-    GetParam().inject(env, shrunkAt);
+    // The file's first range ends where item 20 was shrunk in place.
+    GetParam().inject(env, offsets.at(20));
     const std::string message = GetParam().message;
     if (message.empty()) {
         db.Close();
         EXPECT_GT(env.Copies(), 100);  // every short copy was followed by another
-        EXPECT_EQ(ReadBytes(name), expected);
+        EXPECT_TRUE(ReadBytes(name) == Expected());
         return;
     }
     try {
@@ -325,7 +303,7 @@ TEST_P(QdbCopyFaultTest, OldFileStaysAsItWasAndTheNextSaveSucceeds) {
     EXPECT_EQ(db.FileName(), name);
     env.Reset();
     db.Close();
-    EXPECT_EQ(ReadBytes(name), expected);
+    EXPECT_TRUE(ReadBytes(name) == Expected());
     EXPECT_EQ(WorkingFileCount(), 0);
 }
 
