@@ -29,6 +29,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -365,21 +366,24 @@ void OrganizerStartUp(benchmark::State& state, OrganizerFolder& folder) {
     }
 }
 
-// Remembers each benchmark's real time per iteration, in milliseconds, for the table.
+// Remembers each benchmark's real time per iteration, in milliseconds, for the table: with
+// --benchmark_repetitions, the median of the repetitions.
 class TableReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                std::string name = run.benchmark_name();
-                const auto manual = name.find("/manual_time");
-                if (manual != std::string::npos) name.erase(manual);
-                ms[name] = run.GetAdjustedRealTime();
-            }
+            if (run.error_occurred) continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type != Run::RT_Iteration && !median) continue;
+            std::string name = run.run_name.function_name;
+            if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
+            if (median || !medians.count(name)) ms[name] = run.GetAdjustedRealTime();
+            if (median) medians.insert(name);
         }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> ms;
+    std::set<std::string> medians;
 };
 
 std::string Name(const char* operation, int n) {
