@@ -399,6 +399,7 @@ void PrintTable(const std::map<std::string, double>& ms) {
     std::printf("\n%-10s %-34s %10s %10s  %s\n", "documents", "operation", "ms", "ratio",
                 "ratio to");
     for (int n : kSizes) {
+        if (!ms.count(Name("ReadFile", n))) continue;  // left out by a filter
         const double read = get("ReadFile", n);
         const double index = get("ReadIndex", n);
         std::printf("%-10d %-34s %10.3f\n", n, "baseline: read the file", read);
@@ -432,6 +433,7 @@ void PrintTable(const std::map<std::string, double>& ms) {
                     get("OrganizerStartUp", n) - index);
     }
     for (int n : kSaveSizes) {
+        if (!ms.count(Name("SaveOneDocument", n))) continue;
         const double save = get("SaveOneDocument", n);
         std::printf("%-10d %-34s %10.3f\n", n, "baseline: two copies and a sync",
                     get("TwoCopiesAndSync", n));

@@ -1,7 +1,9 @@
 // FileEnv over the POSIX file calls: the real file system of the running program.
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -113,15 +115,27 @@ class PosixFile : public File {
     }
     const std::string& Path() const { return path_; }
 
-    // The file system's block size for this file: the unit in which extents can be shared.
-    int64_t BlockSize() {
-        struct stat st;
-        if (::fstat(Fd(), &st) != 0) Fail(errno, path_, "stat");
-        return st.st_blksize;
+    // The block size of the file's file system when it can share blocks between files (a
+    // copy there shares whole blocks rather than copying them); 0 when it cannot. Asked once.
+    int64_t SharedBlockSize() {
+        if (sharedBlockSize_ < 0) {
+            struct statfs fs;
+            sharedBlockSize_ = 0;
+            if (::fstatfs(Fd(), &fs) == 0 && SharesBlocks(static_cast<long>(fs.f_type)))
+                sharedBlockSize_ = fs.f_bsize;
+        }
+        return sharedBlockSize_;
     }
 
   private:
+    static bool SharesBlocks(long type) {
+        constexpr long kBcachefs = 0xca451a4e;
+        return type == BTRFS_SUPER_MAGIC || type == XFS_SUPER_MAGIC || type == OCFS2_SUPER_MAGIC ||
+               type == kBcachefs;
+    }
+
     int fd_;
+    int64_t sharedBlockSize_ = -1;
     std::string path_;
 };
 
@@ -183,11 +197,12 @@ class PosixFileEnv : public FileEnv {
         auto* out = dynamic_cast<PosixFile*>(&to);
         if (in == nullptr || out == nullptr) return CopyThroughBuffer(from, fromOffset, to, n);
         std::size_t want = std::min(n, kMaxKernelCopy);
-        // Extents are shared in whole blocks only. When both ends of a large copy stand at the
-        // same place inside a block, the piece up to the next block boundary goes alone, so
-        // that the rest starts on a boundary at both ends and can be shared.
+        // Blocks are shared whole only. When both ends of a large copy stand at the same place
+        // inside a block, the piece up to the next block boundary goes alone, so that the rest
+        // starts on a boundary at both ends and can be shared. Elsewhere a copy goes in as few
+        // calls as it can: cut in two, it takes longer to copy and to sync.
         if (want >= kWorthSharing) {
-            const int64_t block = in->BlockSize();
+            const int64_t block = out->SharedBlockSize();
             const int64_t into = block > 0 ? fromOffset % block : 0;
             if (into != 0 && want > static_cast<std::size_t>(2 * block) &&
                 out->Tell() % block == into)

@@ -471,8 +471,30 @@ void TQDB::WriteDataSection(File& out, const DataSectionMap& layout,
     }
     WriteInt32LE(out, static_cast<int32_t>(length));
     if (!key) {
-        layout.ForEachPiece(0, length,
-                            [&](const DataSectionMap::Piece& piece) { CopyPiece(piece, out); });
+        // Unless compacted, the old section stands where it stood, changed here and there and
+        // followed by what was appended. It then goes over in one copy and the changed bytes
+        // over it: a copy cut into pieces takes longer to make and to sync.
+        const int64_t oldLength = storedData_->Length();
+        bool inPlace = length >= oldLength;
+        layout.ForEachPiece(0, length, [&](const DataSectionMap::Piece& piece) {
+            inPlace = inPlace &&
+                      (piece.source == DataSectionMap::Source::kWork || piece.at == piece.from);
+        });
+        if (!inPlace) {
+            layout.ForEachPiece(0, length,
+                                [&](const DataSectionMap::Piece& piece) { CopyPiece(piece, out); });
+            return;
+        }
+        const int64_t sectionStart = out.Tell();
+        if (!CopyRangeExact(env_, *dbFile_, storedData_->Start(), out, oldLength)) {
+            RaiseInvalidFile();
+        }
+        layout.ForEachPiece(0, length, [&](const DataSectionMap::Piece& piece) {
+            if (piece.source == DataSectionMap::Source::kFile) return;
+            out.Seek(sectionStart + piece.at);
+            CopyPiece(piece, out);
+        });
+        out.Seek(sectionStart + length);
         return;
     }
     // Enciphered bytes depend on where they stand in their chunk and on the chunk's length,

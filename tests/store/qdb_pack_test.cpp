@@ -155,10 +155,11 @@ TEST_P(QdbPackTest, ChangeWritesOnlyItsBytesAndTheCloseCopiesTheRestInOnePass) {
     EXPECT_EQ(ReadBytes(name), Expected());
     EXPECT_EQ(WorkingFileCount(), 0);
     if (!GetParam()) {
-        // Only the header, the markers and the index pass through the program.
+        // Only the header, the markers and the index pass through the program: the old data
+        // section is copied in one piece, the shrunk item over it and the rest after it.
         EXPECT_LT(env.BytesWritten(), 4096);
-        EXPECT_EQ(env.BytesCopied(),
-                  static_cast<int64_t>(data.size() + Grown().size() + kAdded.size()));
+        EXPECT_EQ(env.BytesCopied(), static_cast<int64_t>(data.size() + kShort.size() +
+                                                          Grown().size() + kAdded.size()));
     } else {
         // Whole cipher chunks that nothing touched are copied as they lie; the chunk with
         // the shrunk item, the old file's last chunk and the new ones are enciphered anew.
@@ -242,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(Files, QdbPackTest, ::testing::Bool(),
 
 struct CopyFault {
     const char* name;
-    void (*inject)(FaultInjectionEnv&, int64_t firstPiece);
+    void (*inject)(FaultInjectionEnv&, int64_t oldData);
     const char* message;  // empty: the close succeeds all the same
 };
 
@@ -254,12 +255,12 @@ const CopyFault kCopyFaults[] = {
     {"ShortCopies", [](FaultInjectionEnv& e, int64_t) { e.ShortCopies(4093); }, ""},
     {"SourceEndsEarly", [](FaultInjectionEnv& e, int64_t) { e.EndCopiesAfterBytes(100000); },
      "The file %s is not a valid QDB file"},
-    // The header and the file's first range go in, then the disk is full.
+    // The header and the file's data section go in, then the disk is full.
     {"DiskFullBetweenRanges",
-     [](FaultInjectionEnv& e, int64_t firstPiece) { e.FailWriteAfterBytes(8 + firstPiece); },
+     [](FaultInjectionEnv& e, int64_t oldData) { e.FailWriteAfterBytes(8 + oldData); },
      "The drive is full"},
     {"DiskFullInsideARange",
-     [](FaultInjectionEnv& e, int64_t firstPiece) { e.FailWriteAfterBytes(8 + firstPiece + 2000); },
+     [](FaultInjectionEnv& e, int64_t oldData) { e.FailWriteAfterBytes(8 + oldData / 2); },
      "The drive is full"},
 };
 
@@ -283,8 +284,7 @@ TEST_P(QdbCopyFaultTest, OldFileStaysAsItWasAndTheNextSaveSucceeds) {
     TQDB db(env);
     Open(db);
     Change(db);
-    // The file's first range ends where item 20 was shrunk in place.
-    GetParam().inject(env, offsets.at(20));
+    GetParam().inject(env, static_cast<int64_t>(data.size()));
     const std::string message = GetParam().message;
     if (message.empty()) {
         db.Close();
