@@ -88,14 +88,36 @@ bool IsWellFormedUtf8(std::string_view bytes) {
 }
 
 QString TextFromBytes(std::string_view bytes) {
-    QString text;
-    text.reserve(static_cast<qsizetype>(bytes.size()));
+    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+    // Decoded here rather than by QString::fromUtf8, which drops a byte-order mark at the
+    // start of a run: a U+FEFF in the text is a character like any other.
     Walk(
         bytes,
         [&](std::size_t at, std::size_t length) {
-            text += QString::fromUtf8(bytes.data() + at, static_cast<qsizetype>(length));
+            for (std::size_t i = at; i < at + length;) {
+                const uint8_t lead = p[i];
+                if (lead < 0x80) {
+                    *out++ = lead;
+                    ++i;
+                    continue;
+                }
+                const std::size_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+                char32_t c = lead & (0x7F >> n);
+                for (std::size_t k = 1; k < n; ++k) c = (c << 6) | (p[i + k] & 0x3F);
+                i += n;
+                if (c >= 0x10000) {
+                    *out++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+                    *out++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+                } else {
+                    *out++ = static_cast<char16_t>(c);
+                }
+            }
         },
-        [&](uint8_t byte) { text += QChar(Windows1252(byte)); });
+        [&](uint8_t byte) { *out++ = Windows1252(byte); });
+    // Never more code units than bytes: each byte gives at most one.
+    text.truncate(out - reinterpret_cast<char16_t*>(text.data()));
     return text;
 }
 

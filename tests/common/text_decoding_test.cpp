@@ -45,6 +45,11 @@ TEST(TextDecodingTest, EveryByteStaysACharacter) {
          "b"},
         {"U+FFFD held by the source", "\xEF\xBF\xBD", "\xEF\xBF\xBD"},
         {"four bytes", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+        {"byte-order mark",
+         "\xEF\xBB\xBF"
+         "a\xEF\xBB\xBF",
+         "\xEF\xBB\xBF"
+         "a\xEF\xBB\xBF"},
         {"NUL", std::string("a\0b", 3), std::string("a\0b", 3)},
     };
     for (const DecodeCase& c : cases) {

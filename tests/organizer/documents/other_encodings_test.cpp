@@ -10,6 +10,7 @@
 #include "../../common/source_bytes_table.h"
 #include "../modal_script.h"
 #include "../organizer_fixture.h"
+#include "common/document_header.h"
 #include "common/document_key.h"
 #include "organizer/categories/category_tree_view.h"
 #include "organizer/documents/document_list.h"
@@ -167,6 +168,41 @@ TEST_F(Windows1252DatabaseTest, ARenameWritesTheNewNameAndTheSameNameKeepsTheByt
     EXPECT_EQ(ReadFile(TreeFile()), "B\xC3\xBCro 2\r\n");
     ASSERT_TRUE(form_->close());
     EXPECT_EQ(SettingsValue("LastCategoryName"), "B\xC3\xBCro 2");
+}
+
+// A document whose name is not UTF-8 is saved, moved and deleted under its own key.
+TEST_F(Windows1252DatabaseTest, ADocumentIsSavedMovedAndDeletedUnderItsOwnKey) {
+    const std::string key =
+        "B\xFC"
+        "ro_\xC4rger";
+    StoreRecords({{key, Record("\xC4rger", "alt")}});
+    StartActiveWith(std::string(kTree) + "Home\r\n",
+                    "B\xFC"
+                    "ro");
+    ASSERT_EQ(List().topLevelItemCount(), 1);
+    EXPECT_EQ(List().topLevelItem(0)->text(kNameColumn), QStringLiteral("\u00C4rger"));
+    Memo().setFocus();
+    QTest::keyClick(&Memo(), Qt::Key_X);
+    form_->CheckToSaveUpdatedDocument();
+    EXPECT_EQ(StoredKeys(), std::vector<std::string>{key});
+    EXPECT_EQ(Text(key), "xalt");
+    // Header line 0 keeps the name as the key holds it.
+    EXPECT_EQ(common::SplitHeaderLines(common::DecodeDocumentRecord(StoredValue(key)).header)[0],
+              "\xC4rger");
+
+    List().topLevelItem(0)->setSelected(true);
+    form_->BeginDocumentDrag();
+    QTreeWidgetItem* home = LookupCategory(Tree(), "Home");
+    form_->TreeView1aDragOver(home);
+    form_->TreeView1aDragDrop(home);
+    form_->PZListViewEndDrag();
+    EXPECT_EQ(StoredKeys(), std::vector<std::string>{"Home_\xC4rger"});
+
+    SelectCategoryItem(Tree(), home);
+    form_->TreeView1aClick();
+    messages_.ExpectAsk(BoxKind::kWarning, "Delete Document \"\xC4rger\"?", Answer::kYes);
+    form_->DeleteDocumentClick();
+    EXPECT_TRUE(StoredKeys().empty());
 }
 
 }  // namespace
