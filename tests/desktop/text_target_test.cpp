@@ -17,8 +17,8 @@
 #include <optional>
 
 #include "../platform/scripted_messages.h"
+#include "drag_data.h"
 #include "platform/application.h"
-#include "uri_list.h"
 
 namespace desktop {
 namespace {
@@ -328,18 +328,10 @@ TEST_F(TextTargetTest, DroppedTextIsReadByTheTextRule) {
 // the drag protocol) is told of after the drop; the handler is not called and the source
 // keeps its data.
 TEST_F(TextTargetTest, ATextThatNeverArrivedIsReportedNotDropped) {
-    class Empty : public QMimeData {
-      public:
-        QStringList formats() const override { return {"text/plain"}; }
-        bool hasFormat(const QString& f) const override { return f == "text/plain"; }
-
-      protected:
-        QVariant retrieveData(const QString&, QMetaType) const override { return QByteArray(); }
-    };
     platform::ScriptedMessages messages;
     platform::Application::Instance()->SetMessages(&messages);
     target_.SetAcceptTextFormats({dtfText});
-    Empty data;
+    TextNeverHandedOver data;
     const DragOutcome outcome = DragAndDrop(&panel_, data, Qt::CopyAction | Qt::MoveAction);
     EXPECT_FALSE(outcome.dropAccepted);
     EXPECT_TRUE(events_.drops.empty());

@@ -11,7 +11,7 @@
 
 #include "../common/file_name_table.h"
 #include "../common/source_bytes_table.h"
-#include "../desktop/uri_list.h"
+#include "../desktop/drag_data.h"
 #include "common/document_header.h"
 #include "common/document_record.h"
 #include "floater/tree/floater_tree.h"
@@ -20,16 +20,8 @@
 
 namespace {
 
+using floater_testing::DragAndDrop;
 using floater_testing::FloaterTest;
-
-void DragAndDrop(QWidget* target, const QMimeData& data, QPoint at = {10, 10}) {
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &move);
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &drop);
-}
 
 std::map<std::string, common::DocumentRecord> Documents(const std::string& path) {
     std::map<std::string, common::DocumentRecord> documents;
@@ -47,17 +39,6 @@ std::map<std::string, common::DocumentRecord> Documents(const std::string& path)
     db.Close();
     return documents;
 }
-
-// A drag that offers text but hands none over, as a source that gives up does, or a text
-// too large for the desktop's drag protocol.
-class TextNeverHandedOver : public QMimeData {
-  public:
-    QStringList formats() const override { return {"text/plain"}; }
-    bool hasFormat(const QString& format) const override { return format == "text/plain"; }
-
-  protected:
-    QVariant retrieveData(const QString&, QMetaType) const override { return QByteArray(); }
-};
 
 class FloaterOtherEncodingsTest : public FloaterTest {
   protected:

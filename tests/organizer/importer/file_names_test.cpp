@@ -12,7 +12,7 @@
 #include <filesystem>
 
 #include "../../common/file_name_table.h"
-#include "../../desktop/uri_list.h"
+#include "../../desktop/drag_data.h"
 #include "../../desktop/wait_until.h"
 #include "../modal_script.h"
 #include "../organizer_fixture.h"
