@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <functional>
 
+#include "fault_injection_env.h"
 #include "temp_dir.h"
 
 namespace fileio {
@@ -101,39 +100,6 @@ TEST_F(PosixFileEnvTest, RemoveAndMakeDirTolerateWhatIsAlreadyDone) {
     EXPECT_NO_THROW(env_.SyncDir(dir_));
 }
 
-// A file that lives in memory: not a descriptor, so range copies to and from it go through a
-// buffer.
-class MemoryFile : public File {
-  public:
-    explicit MemoryFile(std::string bytes = "") : bytes_(std::move(bytes)) {}
-    std::size_t Read(void* buffer, std::size_t n) override {
-        const std::size_t got = ReadAt(position_, buffer, n);
-        position_ += static_cast<int64_t>(got);
-        return got;
-    }
-    std::size_t ReadAt(int64_t offset, void* buffer, std::size_t n) override {
-        if (offset >= static_cast<int64_t>(bytes_.size())) return 0;
-        const std::size_t got = std::min(n, bytes_.size() - static_cast<std::size_t>(offset));
-        std::memcpy(buffer, bytes_.data() + offset, got);
-        return got;
-    }
-    void Write(const void* buffer, std::size_t n) override {
-        bytes_.replace(static_cast<std::size_t>(position_), n, static_cast<const char*>(buffer), n);
-        position_ += static_cast<int64_t>(n);
-    }
-    void Seek(int64_t offset) override { position_ = offset; }
-    int64_t Tell() override { return position_; }
-    int64_t Size() override { return static_cast<int64_t>(bytes_.size()); }
-    void Truncate(int64_t size) override { bytes_.resize(static_cast<std::size_t>(size)); }
-    void Sync() override {}
-    void Close() override {}
-    const std::string& bytes() const { return bytes_; }
-
-  private:
-    std::string bytes_;
-    int64_t position_ = 0;
-};
-
 // Copies [at, at + n) of from to the position of to, asking again after short copies.
 std::size_t CopyAll(FileEnv& env, File& from, int64_t at, File& to, std::size_t n) {
     std::size_t done = 0;
@@ -174,19 +140,21 @@ TEST_F(PosixFileEnvTest, CopyRangeCopiesWhereAskedToThePositionOfTheTarget) {
     EXPECT_EQ(copied.substr(copied.size() - 3), source.substr(source.size() - 3));
 }
 
+// Files that wrap another file (here those of the fault-injecting env) are no descriptors of
+// the real file system's own: the range copy goes through a buffer.
 TEST_F(PosixFileEnvTest, CopyRangeWithFilesThatAreNoDescriptorsGoesThroughABuffer) {
-    MemoryFile memory(Pattern(3000));
-    auto to = env_.Open(Path("to"), OpenMode::kCreate);
-    EXPECT_EQ(CopyAll(env_, memory, 1000, *to, 1500), 1500u);
+    FaultInjectionEnv wrapping;
+    WriteFile(Path("from"), Pattern(3000));
+    auto from = wrapping.Open(Path("from"), OpenMode::kRead);
+    auto to = wrapping.Open(Path("to"), OpenMode::kCreate);
+    to->Write("ab", 2);
+    EXPECT_EQ(CopyAll(env_, *from, 1000, *to, 1500), 1500u);
+    EXPECT_EQ(CopyAll(env_, *from, 2990, *to, 100), 10u);  // the end of the source
     to->Close();
-    EXPECT_EQ(ReadFile(Path("to")), Pattern(3000).substr(1000, 1500));
-
-    WriteFile(Path("from"), "0123456789");
-    auto from = env_.Open(Path("from"), OpenMode::kRead);
-    MemoryFile target("ab");
-    target.Seek(2);
-    EXPECT_EQ(CopyAll(env_, *from, 4, target, 100), 6u);
-    EXPECT_EQ(target.bytes(), "ab456789");
+    EXPECT_EQ(wrapping.Copies(), 0);
+    EXPECT_EQ(wrapping.BytesWritten(), 2 + 1500 + 10);  // all through Write
+    EXPECT_EQ(ReadFile(Path("to")),
+              "ab" + Pattern(3000).substr(1000, 1500) + Pattern(3000).substr(2990));
 }
 
 }  // namespace
