@@ -541,6 +541,17 @@ bool IsTyped(const QKeyEvent& event) {
 }  // namespace
 
 void MemoEdit::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        mods == Qt::ShiftModifier) {
+        // Shift+Enter ends the paragraph, as Enter does, instead of putting in a U+2028.
+        QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier,
+                        event->text(), event->isAutoRepeat(), event->count());
+        keyPressEvent(&plain);
+        event->setAccepted(plain.isAccepted());
+        return;
+    }
     DropPending();
     CheckedEdit([&] { KeyPress(event); });
 }

@@ -10,8 +10,10 @@
 #include <QTextLayout>
 
 #include "common/scope_exit.h"
+#include "common/text_decoding.h"
 #include "organizer/editor/memo_edit.h"
 #include "organizer/editor/memo_highlighter.h"
+#include "platform/document_text.h"
 
 namespace {
 
@@ -32,19 +34,18 @@ const char* EndText(MemoEdit::LineEnd end) {
 }  // namespace
 
 std::string MemoEdit::Text() const {
+    // Every character as it stands, a no-break space and a line separator (U+2028) too;
+    // only paragraphs end lines.
+    if (!mixedLineEnds_ && lineEnd_ == LineEnd::CrLf) return platform::DocumentTextOf(*document());
     if (!mixedLineEnds_) {
-        // The raw text: toPlainText() would turn no-break spaces into blanks.
         QString raw = document()->toRawText();
-        const QString end = QString::fromLatin1(EndText(lineEnd_));
-        raw.replace(QChar(QChar::ParagraphSeparator), end);
-        raw.replace(QChar(QChar::LineSeparator), end);
+        raw.replace(QChar(QChar::ParagraphSeparator), QString::fromLatin1(EndText(lineEnd_)));
         return raw.toStdString();
     }
     QString text;
     text.reserve(document()->characterCount() * 2);
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        text += block.text().replace(QChar(QChar::LineSeparator),
-                                     QString::fromLatin1(EndText(lineEnd_)));
+        text += block.text();
         if (!block.next().isValid()) break;
         const QVariant own = block.blockFormat().property(kLineEndProperty);
         text += QString::fromLatin1(
@@ -115,8 +116,8 @@ MemoEdit::OpenedText MemoEdit::EditorText(QString text) const {
 }
 
 void MemoEdit::SetText(std::string_view text, Ends ends) {
-    OpenedText opened =
-        EditorText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    // A record written elsewhere may hold bytes that are not UTF-8: each keeps its letter.
+    OpenedText opened = EditorText(common::TextFromBytes(text));
     if (ends == Ends::CrLf) {
         opened.ends.clear();
         opened.lineEnd = LineEnd::CrLf;
