@@ -124,6 +124,16 @@ void Settle() {
     QCoreApplication::processEvents();
 }
 
+// The three shapes, and for typing the tenth of the 25,000 lines too.
+void Shapes(benchmark::internal::Benchmark* b) {
+    b->Arg(kLinesShape)->Arg(kParagraphShape)->Arg(kLongShape);
+}
+
+void TypingShapes(benchmark::internal::Benchmark* b) {
+    b->Arg(kTenthShape);
+    Shapes(b);
+}
+
 void SendKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers mods, const QString& text) {
     QKeyEvent press(QEvent::KeyPress, key, mods, text);
     QApplication::sendEvent(target, &press);
@@ -145,11 +155,7 @@ void PlainOpen(benchmark::State& state) {
     }
     state.SetLabel(ShapeName(state.range(0)));
 }
-BENCHMARK(PlainOpen)
-    ->Arg(kLinesShape)
-    ->Arg(kParagraphShape)
-    ->Arg(kLongShape)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainOpen)->Apply(Shapes)->Unit(benchmark::kMillisecond);
 
 void EditorOpen(benchmark::State& state) {
     const std::string text = ShapeText(state.range(0));
@@ -166,11 +172,7 @@ void EditorOpen(benchmark::State& state) {
     }
     state.SetLabel(ShapeName(state.range(0)));
 }
-BENCHMARK(EditorOpen)
-    ->Arg(kLinesShape)
-    ->Arg(kParagraphShape)
-    ->Arg(kLongShape)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(EditorOpen)->Apply(Shapes)->Unit(benchmark::kMillisecond);
 
 // The caret four fifths into the text, shown in the middle of the editor.
 void PlaceCaret(QPlainTextEdit& edit, int64_t shape) {
@@ -194,12 +196,7 @@ void PlainType(benchmark::State& state) {
     for (auto _ : state) TypeKey(&pane.edit);
     state.SetLabel(ShapeName(state.range(0)));
 }
-BENCHMARK(PlainType)
-    ->Arg(kTenthShape)
-    ->Arg(kLinesShape)
-    ->Arg(kParagraphShape)
-    ->Arg(kLongShape)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(PlainType)->Apply(TypingShapes)->Unit(benchmark::kMicrosecond);
 
 void EditorType(benchmark::State& state) {
     Pane pane;
@@ -211,12 +208,7 @@ void EditorType(benchmark::State& state) {
     for (auto _ : state) TypeKey(pane.memo);
     state.SetLabel(ShapeName(state.range(0)));
 }
-BENCHMARK(EditorType)
-    ->Arg(kTenthShape)
-    ->Arg(kLinesShape)
-    ->Arg(kParagraphShape)
-    ->Arg(kLongShape)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(EditorType)->Apply(TypingShapes)->Unit(benchmark::kMicrosecond);
 
 // The first Ctrl+End after a document is opened: each round opens it again, untimed.
 template <class Open>
@@ -238,9 +230,7 @@ void PlainCtrlEnd(benchmark::State& state) {
     FirstCtrlEnd(state, &pane.edit, [&] { pane.edit.setPlainText(text); });
 }
 BENCHMARK(PlainCtrlEnd)
-    ->Arg(kLinesShape)
-    ->Arg(kParagraphShape)
-    ->Arg(kLongShape)
+    ->Apply(Shapes)
     ->UseManualTime()
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
@@ -255,9 +245,7 @@ void EditorCtrlEnd(benchmark::State& state) {
     });
 }
 BENCHMARK(EditorCtrlEnd)
-    ->Arg(kLinesShape)
-    ->Arg(kParagraphShape)
-    ->Arg(kLongShape)
+    ->Apply(Shapes)
     ->UseManualTime()
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
