@@ -15,7 +15,7 @@ constexpr unsigned kOwnerBitsOnly = 0600;
 
 // The file and the cause, so the user can mend it (a read-only folder, a full disk, ...).
 std::string IniFile::WriteFailure(const fileio::FileSystemError& error) const {
-    return store::FormatMessage(kUnableToWrite, path_) + ": " + std::strerror(error.code());
+    return store::FormatMessage(kUnableToWrite, path_) + ": " + fileio::ErrorText(error.code());
 }
 
 IniDocument IniFile::Load() const {

@@ -16,6 +16,9 @@ struct FloaterContext {
     fileio::FileEnv* fileEnv = nullptr;
     platform::Clock* clock = nullptr;
     platform::SoundPlayer* sounds = nullptr;
+    // Where the databases are locked when a lock file beside one cannot be used; empty: the
+    // user's private runtime folder (asked only then).
+    std::string lockFolder;
     // Run when the window has closed: ends the program.
     std::function<void()> onClosed;
 };

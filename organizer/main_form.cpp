@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "desktop/ktop.h"
+#include "desktop/private_folder.h"
 #include "fileio/replace_file.h"
 #include "organizer/categories/categories_controller.h"
 #include "organizer/categories/category_tree_view.h"
@@ -66,7 +67,14 @@ TForm1::TForm1(OrganizerContext context, QWidget* parent)
       ui(std::make_unique<Ui::TForm1>()),
       settingsFile_(context_.settingsFile, *context_.fileEnv),
       dateText_(context_.locale),
-      documents_([this] { return NewDatabase(); }, &open_.Busy()) {
+      locks_(
+          *context_.fileEnv,
+          [this] {
+              return context_.lockFolder.empty() ? desktop::MeetingFolderOfUser()
+                                                 : context_.lockFolder;
+          },
+          [](const std::string& text) { platform::InformLater(text); }),
+      documents_([this] { return NewDatabase(); }, &open_.Busy(), locks_) {
     ui->setupUi(this);
     // The tree pane and the upper pane keep their size when the window is resized, so the
     // stored splitter positions mean the same at every window size.
@@ -265,12 +273,27 @@ void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shown_ || event->spontaneous()) return;
     shown_ = true;
+    showing_ = true;
     platform::Guard([this] { FormShow(); });
+    showing_ = false;
+    // A close that came before the window was up (a signal during the splash, or during a
+    // box that the first showing put up) is carried out now that there is a window to close.
+    if (closeWhenShown_) {
+        closeWhenShown_ = false;
+        QTimer::singleShot(0, this, [this] { close(); });
+    }
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
     if (closed_) {
         event->accept();
+        return;
+    }
+    if (!shown_ || showing_) {
+        // Nothing has been read yet, or not all: closing now would write back what the
+        // window does not hold.
+        event->ignore();
+        closeWhenShown_ = true;
         return;
     }
     if (open_.Occupied()) {
@@ -307,6 +330,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
             app->messages().Ask(platform::BoxKind::kWarning, kQuitWithoutSaving) !=
                 platform::Answer::kYes) {
             event->ignore();
+            // Answered: the program stays, and a further signal asks again.
+            if (app != nullptr) app->CloseRefused();
             return;
         }
         ReleaseForClose();

@@ -28,6 +28,9 @@ struct OrganizerContext {
     std::vector<std::string> dictionaryFolders;
     // The remote-access library that dial-up networking is loaded from (tests give a double).
     std::string rasLibrary = "rasapi32.dll";
+    // Where the databases are locked when a lock file beside one cannot be used; empty: the
+    // user's private runtime folder (asked only then).
+    std::string lockFolder;
     // Called once the main window has closed for good.
     std::function<void()> onClosed;
 };

@@ -400,8 +400,8 @@ std::string TQDB::ConflictFreeTarget() {
 }
 
 void TQDB::PackFile() {
-    const std::string target = ConflictFreeTarget();
-    const std::string folder = FolderOf(target);
+    const std::string folder = FolderOf(fileName_);
+    std::string target;
     // Packed in the database's own folder, so the finished file is renamed into place and
     // the old one is never seen half written.
     std::string temp;
@@ -448,6 +448,9 @@ void TQDB::PackFile() {
 
         out->Sync();
         out->Close();
+        // Decided right before the rename, not before the copy: a program that takes no lock
+        // may replace the file while this one is being packed, and its version must stay.
+        target = ConflictFreeTarget();
         // A database shared through its group stays shared: the new file takes the old one's
         // permissions (also when it goes beside it under a "1." name).
         if (env_.Exists(fileName_)) env_.SetMode(temp, env_.Mode(fileName_));

@@ -135,6 +135,7 @@ void TDefineDataForm::FormClose() {
     }
     floater_.Documents().AddNewDocument(path, ui->description->text().toStdString(),
                                         DocumentText(*ui->colormemo1));
+    floater_.ReportWrittenBeside();
 }
 
 void TDefineDataForm::closeEvent(QCloseEvent* event) {

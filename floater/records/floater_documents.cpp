@@ -7,15 +7,20 @@
 
 namespace floater {
 
-FloaterDocuments::FloaterDocuments(fileio::FileEnv& env, std::string databasePath,
-                                   std::function<common::DateTime()> now)
+FloaterDocuments::FloaterDocuments(fileio::FileEnv& env, fileio::DatabaseLocks& locks,
+                                   std::string databasePath, std::function<common::DateTime()> now)
     : env_(env),
       databasePath_(std::move(databasePath)),
       now_(std::move(now)),
       // No pumping of events while the file is open: a drop handled inside another would
       // wait for the lock that the first one holds.
-      repository_([&env] { return std::make_unique<store::TQDB>(env); }, nullptr) {
+      repository_([&env] { return std::make_unique<store::TQDB>(env); }, nullptr, locks) {
     repository_.SetFileName(databasePath_);
+}
+
+std::string FloaterDocuments::WrittenBeside() const {
+    const std::string& written = repository_.LastWrittenFileName();
+    return written == databasePath_ ? std::string() : written;
 }
 
 bool FloaterDocuments::RecordExists(const std::string& key) {
@@ -43,14 +48,19 @@ std::string FloaterDocuments::AddNewDocument(const std::string& categoryPath,
 
 int FloaterDocuments::ImportLocalFiles(const std::string& categoryPath,
                                        const std::vector<std::string>& fileNames) {
-    int stored = 0;
-    for (const std::string& fileName : fileNames) {
-        const std::optional<common::ImportedFile> file = common::ReadImportedFile(env_, fileName);
-        if (!file) continue;
-        AddNewDocument(categoryPath, file->name, file->text);
-        ++stored;
-    }
-    return stored;
+    // One hold of the lock for all of them: a drop of many files waits for the other program
+    // once, and does not let it in between two of them.
+    return repository_.Locked([&] {
+        int stored = 0;
+        for (const std::string& fileName : fileNames) {
+            const std::optional<common::ImportedFile> file =
+                common::ReadImportedFile(env_, fileName);
+            if (!file) continue;
+            AddNewDocument(categoryPath, file->name, file->text);
+            ++stored;
+        }
+        return stored;
+    });
 }
 
 }  // namespace floater

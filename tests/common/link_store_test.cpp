@@ -61,10 +61,11 @@ class StoreLinkTest : public ::testing::Test {
     }
     void Store(const std::string& link, const std::string& name) {
         store::TQDB db;
-        common::StoreLink(db, path, link, {name, {}});
+        common::StoreLink(db, locks, path, link, {name, {}});
     }
 
     TempDir dir;
+    fileio::DatabaseLocks locks{fileio::FileEnv::Default(), {}, {}};
     std::string path = dir.File("links.db");
 };
 

@@ -2,8 +2,10 @@
 // what a full disk, a failed sync or a refused open does to the files.
 #pragma once
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -30,7 +32,12 @@ class FaultInjectionEnv : public FileEnv {
     }
     // A rename between two folders fails with EXDEV, as between two file systems.
     void SimulateCrossDevice(bool on) { crossDevice_ = on; }
-    // Opening a path that contains substring fails with code.
+    // Called before every Stat, Rename and file Sync with the call's name ("stat", "rename",
+    // "sync") and its path (a rename's source): a test can pause a writer there, or let
+    // another writer work at that moment.
+    using Hook = std::function<void(const std::string& call, const std::string& path)>;
+    void SetHook(Hook hook) { hook_ = std::move(hook); }
+    // Opening a path (a lock file too) that contains substring fails with code.
     void FailOpenFor(std::string substring, int code = EACCES) {
         failOpenFor_ = std::move(substring);
         openCode_ = code;
@@ -39,8 +46,13 @@ class FaultInjectionEnv : public FileEnv {
         writeBudget_.reset();
         failSyncs_ = failRenames_ = crossDevice_ = false;
         failOpenFor_.clear();
+        hook_ = nullptr;
         bytesWritten_ = syncs_ = dirSyncs_ = 0;
+        lockRefusals_ = 0;
     }
+
+    // How often a lock was asked for and found held by another.
+    int LockRefusals() const { return lockRefusals_; }
 
     int64_t BytesWritten() const { return bytesWritten_; }
     // How often the file at path was opened, in any mode.
@@ -57,7 +69,14 @@ class FaultInjectionEnv : public FileEnv {
         ++opens_[path];
         return std::make_unique<FaultFile>(*this, base_.Open(path, mode), path);
     }
+    std::unique_ptr<File> OpenLockFile(const std::string& path, const std::string& like) override {
+        if (!failOpenFor_.empty() && path.find(failOpenFor_) != std::string::npos)
+            throw FileSystemError(openCode_, path, "injected open failure: " + path);
+        ++opens_[path];
+        return std::make_unique<FaultFile>(*this, base_.OpenLockFile(path, like), path);
+    }
     void Rename(const std::string& from, const std::string& to) override {
+        Call("rename", from);
         if (failRenames_) throw FileSystemError(renameCode_, from, "injected rename failure");
         if (crossDevice_ && FolderOf(from) != FolderOf(to))
             throw FileSystemError(EXDEV, from, "injected cross-device rename");
@@ -69,7 +88,10 @@ class FaultInjectionEnv : public FileEnv {
         base_.SyncDir(dir);
         ++dirSyncs_;
     }
-    FileStamp Stat(const std::string& path) override { return base_.Stat(path); }
+    FileStamp Stat(const std::string& path) override {
+        Call("stat", path);
+        return base_.Stat(path);
+    }
     bool IsReadOnly(const std::string& path) override { return base_.IsReadOnly(path); }
     bool Exists(const std::string& path) override { return base_.Exists(path); }
     void MakeDir(const std::string& path) override { base_.MakeDir(path); }
@@ -107,11 +129,17 @@ class FaultInjectionEnv : public FileEnv {
         int64_t Size() override { return file_->Size(); }
         void Truncate(int64_t size) override { file_->Truncate(size); }
         void Sync() override {
+            env_.Call("sync", path_);
             if (env_.failSyncs_) throw FileSystemError(EIO, path_, "injected sync failure");
             file_->Sync();
             ++env_.syncs_;
         }
         void Close() override { file_->Close(); }
+        bool TryLockByte(int64_t byte, bool lock) override {
+            const bool had = file_->TryLockByte(byte, lock);
+            if (!had) ++env_.lockRefusals_;
+            return had;
+        }
 
       private:
         FaultInjectionEnv& env_;
@@ -119,7 +147,15 @@ class FaultInjectionEnv : public FileEnv {
         std::string path_;
     };
 
+    void Call(const std::string& call, const std::string& path) {
+        // A copy: the hook may replace itself while it runs.
+        const Hook hook = hook_;
+        if (hook) hook(call, path);
+    }
+
     FileEnv& base_;
+    Hook hook_;
+    std::atomic<int> lockRefusals_{0};
     std::optional<int64_t> writeBudget_;
     bool failSyncs_ = false;
     bool failRenames_ = false;

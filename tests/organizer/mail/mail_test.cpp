@@ -35,7 +35,7 @@ class MailTest : public OrganizerTest {
         for (const auto& [link, name] : {std::pair{"A@Example.com", "Ann"},
                                          {"ba@example.com", "Bob"},
                                          {"www.site.com", "Site"}}) {
-            common::StoreLink(links, DataFolder() + "links.db", link, {name, {}});
+            common::StoreLink(links, locks_, DataFolder() + "links.db", link, {name, {}});
         }
     }
 

@@ -287,8 +287,8 @@ TEST_F(OptionsTest, ListChangesReachTheLinkDatabaseAtOnceAndStayAfterCancel) {
 TEST_F(OptionsTest, TheListsShowTheLinkDatabase) {
     {
         store::TQDB db;
-        common::StoreLink(db, LinksFile(), "http://site.example.org", {"Site", {}});
-        common::StoreLink(db, LinksFile(), "bob@example.org", {"Bob", {}});
+        common::StoreLink(db, locks_, LinksFile(), "http://site.example.org", {"Site", {}});
+        common::StoreLink(db, locks_, LinksFile(), "bob@example.org", {"Bob", {}});
     }
     StartWith("");
     messages_.ExpectAsk(platform::BoxKind::kWarning, "Delete Selected URL?", platform::Answer::kNo);
