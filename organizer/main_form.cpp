@@ -297,6 +297,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
         return;
     }
     if (open_.Occupied()) {
+        // A whois query gives up at once: the user wants to leave, not to wait for a server.
+        if (whois_ != nullptr) whois_->Cancel();
         // Arrived from inside a database operation (its progress lets events through): the
         // close runs once the operation has ended, never in the middle of it.
         event->ignore();

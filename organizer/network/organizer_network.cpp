@@ -4,6 +4,7 @@
 
 #include "netcomp/posix_winsock.h"
 #include "platform/application.h"
+#include "platform/escapable_wait.h"
 
 using namespace std::chrono_literals;
 
@@ -23,6 +24,13 @@ netcomp::WaitEnv OrganizerNetwork::Wait() {
     return netcomp::WaitEnv{reactor_, clock_, [this] {
                                 reactor_.RunOnce(10ms);
                                 platform::Application::ProcessMessages();
+                            }};
+}
+
+netcomp::WaitEnv OrganizerNetwork::EscapableWait(std::function<void()> cancel) {
+    return netcomp::WaitEnv{reactor_, clock_, [this, cancel = std::move(cancel)] {
+                                reactor_.RunOnce(10ms);
+                                platform::ProcessMessagesOrEscape(cancel);
                             }};
 }
 

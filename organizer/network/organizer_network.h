@@ -29,6 +29,9 @@ class OrganizerNetwork {
     // What a waiting component is given: its pump runs the notice loop, then lets the
     // program's pending events run except user input, so no command starts inside the wait.
     netcomp::WaitEnv Wait();
+    // The same, but a key press of Esc runs cancel (which must end the wait); other input is
+    // dropped rather than let through.
+    netcomp::WaitEnv EscapableWait(std::function<void()> cancel);
 
     // While held, the program's own event loop runs the notice loop too: the mail client's
     // requests advance from there while its dialog is open. Holds nest.
