@@ -81,6 +81,16 @@ bool IniFile::ValueExists(std::string_view section, std::string_view key) const 
     return Load().Get(section, key).has_value();
 }
 
+std::string IniFile::ReadFailure() const {
+    try {
+        fileio::ReadWholeFile(*env_, path_, kMaxFileBytes);
+        return {};
+    } catch (const fileio::FileSystemError& e) {
+        return "Cannot read " + path_ + ": " + fileio::ErrorText(e.code()) +
+               "; the settings take their defaults.";
+    }
+}
+
 std::vector<std::string> IniFile::ReadSection(std::string_view section) const {
     return Load().Keys(section);
 }

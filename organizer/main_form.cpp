@@ -175,28 +175,45 @@ void TForm1::FormShow() {
     }
     links_->Clear();
     LoadSettings();
+    const std::string settingsFailure = settingsFile_.ReadFailure();
+    if (!settingsFailure.empty()) platform::ErrorLater(settingsFailure);
     // The reminders, the tree rebuilt from the keys where needed, and the listing of the last
-    // category with its first document are all read in one opening of the database.
-    documents_.InOneOpening([this] {
-        OpenDataBase(context_.dataFolder + "corrim.db");
+    // category with its first document are all read in one opening of the database. A
+    // database that cannot be read is reported once the rest of the window is set up: the hot
+    // keys and switches work all the same.
+    std::exception_ptr databaseError;
+    try {
+        documents_.InOneOpening([this] {
+            OpenDataBase(context_.dataFolder + "corrim.db");
 
-        std::string last = settingsFile_.ReadString("Defaults", "LastCategoryName", "");
-        QTreeWidgetItem* found = nullptr;
-        if (!last.empty()) {
-            found = FindCategory(last);
-        } else if (ui->TreeView1->topLevelItemCount() > 0) {
-            found = ui->TreeView1->topLevelItem(0);
+            std::string last = settingsFile_.ReadString("Defaults", "LastCategoryName", "");
+            QTreeWidgetItem* found = nullptr;
+            if (!last.empty()) {
+                found = FindCategory(last);
+            } else if (ui->TreeView1->topLevelItemCount() > 0) {
+                found = ui->TreeView1->topLevelItem(0);
+            }
+            if (found != nullptr) ui->TreeView1->setCurrentItem(found);
+            if (SelectedCategory() != nullptr) TreeView1aClick();
+        });
+    } catch (...) {
+        databaseError = std::current_exception();
+    }
+
+    if (mainSettings_.ShowHints) {
+        try {
+            ShowHints1Click();
+        } catch (const common::EIniFileError& e) {
+            // A settings file that cannot be read cannot be written either: said once.
+            if (settingsFailure.empty()) platform::ErrorLater(e.what());
         }
-        if (found != nullptr) ui->TreeView1->setCurrentItem(found);
-        if (SelectedCategory() != nullptr) TreeView1aClick();
-    });
-
-    if (mainSettings_.ShowHints) ShowHints1Click();
+    }
     if (mainSettings_.AlwaysOnTop) AlwaysOnTop1Click();
     SetHotKeysForMemo();
     SetUpHotKey(mainSettings_.ALT, mainSettings_.CTRL, mainSettings_.SHIFT, mainSettings_.KEY, 1);
     SetUpHotKey(mainSettings_.NewDocALT, mainSettings_.NewDocCTRL, mainSettings_.NewDocSHIFT,
                 mainSettings_.NewDocKEY, 2);
+    if (databaseError) std::rethrow_exception(databaseError);
 }
 
 void TForm1::OpenDataBase(const std::string& name) {
@@ -230,7 +247,14 @@ void TForm1::OpenDataBase(const std::string& name) {
         documentsArea_->StoreFirstDocument(kDefaultDocument);
     }
     if (env.Exists(URLListFilePath())) {
-        FillURLList(1);
+        try {
+            FillURLList(1);
+        } catch (const std::exception& e) {
+            // A link list that cannot be read is empty for this run; the rest of the start
+            // goes on, and the file stays as it is.
+            links_->Clear();
+            platform::ErrorLater(e.what());
+        }
         AddURLsToMenu();
     }
 }

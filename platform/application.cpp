@@ -164,7 +164,9 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     }
 }
 
-void InformLater(const std::string& text) {
+namespace {
+
+void ShowLater(const std::string& text, void (Messages::*show)(const std::string&)) {
     Application* app = Application::Instance();
     if (app == nullptr) {
         std::fprintf(stderr, "%s\n", text.c_str());
@@ -172,10 +174,20 @@ void InformLater(const std::string& text) {
     }
     QMetaObject::invokeMethod(
         app,
-        [text] {
-            if (Application* running = Application::Instance()) running->messages().Inform(text);
+        [text, show] {
+            if (Application* running = Application::Instance()) (running->messages().*show)(text);
         },
         Qt::QueuedConnection);
+}
+
+}  // namespace
+
+void InformLater(const std::string& text) {
+    ShowLater(text, &Messages::Inform);
+}
+
+void ErrorLater(const std::string& text) {
+    ShowLater(text, &Messages::Error);
 }
 
 bool Guard(const std::function<void()>& handler) {

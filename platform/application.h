@@ -85,5 +85,7 @@ bool Guard(const std::function<void()>& handler);
 // Shows an information box once the running handler has returned to the event loop: for
 // what is learnt in the middle of an operation, which a box must not hold up.
 void InformLater(const std::string& text);
+// The same with the error box.
+void ErrorLater(const std::string& text);
 
 }  // namespace platform

@@ -136,6 +136,9 @@ void TFloaterForm::FormShow() {
         treeError = std::current_exception();
     }
     const floater::PopupSettings s = floater::ReadPopupSettings(settingsFile_);
+    if (const std::string failure = settingsFile_.ReadFailure(); !failure.empty()) {
+        platform::ErrorLater(failure);
+    }
     // Applied unchanged, also when it lies off the screen.
     move(s.left, s.top);
     resize(s.width, s.height);

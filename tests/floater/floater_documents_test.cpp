@@ -80,8 +80,7 @@ class FloaterDocumentsTest : public ::testing::Test {
     fileio::FaultInjectionEnv env;
     std::vector<std::string> reports;
     fileio::DatabaseLocks locks{env, [this] { return Private(); },
-                                [this](const std::string& text) { reports.push_back(text); },
-                                300ms};
+                                [this](const std::string& text) { reports.push_back(text); }};
     floater::FloaterDocuments documents{env, locks, dbPath, [this] {
                                             clock += 0.5;
                                             return clock;
@@ -149,7 +148,9 @@ TEST_F(FloaterDocumentsTest, ADropOfManyFilesTakesTheLockOnceOrStoresNone) {
     const fileio::FileStamp stored = env.Stat(dbPath);
     fileio::DatabaseLocks organizer = Organizer();
     fileio::DatabaseLock held(organizer, dbPath);
-    EXPECT_THROW(documents.ImportLocalFiles("Work", files), fileio::EDatabaseInUse);
+    fileio::DatabaseLocks impatient(env, {}, {}, 50ms);
+    floater::FloaterDocuments waiting(env, impatient, dbPath, [] { return 40000.0; });
+    EXPECT_THROW(waiting.ImportLocalFiles("Work", files), fileio::EDatabaseInUse);
     EXPECT_EQ(env.Stat(dbPath), stored);
 }
 
