@@ -152,6 +152,41 @@ TEST_F(MailTest, MissingHostAndControlCharactersAreRefusedBeforeSending) {
     EXPECT_EQ(sink.Wire(), "");
 }
 
+// An address that is not the address alone, or not ASCII, never reaches the server: the
+// dialog refuses it before connecting. The sender's address from the settings as well.
+TEST_F(MailTest, AddressesThatAreNotPlainAsciiAreRefusedBeforeConnecting) {
+    MailSink sink;
+    UseServer(sink.Port());
+    StartActive();
+    const std::string form = " must be a plain address, without \"<\", \">\" or blanks.";
+    const std::string ascii = " must be written in ASCII characters only.";
+    const std::pair<std::string, std::string> cases[] = {
+        {"x@example.com> NOTIFY=NEVER", "A recipient's address" + form},
+        {"a@example.com; <b@example.com>", "A recipient's address" + form},
+        {"x y@example.com", "A recipient's address" + form},
+        {"j\xC3\xB6rg@example.com", "A recipient's address" + ascii},
+    };
+    for (const auto& [to, refusal] : cases) {
+        SCOPED_TRACE(to);
+        messages_.ExpectShow(refusal);
+        InEmailDialog([&to](QWidget& dialog) {
+            In<QLineEdit>(dialog, "ToEdit").setText(QString::fromStdString(to));
+            QTest::mouseClick(&In<QToolButton>(dialog, "SendBtn"), Qt::LeftButton);
+        });
+    }
+    common::IniFile(SettingsFile()).WriteString("EMail", "Id", "me@example.com> RET=HDRS");
+    messages_.ExpectShow("The sender's address" + form);
+    InEmailDialog([](QWidget& dialog) {
+        In<QLineEdit>(dialog, "ToEdit").setText("a@example.com");
+        QTest::mouseClick(&In<QToolButton>(dialog, "SendBtn"), Qt::LeftButton);
+    });
+    EXPECT_EQ(sink.Wire(), "");
+
+    common::IniFile(SettingsFile()).WriteString("EMail", "Id", "me@example.com");
+    InEmailDialog([](QWidget& dialog) { Send(dialog, "a@example.com"); });
+    EXPECT_EQ(sink.Message(1, "envelope"), "me@example.com\na@example.com\n");
+}
+
 // With several rows selected the body is their stored texts, each on lines of its own.
 TEST_F(MailTest, SeveralSelectedDocumentsAreJoined) {
     StartActive();
