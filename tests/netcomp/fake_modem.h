@@ -35,6 +35,17 @@ class FakeModem {
     }
     const std::string& Path() const { return slavePath_; }
 
+    // The modem stops reading and fills what the port can hold: a further write has to wait.
+    void FillUp() {
+        const int filler = open(slavePath_.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        const std::string block(256, 'z');
+        while (write(filler, block.data(), block.size()) > 0) {
+        }
+        while (write(filler, "z", 1) > 0) {
+        }
+        close(filler);
+    }
+
     // Everything written so far.
     std::string Drain() {
         std::string got;
