@@ -4,6 +4,7 @@
 // and the mail client all take what they need from here.
 #pragma once
 
+#include <QSocketNotifier>
 #include <QTimer>
 #include <memory>
 
@@ -34,9 +35,14 @@ class OrganizerNetwork {
     netcomp::WaitEnv EscapableWait(std::function<void()> cancel);
 
     // While held, the program's own event loop runs the notice loop too: the mail client's
-    // requests advance from there while its dialog is open. Holds nest.
+    // requests advance from there while its dialog is open, woken by the sockets' own
+    // notifications (and only while a request runs, every few milliseconds for its
+    // count-down). Holds nest.
     void HoldLoop();
     void ReleaseLoop();
+    // Whether the notice loop is run on a timer now (only while work that no descriptor
+    // shows is pending).
+    bool Polling() const { return pollTimer_.isActive(); }
 
   private:
     netcomp::Reactor reactor_;
@@ -44,6 +50,9 @@ class OrganizerNetwork {
     netcomp::TnkWinsock winsock_{registry_};
     netcomp::SteadyClock clock_;
     OrganizerPrompts prompts_;
-    QTimer loopTimer_;
+    // Runs the notice loop after the program's loop and the timer (while held).
+    void RunLoop();
+    std::unique_ptr<QSocketNotifier> notifier_;
+    QTimer pollTimer_;
     int loopHolds_ = 0;
 };

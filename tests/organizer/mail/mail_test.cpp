@@ -187,6 +187,45 @@ TEST_F(MailTest, AddressesThatAreNotPlainAsciiAreRefusedBeforeConnecting) {
     EXPECT_EQ(sink.Message(1, "envelope"), "me@example.com\na@example.com\n");
 }
 
+// Counts the ticks of short-interval timers while it lives: work that wakes the program up
+// every few milliseconds whether or not anything happens.
+class FastTimerTicks : public QObject {
+  public:
+    FastTimerTicks() { QCoreApplication::instance()->installEventFilter(this); }
+    ~FastTimerTicks() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int ticks = 0;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* timer = qobject_cast<QTimer*>(watched);
+        if (event->type() == QEvent::Timer && timer != nullptr && timer->interval() < 100) {
+            ++ticks;
+        }
+        return false;
+    }
+};
+
+// While the dialog is open and nothing is sent, nothing wakes the program up: the mail
+// client's replies are waited for through the sockets' own notifications.
+TEST_F(MailTest, AnIdleDialogWakesNothingUp) {
+    MailSink sink;
+    UseServer(sink.Port());
+    StartActive();
+    InEmailDialog([](QWidget& dialog) {
+        {
+            FastTimerTicks idle;
+            QTest::qWait(300);
+            EXPECT_EQ(idle.ticks, 0);
+        }
+        Send(dialog, "a@example.com");
+        EXPECT_EQ(Status(dialog), "Connection closed. Done.");
+        FastTimerTicks after;
+        QTest::qWait(300);
+        EXPECT_EQ(after.ticks, 0);
+    });
+    EXPECT_TRUE(sink.HasMessage(1));
+}
+
 // With several rows selected the body is their stored texts, each on lines of its own.
 TEST_F(MailTest, SeveralSelectedDocumentsAreJoined) {
     StartActive();
