@@ -73,7 +73,7 @@ TForm1::TForm1(OrganizerContext context, QWidget* parent)
               return context_.lockFolder.empty() ? desktop::MeetingFolderOfUser()
                                                  : context_.lockFolder;
           },
-          [](const std::string& text) { platform::InformLater(text); }),
+          [](const std::string& text) { platform::InformLater(text); }, context_.lockWait),
       documents_([this] { return NewDatabase(); }, &open_.Busy(), locks_) {
     ui->setupUi(this);
     // The tree pane and the upper pane keep their size when the window is resized, so the

@@ -75,6 +75,7 @@ class OrganizerTest : public ::testing::Test {
         context.dictionaryFolders = dictionaryFolders_;
         context.rasLibrary = rasLibrary_;
         context.lockFolder = dir_.File("private");
+        context.lockWait = lockWait_;
         form_ = std::make_unique<TForm1>(std::move(context));
         return *form_;
     }
@@ -138,6 +139,8 @@ class OrganizerTest : public ::testing::Test {
     platform::ScriptedMessages messages_;
     std::unique_ptr<TForm1> form_;
     int closedCount_ = 0;
+    // How long the window waits for another program's hold of a database.
+    std::chrono::milliseconds lockWait_ = fileio::DatabaseLocks::kWait;
     // Another program's way of locking the databases, for what a test stores itself.
     fileio::DatabaseLocks locks_{fileio::FileEnv::Default(), {}, {}};
     platform::SoundPlayer* sounds_ = nullptr;     // none: silent
