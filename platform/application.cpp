@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QEvent>
+#include <QLoggingCategory>
 #include <QSocketNotifier>
 #include <cerrno>
 #include <cstdio>
@@ -16,6 +17,9 @@
 #ifndef QT_NO_SESSIONMANAGER
 #include <QSessionManager>
 #endif
+
+// The ends of a run, for whoever follows one (QT_LOGGING_RULES="corrim.end.debug=true").
+Q_LOGGING_CATEGORY(lcEnd, "corrim.end", QtInfoMsg)
 
 namespace platform {
 namespace {
@@ -111,6 +115,7 @@ void Application::OnSignal() {
     // The mark stays until the close has been carried out or the user has kept the program:
     // a loop that takes the signal and defers the close (a running operation, a box) must not
     // make the next signal look like a first one.
+    qCDebug(lcEnd, "a termination signal asks for a close");
     RequestClose();
 }
 
