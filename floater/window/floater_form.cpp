@@ -30,7 +30,7 @@ TFloaterForm::TFloaterForm(FloaterContext context)
               return context_.lockFolder.empty() ? desktop::MeetingFolderOfUser()
                                                  : context_.lockFolder;
           },
-          [](const std::string& text) { platform::InformLater(text); }),
+          [](const std::string& text) { platform::InformLater(text); }, context_.lockWait),
       documents_(*context_.fileEnv, locks_, context_.dataFolder + "corrim.db",
                  [clock = context_.clock] { return common::FromQDateTime(clock->Now()); }) {
     ui->setupUi(this);
