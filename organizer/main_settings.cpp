@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "common/protected_secret.h"
+#include "common/text_decoding.h"
 #include "organizer/main_form.h"
 #include "organizer/normal_bounds.h"
 #include "organizer/whois/whois_controller.h"
@@ -243,10 +244,10 @@ void TForm1::LoadSettings() {
     ReadOptionSettings(ini, s);
     whois_->SetRasSettings(s.UseRAS, s.RASService);
 
-    QFont font(QString::fromStdString(s.Name), s.Size);
+    QFont font(common::TextFromBytes(s.Name), s.Size);
     ui->MemoPad->setFont(font);
     ui->MemoPad->SetTextColor(ColorFromSetting(s.FontColor));
-    ui->MemoPad->SetAltFont(QFont(QString::fromStdString(s.AltName), s.AltSize));
+    ui->MemoPad->SetAltFont(QFont(common::TextFromBytes(s.AltName), s.AltSize));
     ui->MemoPad->SetBackgroundColor(ColorFromSetting(s.WindowColor));
     for (QTreeWidget* view : {ui->TreeView1, ui->PZListView}) {
         view->setFont(font);

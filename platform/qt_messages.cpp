@@ -4,11 +4,13 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include "common/text_decoding.h"
+
 namespace platform {
 namespace {
 
 QString Q(const std::string& s) {
-    return QString::fromStdString(s);
+    return common::TextFromBytes(s);
 }
 
 int Run(QMessageBox::Icon icon, const QString& caption, const std::string& text,

@@ -108,16 +108,17 @@ void TFloaterForm::ZVTextTarget1Drop(desktop::TZVTextTarget& sender) {
         return;
     }
     if (sender.DroppedFormat() == TDropTextFormat::dtfFiles) {
-        int stored = 0;
+        floater::FloaterDocuments::Imported imported;
         try {
-            stored = documents_.ImportLocalFiles(floater::GetCategoryPath(category),
-                                                 sender.DroppedLines());
+            imported = documents_.ImportLocalFiles(floater::GetCategoryPath(category),
+                                                   sender.DroppedFiles());
         } catch (const fileio::EDatabaseInUse& busy) {
             throw std::runtime_error(std::string("The dropped files were not stored. ") +
                                      busy.what());
         }
-        if (stored > 0) ReportWrittenBeside();
+        if (imported.stored > 0) ReportWrittenBeside();
         PlayAdded();
+        if (!imported.notText.empty()) ShowLater(this, imported.notText);
         if (SwitchedForFiles_) {
             ToggleFloater1Click();
             SwitchedForFiles_ = false;

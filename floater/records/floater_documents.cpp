@@ -46,20 +46,18 @@ std::string FloaterDocuments::AddNewDocument(const std::string& categoryPath,
     });
 }
 
-int FloaterDocuments::ImportLocalFiles(const std::string& categoryPath,
-                                       const std::vector<std::string>& fileNames) {
+FloaterDocuments::Imported FloaterDocuments::ImportLocalFiles(
+    const std::string& categoryPath, const std::vector<std::string>& fileNames) {
     // One hold of the lock for all of them: a drop of many files waits for the other program
     // once, and does not let it in between two of them.
     return repository_.Locked([&] {
-        int stored = 0;
-        for (const std::string& fileName : fileNames) {
-            const std::optional<common::ImportedFile> file =
-                common::ReadImportedFile(env_, fileName);
-            if (!file) continue;
-            AddNewDocument(categoryPath, file->name, file->text);
-            ++stored;
-        }
-        return stored;
+        Imported imported;
+        imported.notText =
+            common::ImportFiles(env_, fileNames, [&](const common::ImportedFile& file) {
+                AddNewDocument(categoryPath, file.name, file.text);
+                ++imported.stored;
+            });
+        return imported;
     });
 }
 

@@ -32,13 +32,19 @@ class FloaterDocuments {
     // between. Returns the name used. An existing document is never replaced.
     std::string AddNewDocument(const std::string& categoryPath, const std::string& name,
                                const std::string& text);
-    // Each existing regular file becomes a document of the category, named after the file
-    // (every "_" a blank), its lines each ended by CR LF. Names that are not such files are
-    // passed over. Returns how many were stored; a failure ends the import there, the
-    // documents stored before staying stored. The database's lock is taken once for all of
-    // them: when it is not had, none is stored (fileio::EDatabaseInUse).
-    int ImportLocalFiles(const std::string& categoryPath,
-                         const std::vector<std::string>& fileNames);
+    struct Imported {
+        int stored = 0;
+        // A line for each file that is no text file (it holds NUL bytes); empty when none.
+        std::string notText;
+    };
+    // Each existing regular file, given by its absolute path, becomes a document of the
+    // category, named after the file by the name rule, its text as UTF-8 with its lines each
+    // ended by CR LF. Names that are not such files are passed over; a file that is no text
+    // file is passed over and told of. A failure ends the import there, the documents stored
+    // before staying stored. The database's lock is taken once for all of them: when it is
+    // not had, none is stored (fileio::EDatabaseInUse).
+    Imported ImportLocalFiles(const std::string& categoryPath,
+                              const std::vector<std::string>& fileNames);
 
     // The "1." file beside the database that the last write went to, when another program
     // had replaced the database meanwhile; empty when it went into the database.

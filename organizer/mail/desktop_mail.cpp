@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include "common/text_decoding.h"
 #include "netcomp/mail_fields.h"
 #include "platform/application.h"
 
@@ -60,8 +61,11 @@ bool PlainAddress(std::string_view to) {
 std::optional<std::string> DesktopMailUri(const std::string& to, const std::string& subject,
                                           const std::string& body) {
     if (!PlainAddress(to)) return std::nullopt;
-    return "mailto:" + PercentEncoded(to, "@") + "?subject=" + PercentEncoded(subject) +
-           "&body=" + PercentEncoded(WithLfLineEnds(body));
+    // Subject and body as UTF-8 by the program's one text rule, which the mail program takes
+    // the percent-encoded bytes for.
+    return "mailto:" + PercentEncoded(to, "@") +
+           "?subject=" + PercentEncoded(common::Utf8FromBytes(subject)) +
+           "&body=" + PercentEncoded(WithLfLineEnds(common::Utf8FromBytes(body)));
 }
 
 bool HandToDesktopMail(const std::string& uri, std::chrono::milliseconds patience) {

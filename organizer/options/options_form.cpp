@@ -11,6 +11,7 @@
 #include "organizer/editor/memo_edit.h"
 #include "organizer/editor/memo_highlighter.h"
 #include "platform/application.h"
+#include "platform/stored_text.h"
 #include "platform/string_table.h"
 #include "platform/wait_cursor.h"
 #include "store/utf8.h"
@@ -52,7 +53,7 @@ std::string Text(const QLineEdit* edit) {
 
 // What an edit shows of a stored value: its bytes read with the program's one text rule.
 QString Shown(const std::string& stored) {
-    return QString::fromStdString(common::Utf8OrWindows1252(stored));
+    return common::TextFromBytes(stored);
 }
 
 // What is stored from an edit: the stored bytes themselves for as long as the edit shows them
@@ -307,8 +308,8 @@ void TOptionsForm::FormShow(const Values& values,
     ui->NewDocALT->setChecked(s.NewDocALT);
     ui->NewDocSHIFT->setChecked(s.NewDocSHIFT);
     ui->AutoGenDocName->setChecked(s.AutoGenDocName);
-    ui->UseKey->setCurrentText(QString::fromStdString(s.KEY));
-    ui->NewDocUSEKEY->setCurrentText(QString::fromStdString(s.NewDocKEY));
+    ui->UseKey->setCurrentText(common::TextFromBytes(s.KEY));
+    ui->NewDocUSEKEY->setCurrentText(common::TextFromBytes(s.NewDocKEY));
 }
 
 void TOptionsForm::UpdateColors() {
@@ -380,8 +381,10 @@ void TOptionsForm::FillList(int kind) {
     page.list->clear();
     for (const common::StoredLink& link : with_.readLinks()) {
         if (common::IsEmailLinkKey(link.key) != (kind == kAddresses)) continue;
-        new QTreeWidgetItem(page.list, {QString::fromStdString(link.key),
-                                        QString::fromStdString(link.record.name)});
+        // The row keeps the key as stored: Update and Delete find the link by it.
+        auto* row = new QTreeWidgetItem(page.list);
+        platform::SetStoredText(*row, 0, link.key);
+        platform::SetStoredText(*row, 1, link.record.name);
     }
 }
 
@@ -406,10 +409,10 @@ void TOptionsForm::EditBtnClick(int kind) {
     const ListPage& page = Page(kind);
     QTreeWidgetItem* row = page.list->currentItem();
     if (row == nullptr || !row->isSelected()) return;
-    with_.deleteLink(row->text(0).toStdString());
+    with_.deleteLink(platform::StoredText(*row, 0));
     with_.addLink(Text(page.link), Text(page.name));
-    row->setText(0, page.link->text());
-    row->setText(1, page.name->text());
+    platform::SetStoredText(*row, 0, Text(page.link));
+    platform::SetStoredText(*row, 1, Text(page.name));
 }
 
 void TOptionsForm::DeleteBtnClick(int kind) {
@@ -417,7 +420,7 @@ void TOptionsForm::DeleteBtnClick(int kind) {
     if (!with_.confirm(page.question)) return;
     QTreeWidgetItem* row = page.list->currentItem();
     if (row == nullptr || !row->isSelected()) return;
-    with_.deleteLink(row->text(0).toStdString());
+    with_.deleteLink(platform::StoredText(*row, 0));
     const int index = page.list->indexOfTopLevelItem(row);
     delete row;
     // The row above takes the selection; none when the first row went.

@@ -13,7 +13,7 @@ bool Kept(unsigned char byte) {
 }  // namespace
 
 std::string WhoisReplyText(std::string_view reply) {
-    const std::string text = common::Utf8OrWindows1252(reply);
+    const std::string text = common::Utf8FromBytes(reply);
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {

@@ -97,7 +97,7 @@ TEST_F(FloaterDocumentsTest, DroppedFilesBecomeDocumentsUnderFreeNames) {
         dir.File("vanished.txt"),
         WriteFile("NOTES.TXT", ""),
     };
-    EXPECT_EQ(documents.ImportLocalFiles("Work", files), 3);
+    EXPECT_EQ(documents.ImportLocalFiles("Work", files).stored, 3);
 
     const auto stored = Documents();
     ASSERT_EQ(stored.size(), 4u);
@@ -142,7 +142,7 @@ TEST_F(FloaterDocumentsTest, ADropOfManyFilesTakesTheLockOnceOrStoresNone) {
                                             WriteFile("c.txt", "c")};
     const std::string lockPath = dbPath + ".lock";
     const int opensBefore = env.OpensOf(lockPath);
-    EXPECT_EQ(documents.ImportLocalFiles("Work", files), 3);
+    EXPECT_EQ(documents.ImportLocalFiles("Work", files).stored, 3);
     EXPECT_EQ(env.OpensOf(lockPath), opensBefore + 1);
 
     const fileio::FileStamp stored = env.Stat(dbPath);
