@@ -45,12 +45,8 @@ class DrippingServer:
 
     def drip(self, connection):
         with connection:
-            data = b""
-            while b"\r\n" not in data:
-                chunk = connection.recv(256)
-                if not chunk:
-                    return
-                data += chunk
+            if not read_line(connection).endswith(b"\r\n"):
+                return
             self.queries += 1
             while not self.stopped.wait(1.0):
                 try:
@@ -136,18 +132,11 @@ def a_signal_ends_the_program_whatever_holds_it(org):
     check(code == 0, "exit code %d:\n%s" % (code, org.stderr()))
 
     # The start-up's box: the close waits for the window to be up, the second signal ends it.
-    grabber = subprocess.Popen([os.path.join(org.bin_dir, "e2e_key_grabber"),
-                                str(MOD_ALT | MOD_SHIFT), str(KEYSYM_F9)],
-                               stdout=subprocess.PIPE, text=True)
-    try:
-        check(grabber.stdout.readline().strip() == "HELD", "the grabber could not take the key")
+    with HeldKey(org, MOD_ALT | MOD_SHIFT, KEYSYM_F9):
         org.start()
         wait_for("the refusal box", lambda: find_boxes())
         code = end_after_signals(org, first_is_enough=False)
         check(code == -signal.SIGTERM, "exit code %d:\n%s" % (code, org.stderr()))
-    finally:
-        grabber.kill()
-        grabber.wait(timeout=10)
     org.process = None
 
 

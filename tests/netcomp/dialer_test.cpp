@@ -26,6 +26,18 @@ TDialer::PortPaths PortsWith(int index, const std::string& path) {
     return ports;
 }
 
+// Dials the number with ATDT on COM1 at `port`, without asking; the result word.
+std::string DialOn(const std::string& port, const std::string& number, ScriptedPrompts& prompts,
+                   std::chrono::milliseconds writeTimeOut = std::chrono::milliseconds{3000}) {
+    TDialer dialer(prompts, PortsWith(0, port));
+    dialer.WriteTimeOut = writeTimeOut;
+    dialer.DialCommand = "ATDT";
+    dialer.NumberToDial = number;
+    std::string result;
+    dialer.Dial(result);
+    return result;
+}
+
 TEST(DialerTest, ModemGetsTheDialCommandThenHangsUpAfterTheBox) {
     FakeModem modem;
     ScriptedPrompts prompts;
@@ -121,13 +133,7 @@ TEST(DialerTest, PortThatDoesNotTakeTheCommandReportsDialError) {
     FakeModem modem;
     modem.FillUp();
     ScriptedPrompts prompts;
-    TDialer dialer(prompts, PortsWith(0, modem.Path()));
-    dialer.WriteTimeOut = std::chrono::milliseconds{50};
-    dialer.DialCommand = "ATDT";
-    dialer.NumberToDial = "5551234";
-    std::string result;
-    dialer.Dial(result);
-    EXPECT_EQ(result, "DIALERROR");
+    EXPECT_EQ(DialOn(modem.Path(), "5551234", prompts, std::chrono::milliseconds{50}), "DIALERROR");
     EXPECT_EQ(prompts.shown, (std::vector<std::string>{"error: Unable to dial number"}));
 }
 
@@ -149,12 +155,7 @@ TEST(DialerTest, OnlyACharacterDeviceIsTakenAsThePort) {
     for (const std::string& port : {file, fifo, std::string(folder), std::string(folder) + "/no"}) {
         SCOPED_TRACE(port);
         ScriptedPrompts prompts;
-        TDialer dialer(prompts, PortsWith(0, port));
-        dialer.DialCommand = "ATDT";
-        dialer.NumberToDial = "5551234";
-        std::string result;
-        dialer.Dial(result);
-        EXPECT_EQ(result, "COMOPENERROR");
+        EXPECT_EQ(DialOn(port, "5551234", prompts), "COMOPENERROR");
         EXPECT_EQ(prompts.shown, (std::vector<std::string>{"error: Unable to open COM1"}));
     }
     char got[64] = {};
