@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "common/document_record.h"
@@ -100,8 +101,11 @@ TEST_F(StoreLinkTest, ReadLinksGivesEveryLinkInKeyOrderAndPassesOverADamagedReco
               (std::vector<std::string>{"HTTP://a.org=A", "http://b.org=B",
                                         "http://damaged.org=", "joe@example.com=Joe|Bloggs"}));
 
+    // Reading a list nobody has written makes no file: neither the database nor its lock.
     store::TQDB empty;
     EXPECT_TRUE(common::ReadLinks(empty, dir.File("none.db")).empty());
+    EXPECT_FALSE(std::filesystem::exists(dir.File("none.db")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("none.db.lock")));
 }
 
 }  // namespace
