@@ -50,8 +50,14 @@ bool Locate(store::TQDB& db, const std::string& key) {
 
 }  // namespace
 
-DocumentRepository::DocumentRepository(DatabaseFactory factory, BusyCount* busy)
-    : factory_(std::move(factory)), busy_(busy) {}
+std::string WrittenBesideText(const std::string& database, const std::string& written) {
+    return "Another program replaced " + database + " while the change was being written, so " +
+           "the change was written to " + written + " beside it.";
+}
+
+DocumentRepository::DocumentRepository(DatabaseFactory factory, BusyCount* busy,
+                                       fileio::DatabaseLocks& locks)
+    : factory_(std::move(factory)), busy_(busy), locks_(locks) {}
 
 DocumentRepository::~DocumentRepository() {
     Retire(std::move(idle_));
@@ -108,9 +114,11 @@ void DocumentRepository::Retire(std::unique_ptr<store::TQDB> db) {
 }
 
 DocumentRepository::LockScope::LockScope(DocumentRepository& repository) : repository_(repository) {
-    if (repository_.lockDepth_++ == 0) {
-        repository_.lock_ = std::make_unique<fileio::DatabaseLock>(repository_.path_);
+    if (repository_.lockDepth_ == 0) {
+        repository_.lock_ =
+            std::make_unique<fileio::DatabaseLock>(repository_.locks_, repository_.path_);
     }
+    ++repository_.lockDepth_;
 }
 
 DocumentRepository::LockScope::~LockScope() {
@@ -126,13 +134,17 @@ auto DocumentRepository::Use(Body&& body) {
     std::unique_ptr<store::TQDB> db = held_ ? std::move(held_) : Opened();
     heldLock_.reset();  // the lock of this scope holds on until the close below
     try {
-        if constexpr (std::is_void_v<decltype(body(*db))>) {
-            body(*db);
+        auto close = [&] {
             // Closed here rather than by the destructor, so a failed write reaches the caller.
             db->Close();
+            if (!db->LastWrittenFileName().empty()) lastWritten_ = db->LastWrittenFileName();
+        };
+        if constexpr (std::is_void_v<decltype(body(*db))>) {
+            body(*db);
+            close();
         } else {
             auto result = body(*db);
-            db->Close();
+            close();
             return result;
         }
     } catch (...) {

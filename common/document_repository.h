@@ -23,7 +23,8 @@ class TQDB;
 }
 namespace fileio {
 class DatabaseLock;
-}
+class DatabaseLocks;
+}  // namespace fileio
 
 namespace common {
 
@@ -44,17 +45,27 @@ struct ReminderEntry {
     std::string reminder;
 };
 
+// What the user is told when a change went beside the database (LastWrittenFileName): that
+// it is not in the database itself, where it is, and why.
+std::string WrittenBesideText(const std::string& database, const std::string& written);
+
 class DocumentRepository {
   public:
     // Makes the component for one operation, with the program's hooks set.
     using DatabaseFactory = std::function<std::unique_ptr<store::TQDB>()>;
 
-    // busy (may be null) is held for the whole of every operation.
-    DocumentRepository(DatabaseFactory factory, BusyCount* busy);
+    // busy (may be null) is held for the whole of every operation; every operation holds the
+    // database's lock from locks, and fails with fileio::EDatabaseInUse, changing nothing,
+    // when the other program keeps it for longer than the wait.
+    DocumentRepository(DatabaseFactory factory, BusyCount* busy, fileio::DatabaseLocks& locks);
     ~DocumentRepository();
 
     void SetFileName(std::string path);
     const std::string& FileName() const { return path_; }
+    // The file the last change was written to: FileName(), or a "1." name beside it when the
+    // file had been replaced meanwhile by a program that takes no lock (the changes are then
+    // in that file only); empty before any change.
+    const std::string& LastWrittenFileName() const { return lastWritten_; }
 
     bool Exists(const std::string& key);
     bool Empty();
@@ -147,7 +158,9 @@ class DocumentRepository {
 
     DatabaseFactory factory_;
     BusyCount* busy_;
+    fileio::DatabaseLocks& locks_;
     std::string path_;
+    std::string lastWritten_;
     int lockDepth_ = 0;
     std::unique_ptr<fileio::DatabaseLock> lock_;
     int oneOpeningDepth_ = 0;

@@ -15,7 +15,7 @@ constexpr unsigned kOwnerBitsOnly = 0600;
 
 // The file and the cause, so the user can mend it (a read-only folder, a full disk, ...).
 std::string IniFile::WriteFailure(const fileio::FileSystemError& error) const {
-    return store::FormatMessage(kUnableToWrite, path_) + ": " + std::strerror(error.code());
+    return store::FormatMessage(kUnableToWrite, path_) + ": " + fileio::ErrorText(error.code());
 }
 
 IniDocument IniFile::Load() const {
@@ -79,6 +79,16 @@ bool IniFile::SectionExists(std::string_view section) const {
 
 bool IniFile::ValueExists(std::string_view section, std::string_view key) const {
     return Load().Get(section, key).has_value();
+}
+
+std::string IniFile::ReadFailure() const {
+    try {
+        fileio::ReadWholeFile(*env_, path_, kMaxFileBytes);
+        return {};
+    } catch (const fileio::FileSystemError& e) {
+        return "Cannot read " + path_ + ": " + fileio::ErrorText(e.code()) +
+               "; the settings take their defaults.";
+    }
 }
 
 std::vector<std::string> IniFile::ReadSection(std::string_view section) const {

@@ -45,6 +45,10 @@ class IniFile {
     bool ValueExists(std::string_view section, std::string_view key) const;
     // Key names of a section in file order.
     std::vector<std::string> ReadSection(std::string_view section) const;
+    // Why the file cannot be read ("Cannot read <file>: <cause>"), when it is there but not
+    // readable (not a regular file, no permission, too large); empty when it reads, or is
+    // missing. Reads then give the defaults; a program tells the user once.
+    std::string ReadFailure() const;
 
     // Each write replaces the file at once; throws EIniFileError and leaves the file as it
     // was when that fails. Writing the value a key already holds does not touch the file. A

@@ -1,5 +1,6 @@
 #include "common/leftover_cleanup.h"
 
+#include "common/protected_secret.h"
 #include "fileio/file_path.h"
 #include "fileio/leftovers.h"
 #include "store/temp_files.h"
@@ -12,7 +13,11 @@ int RemoveLeftoverTemporaries(fileio::FileEnv& env, const std::string& dataFolde
     std::string data = dataFolder;
     while (data.size() > 1 && data.back() == '/') data.pop_back();
     fileio::TemporaryNames names = store::StoreTemporaryNames();
-    names.replacedFiles = {"corrim.tre", "corrim.key", fileio::BaseNameOf(settingsFile)};
+    // Every file the programs replace in these folders: the tree and URL list files and the
+    // user's word list beside the databases, the settings file and its key file.
+    const std::string settingsName = fileio::BaseNameOf(settingsFile);
+    names.replacedFiles = {"corrim.tre", "corrim.key", "CUSTOM.DIC", settingsName,
+                           fileio::BaseNameOf(SecretKeyPathFor(settingsFile))};
     int removed = store::SweepDeadPrivateFolders(env);
     removed += fileio::RemoveDeadTemporaries(env, data, names, now);
     const std::string settingsFolder = fileio::FolderOf(settingsFile);

@@ -3,7 +3,6 @@
 #include "common/ascii_case.h"
 #include "common/document_key.h"
 #include "common/document_record.h"
-#include "fileio/database_lock.h"
 
 namespace common {
 
@@ -61,11 +60,11 @@ LinkRecord DecodeLinkRecord(std::string_view value) {
     return record;
 }
 
-void StoreLink(store::TQDB& db, const std::string& databasePath, std::string_view link,
-               const LinkRecord& record) {
+void StoreLink(store::TQDB& db, fileio::DatabaseLocks& locks, const std::string& databasePath,
+               std::string_view link, const LinkRecord& record) {
     const std::string key = LinkKey(link);
     const std::string value = EncodeLinkRecord(record);
-    fileio::DatabaseLock lock(databasePath);
+    fileio::DatabaseLock lock(locks, databasePath);
     db.SetFileName(databasePath);
     if (db.LocateKey(key)) {
         db.ChangeItem(value);
@@ -77,8 +76,9 @@ void StoreLink(store::TQDB& db, const std::string& databasePath, std::string_vie
     db.Close();
 }
 
-void DeleteLink(store::TQDB& db, const std::string& databasePath, const std::string& key) {
-    fileio::DatabaseLock lock(databasePath);
+void DeleteLink(store::TQDB& db, fileio::DatabaseLocks& locks, const std::string& databasePath,
+                const std::string& key) {
+    fileio::DatabaseLock lock(locks, databasePath);
     db.SetFileName(databasePath);
     if (db.Count() > 0 && db.LocateKey(key)) db.DeleteItem();
     db.CompactData();
@@ -86,9 +86,11 @@ void DeleteLink(store::TQDB& db, const std::string& databasePath, const std::str
 }
 
 std::vector<StoredLink> ReadLinks(store::TQDB& db, const std::string& databasePath) {
-    fileio::DatabaseLock lock(databasePath);
-    db.SetFileName(databasePath);
     std::vector<StoredLink> links;
+    // Opening a missing database would make it: a list nobody has written yet is empty.
+    if (!db.Env().Exists(databasePath)) return links;
+    db.SetReadOnly(true);
+    db.SetFileName(databasePath);
     if (db.Count() > 0) {
         links.reserve(static_cast<std::size_t>(db.Count()));
         db.MoveFirst();

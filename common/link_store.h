@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fileio/database_lock.h"
 #include "store/qdb.h"
 
 namespace common {
@@ -34,14 +35,15 @@ LinkRecord DecodeLinkRecord(std::string_view value);
 
 // Adds the link, or replaces the record of a link with the same key (keys compare without
 // regard to case, so the stored key keeps the letters of its first addition). One database
-// operation on databasePath with db, holding the database's lock. Database errors pass on.
-void StoreLink(store::TQDB& db, const std::string& databasePath, std::string_view link,
-               const LinkRecord& record);
+// operation on databasePath with db, holding the database's lock from locks (or failing with
+// fileio::EDatabaseInUse, changing nothing). Database errors pass on.
+void StoreLink(store::TQDB& db, fileio::DatabaseLocks& locks, const std::string& databasePath,
+               std::string_view link, const LinkRecord& record);
 
 // Deletes the record of the key when there is one, and compacts the file in every case. One
-// database operation on databasePath with db, holding the database's lock. Database errors
-// pass on.
-void DeleteLink(store::TQDB& db, const std::string& databasePath, const std::string& key);
+// database operation as StoreLink's.
+void DeleteLink(store::TQDB& db, fileio::DatabaseLocks& locks, const std::string& databasePath,
+                const std::string& key);
 
 struct StoredLink {
     std::string key;
@@ -49,8 +51,10 @@ struct StoredLink {
 };
 
 // Every link of the database in key order, with its record; a record that does not read
-// comes with an empty one, so that one damaged record does not hide the others. One database
-// operation on databasePath with db, holding the database's lock. Database errors pass on.
+// comes with an empty one, so that one damaged record does not hide the others. Read through
+// db, which is made read-only: reading writes nothing and makes no file (a database that does
+// not exist is an empty list), and it takes no lock, since what it reads stays whole through
+// its own open file while another program replaces the database. Database errors pass on.
 std::vector<StoredLink> ReadLinks(store::TQDB& db, const std::string& databasePath);
 
 }  // namespace common

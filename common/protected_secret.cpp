@@ -83,7 +83,7 @@ std::optional<std::vector<unsigned char>> FromBase64(std::string_view text) {
     return bytes;
 }
 
-std::optional<std::string> Open(const Key& key, const std::vector<unsigned char>& sealed) {
+std::optional<std::string> OpenSealed(const Key& key, const std::vector<unsigned char>& sealed) {
     if (sealed.size() < kNonceBytes + kTagBytes) return std::nullopt;
     const unsigned char* nonce = sealed.data();
     const unsigned char* cipher = nonce + kNonceBytes;
@@ -117,15 +117,20 @@ bool SecretProtector::LooksProtected(std::string_view stored) {
 }
 
 std::string SecretProtector::Protect(std::string_view secret) {
-    if (secret.empty()) return {};
+    if (secret.empty() || LooksProtected(secret)) return std::string(secret);
     std::optional<Key> key;
     try {
-        if (auto text = fileio::ReadWholeFile(*env_, keyPath_, kMaxKeyFileBytes)) {
+        std::optional<std::string> text = fileio::ReadWholeFile(*env_, keyPath_, kMaxKeyFileBytes);
+        if (text) {
             key = ParseKey(*text);
-        }
-        if (!key) {
-            // A missing or damaged key file gets a new key; what an old one sealed could not
-            // be opened anyway.
+            // Whatever was sealed with the key it held can only be opened with it: a damaged
+            // file is never replaced by a new key.
+            if (!key) {
+                throw ESecretKeyError(DamagedKeyText() +
+                                      ", and nothing is sealed with a new key: remove it to "
+                                      "let one be made.");
+            }
+        } else {
             key.emplace();
             if (RAND_bytes(key->data(), static_cast<int>(key->size())) != 1) {
                 throw ESecretKeyError("No random key for " + keyPath_);
@@ -134,8 +139,8 @@ std::string SecretProtector::Protect(std::string_view secret) {
         }
         if ((env_->Mode(keyPath_) & 0777) != kOwnerOnly) env_->SetMode(keyPath_, kOwnerOnly);
     } catch (const fileio::FileSystemError& e) {
-        throw ESecretKeyError(std::string("Unable to use the key file ") + keyPath_ + ": " +
-                              e.what());
+        throw ESecretKeyError("Unable to use the key file " + keyPath_ + ": " +
+                              fileio::ErrorText(e.code()));
     }
 
     std::vector<unsigned char> sealed(kNonceBytes + secret.size() + kTagBytes);
@@ -157,22 +162,40 @@ std::string SecretProtector::Protect(std::string_view secret) {
     return std::string(kMarker) + Base64(sealed);
 }
 
-std::string SecretProtector::Reveal(std::string_view stored) const {
-    if (!LooksProtected(stored)) return std::string(stored);
+std::optional<std::string> SecretProtector::Open(std::string_view stored, std::string* why) const {
     std::optional<Key> key;
     try {
         if (auto text = fileio::ReadWholeFile(*env_, keyPath_, kMaxKeyFileBytes)) {
             key = ParseKey(*text);
+            if (!key && why != nullptr) *why = DamagedKeyText();
+        } else if (why != nullptr) {
+            *why = "The key file " + keyPath_ + " is missing";
         }
-    } catch (const fileio::FileSystemError&) {
-        // An unreadable key file opens nothing.
+    } catch (const fileio::FileSystemError& e) {
+        if (why != nullptr)
+            *why = "The key file " + keyPath_ + " cannot be read: " + fileio::ErrorText(e.code());
     }
-    if (key) {
-        if (auto sealed = FromBase64(stored.substr(kMarker.size()))) {
-            if (auto plain = Open(*key, *sealed)) return *plain;
-        }
+    if (!key) return std::nullopt;
+    if (auto sealed = FromBase64(stored.substr(kMarker.size()))) {
+        if (auto plain = OpenSealed(*key, *sealed)) return plain;
     }
-    return std::string(stored);
+    if (why != nullptr) *why = "It was sealed with another key than the one in " + keyPath_;
+    return std::nullopt;
+}
+
+std::string SecretProtector::Reveal(std::string_view stored) const {
+    if (!LooksProtected(stored)) return std::string(stored);
+    return Open(stored, nullptr).value_or(std::string(stored));
+}
+
+std::string SecretProtector::WhyNotOpened(std::string_view stored) const {
+    if (!LooksProtected(stored)) return {};
+    std::string why;
+    return Open(stored, &why) ? std::string() : why;
+}
+
+std::string SecretProtector::DamagedKeyText() const {
+    return "The key file " + keyPath_ + " holds no key; it is kept as it is";
 }
 
 }  // namespace common

@@ -7,6 +7,7 @@
 //     std::string password = secrets.Reveal(ini.ReadString("EMail", "PW", ""));
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -31,19 +32,30 @@ class SecretProtector {
 
     // The sealed text of secret (authenticated encryption under the key file's key, with a
     // fresh random nonce each time): a marker and the sealed bytes in base64. The key file
-    // is made when there is none and set to mode 0600. An empty secret stays empty. Throws
-    // ESecretKeyError when the key file cannot be read or written.
+    // is made when there is none and set to mode 0600. An empty secret stays empty, and a
+    // sealed text (one Reveal could not open) is given back as it is: it is never sealed again
+    // as if it were the secret. Throws ESecretKeyError when the key file cannot be read or
+    // written, or holds no key (it is then left as it is).
     std::string Protect(std::string_view secret);
 
-    // The secret of a stored value. A value that is not sealed, or that does not open with
-    // the key (another key, a damaged text), is taken as stored in the clear and given back
-    // as it is, so that nothing stored is lost; it is sealed at its next write.
+    // The secret of a stored value. A value that is not sealed is taken as stored in the clear
+    // and given back as it is; one that does not open with the key (a key file missing,
+    // damaged or unreadable, another key, a damaged text) is given back sealed as it is, so
+    // that nothing stored is lost.
     std::string Reveal(std::string_view stored) const;
+
+    // Why a stored value stays sealed: what is wrong with the key file, or that the value was
+    // sealed with another key or is damaged. Empty when it opens or is not sealed.
+    std::string WhyNotOpened(std::string_view stored) const;
 
     // Whether a stored value carries the marker of a sealed text.
     static bool LooksProtected(std::string_view stored);
 
   private:
+    // The secret of a sealed value, or nothing, with the reason in why (when given).
+    std::optional<std::string> Open(std::string_view stored, std::string* why) const;
+    std::string DamagedKeyText() const;
+
     std::string keyPath_;
     fileio::FileEnv* env_;
 };

@@ -1,9 +1,9 @@
 #include "fileio/database_lock.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include <cerrno>
 #include <thread>
+
+#include "fileio/file_path.h"
 
 namespace fileio {
 
@@ -15,26 +15,21 @@ constexpr std::chrono::milliseconds kRetryPause{2};
 // first takes byte 0, the turn, and keeps it while it waits for byte 1; a program that has
 // just ended an operation must take the turn before its next one, so it cannot take byte 1
 // again and again while the other waits.
-constexpr off_t kTurnByte = 0;
-constexpr off_t kOperationByte = 1;
+constexpr int64_t kTurnByte = 0;
+constexpr int64_t kOperationByte = 1;
 
-bool TryLock(int fd, off_t byte, short type) {
-    struct flock lock {};
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = byte;
-    lock.l_len = 1;
-    // Locks of the open file, not of the process: two operations of one program exclude each
-    // other as well, and the system lets go of them when the holder dies.
-    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
-}
-
-bool LockBefore(int fd, off_t byte, std::chrono::steady_clock::time_point deadline) {
-    while (!TryLock(fd, byte, F_WRLCK)) {
+bool LockBefore(File& file, int64_t byte, std::chrono::steady_clock::time_point deadline) {
+    while (!file.TryLockByte(byte, true)) {
         if (std::chrono::steady_clock::now() >= deadline) return false;
         std::this_thread::sleep_for(kRetryPause);
     }
     return true;
+}
+
+// What the lock file's permissions and group follow: the database, or before it exists, its
+// folder.
+std::string LockModel(FileEnv& env, const std::string& databasePath) {
+    return env.Exists(databasePath) ? databasePath : FolderOf(databasePath);
 }
 
 }  // namespace
@@ -43,18 +38,66 @@ std::string DatabaseLockPath(const std::string& databasePath) {
     return databasePath + ".lock";
 }
 
-DatabaseLock::DatabaseLock(const std::string& databasePath, std::chrono::milliseconds wait) {
-    fd_ = ::open(DatabaseLockPath(databasePath).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
-                 0600);
-    if (fd_ < 0) return;
-    const auto deadline = std::chrono::steady_clock::now() + wait;
-    const bool turn = LockBefore(fd_, kTurnByte, deadline);
-    held_ = LockBefore(fd_, kOperationByte, deadline);
-    if (turn) TryLock(fd_, kTurnByte, F_UNLCK);
+DatabaseLocks::DatabaseLocks(FileEnv& env, std::function<std::string()> fallbackFolder,
+                             Report report, std::chrono::milliseconds wait)
+    : env_(env),
+      fallbackFolder_(std::move(fallbackFolder)),
+      report_(std::move(report)),
+      wait_(wait) {}
+
+std::string DatabaseLocks::FallbackLockPath(const std::string& databasePath) {
+    std::string folder = fallbackFolder_ ? fallbackFolder_() : std::string();
+    if (folder.empty()) return {};
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    // The database file itself gets a new inode at every write; its folder keeps one.
+    const FileStamp place = env_.Stat(FolderOf(databasePath));
+    if (!place.exists) return {};
+    return folder + "/db-" + std::to_string(place.device) + "-" + std::to_string(place.inode) +
+           "-" + BaseNameOf(databasePath) + ".lock";
 }
 
-DatabaseLock::~DatabaseLock() {
-    if (fd_ >= 0) ::close(fd_);
+void DatabaseLocks::ReportOnce(const std::string& lockPath, const std::string& cause,
+                               const std::string& instead) {
+    if (!reported_.insert(lockPath).second || !report_) return;
+    report_("The lock file " + lockPath + " cannot be used (" + cause + "); " +
+            (instead.empty() ? std::string("the database is not changed.")
+                             : "the programs lock " + instead + " instead."));
+}
+
+DatabaseLock::DatabaseLock(DatabaseLocks& locks, const std::string& databasePath) {
+    FileEnv& env = locks.env_;
+    const std::string beside = DatabaseLockPath(databasePath);
+    try {
+        file_ = env.OpenLockFile(beside, LockModel(env, databasePath));
+        path_ = beside;
+        if (Take(*file_, locks.wait_)) return;
+        file_.reset();
+        throw EDatabaseInUse();
+    } catch (const FileSystemError& e) {
+        file_.reset();
+        path_.clear();
+        // Nobody can write a database there, so nothing needs to be excluded.
+        if (e.code() == EROFS) return;
+        const std::string instead = locks.FallbackLockPath(databasePath);
+        locks.ReportOnce(beside, ErrorText(e.code()), instead);
+        if (instead.empty()) throw;
+        const std::string model = FolderOf(instead);
+        file_ = env.OpenLockFile(instead, model);
+        path_ = instead;
+        if (Take(*file_, locks.wait_)) return;
+        file_.reset();
+        throw EDatabaseInUse();
+    }
+}
+
+DatabaseLock::~DatabaseLock() = default;
+
+bool DatabaseLock::Take(File& file, std::chrono::milliseconds wait) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    const bool turn = LockBefore(file, kTurnByte, deadline);
+    const bool held = LockBefore(file, kOperationByte, deadline);
+    if (turn) file.TryLockByte(kTurnByte, false);
+    return held;
 }
 
 }  // namespace fileio

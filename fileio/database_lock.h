@@ -1,34 +1,83 @@
 // The lock that both programs take around each operation on a shared database (open, work,
-// close), so that one program's open-change-close never interleaves with another's. Without
-// it a write during the other program's operation would be set aside as a "1." file that
-// neither program shows.
+// close), so that one program's open-change-close never interleaves with another's. No write
+// happens without it: an operation that does not get it in time fails and changes nothing.
 #pragma once
 
 #include <chrono>
+#include <functional>
+#include <memory>
+#include <set>
+#include <stdexcept>
 #include <string>
+
+#include "fileio/file_env.h"
 
 namespace fileio {
 
 // The lock file beside a database: its path with ".lock" appended.
 std::string DatabaseLockPath(const std::string& databasePath);
 
-class DatabaseLock {
+// The other program held the database for longer than the wait.
+class EDatabaseInUse : public std::runtime_error {
   public:
+    EDatabaseInUse()
+        : std::runtime_error("The database is in use by another program; try again.") {}
+};
+
+// How one program locks its databases: the file door the lock files go through, how long an
+// operation waits, and the lock taken where a lock file beside a database cannot be used (a
+// folder of that name, a file the user may not write, a file system without locks): a file in
+// the user's private folder named after the database's folder (device and inode) and name,
+// which every program of the user finds under the same name. That a lock file cannot be used
+// is reported once per lock file, with its path and the cause.
+class DatabaseLocks {
+  public:
+    using Report = std::function<void(const std::string& message)>;
+
     // How long an operation waits for the other program's operation to end.
     static constexpr std::chrono::milliseconds kWait{5000};
 
-    // Waits up to `wait` for the lock. When it is not had the operation goes on all the same:
-    // the database's rule for a file changed while open still keeps both versions.
-    explicit DatabaseLock(const std::string& databasePath, std::chrono::milliseconds wait = kWait);
+    // fallbackFolder gives the private folder (asked only when it is needed; empty: none).
+    DatabaseLocks(FileEnv& env, std::function<std::string()> fallbackFolder, Report report,
+                  std::chrono::milliseconds wait = kWait);
+
+    FileEnv& Env() const { return env_; }
+    std::chrono::milliseconds Wait() const { return wait_; }
+
+  private:
+    friend class DatabaseLock;
+
+    // The lock file of the private folder for a database.
+    std::string FallbackLockPath(const std::string& databasePath);
+    void ReportOnce(const std::string& lockPath, const std::string& cause,
+                    const std::string& instead);
+
+    FileEnv& env_;
+    std::function<std::string()> fallbackFolder_;
+    Report report_;
+    std::chrono::milliseconds wait_;
+    std::set<std::string> reported_;
+};
+
+class DatabaseLock {
+  public:
+    // Waits up to the locks' wait for the database's lock; throws EDatabaseInUse when it is
+    // not had then, and FileSystemError when no lock can be taken at all. A database on a
+    // read-only file system needs none: nobody can write it.
+    DatabaseLock(DatabaseLocks& locks, const std::string& databasePath);
     ~DatabaseLock();
     DatabaseLock(const DatabaseLock&) = delete;
     DatabaseLock& operator=(const DatabaseLock&) = delete;
 
-    bool Held() const { return held_; }
+    // The file whose lock is held; empty when none was needed.
+    const std::string& LockPath() const { return path_; }
 
   private:
-    int fd_ = -1;
-    bool held_ = false;
+    // Takes the lock of an open lock file within the wait.
+    bool Take(File& file, std::chrono::milliseconds wait);
+
+    std::unique_ptr<File> file_;
+    std::string path_;
 };
 
 }  // namespace fileio

@@ -14,6 +14,13 @@
 
 namespace fileio {
 
+// The code of an open refused because the path names no regular file: a FIFO, a device, a
+// socket or a folder under a file's name. Above every errno value.
+inline constexpr int kErrNotRegularFile = 0x10000;
+
+// The cause of a failed file call in words: strerror's text, or that of kErrNotRegularFile.
+std::string ErrorText(int code);
+
 // A failed file call: the errno it gave and the path it concerned. Callers turn these into
 // their own error families.
 class FileSystemError : public std::runtime_error {
@@ -59,6 +66,12 @@ class File {
     // Closes and reports a failed close; the destructor closes silently when this was not
     // called.
     virtual void Close() = 0;
+    // Takes (lock true) or gives back (false) the lock on one byte of the file without
+    // waiting; false when another holder has it. The lock belongs to this open file, not to
+    // the process: two opens in one program exclude each other, and the system lets go of it
+    // when the holder dies or closes the file. Throws FileSystemError where the file cannot be
+    // locked at all (a file system without locks).
+    virtual bool TryLockByte(int64_t byte, bool lock) = 0;
 };
 
 enum class OpenMode {
@@ -71,7 +84,15 @@ enum class OpenMode {
 class FileEnv {
   public:
     virtual ~FileEnv() = default;
+    // Takes regular files only: anything else fails with kErrNotRegularFile at once, without
+    // waiting (a FIFO without a writer cannot hold the program) and without reading or
+    // writing it.
     virtual std::unique_ptr<File> Open(const std::string& path, OpenMode mode) = 0;
+    // Opens the lock file at path for reading and writing, making it when missing with the
+    // read and write bits and the group of `like` (an existing file or folder), so that
+    // whoever may write `like` may lock it as well. Refuses what is not a regular file.
+    virtual std::unique_ptr<File> OpenLockFile(const std::string& path,
+                                               const std::string& like) = 0;
     // Atomically puts `from` in place of `to` (same file system); `to` may exist.
     virtual void Rename(const std::string& from, const std::string& to) = 0;
     // Removes a file; a missing file is no error.

@@ -18,7 +18,24 @@ namespace fileio {
 namespace {
 
 [[noreturn]] void Fail(int code, const std::string& path, const char* call) {
-    throw FileSystemError(code, path, std::string(call) + " " + path + ": " + std::strerror(code));
+    throw FileSystemError(code, path, std::string(call) + " " + path + ": " + ErrorText(code));
+}
+
+// A descriptor opened without waiting becomes a blocking one again once it is known to be a
+// regular file (reads and writes of regular files never wait on a writer anyway).
+void TakeRegularFileOnly(int fd, const std::string& path) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        const int code = errno;
+        ::close(fd);
+        Fail(code, path, "stat");
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        Fail(S_ISDIR(st.st_mode) ? EISDIR : kErrNotRegularFile, path, "open");
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 }
 
 class PosixFile : public File {
@@ -107,6 +124,18 @@ class PosixFile : public File {
         // The descriptor is gone after close even when it reports an error (Linux), so it is
         // never retried.
         if (::close(fd) != 0 && errno != EINTR) Fail(errno, path_, "close");
+    }
+
+    bool TryLockByte(int64_t byte, bool lock) override {
+        struct flock request {};
+        request.l_type = lock ? F_WRLCK : F_UNLCK;
+        request.l_whence = SEEK_SET;
+        request.l_start = static_cast<off_t>(byte);
+        request.l_len = 1;
+        // Locks of the open file, not of the process (see File::TryLockByte).
+        if (::fcntl(Fd(), F_OFD_SETLK, &request) == 0) return true;
+        if (errno == EAGAIN || errno == EACCES) return false;
+        Fail(errno, path_, "lock");
     }
 
     int Fd() const {
@@ -219,11 +248,51 @@ class PosixFileEnv : public FileEnv {
     }
 
     std::unique_ptr<File> Open(const std::string& path, OpenMode mode) override {
+        int flags = FlagsFor(mode);
+        // O_TRUNC would empty whatever the name stands for before its kind is known: the
+        // file is emptied only once it is known to be a regular one.
+        const bool truncate = (flags & O_TRUNC) != 0;
+        flags &= ~O_TRUNC;
         int fd;
         do {
-            fd = ::open(path.c_str(), FlagsFor(mode) | O_CLOEXEC, 0600);
+            fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0600);
         } while (fd < 0 && errno == EINTR);
-        if (fd < 0) Fail(errno, path, "open");
+        if (fd < 0) Fail(errno == ENXIO ? kErrNotRegularFile : errno, path, "open");
+        TakeRegularFileOnly(fd, path);
+        auto file = std::make_unique<PosixFile>(fd, path);
+        if (truncate) file->Truncate(0);
+        return file;
+    }
+
+    std::unique_ptr<File> OpenLockFile(const std::string& path, const std::string& like) override {
+        struct stat model;
+        if (::stat(like.c_str(), &model) != 0) Fail(errno, like, "stat");
+        // The read and write bits of the model: of a folder, its execute bits mean nothing here.
+        const mode_t mode = model.st_mode & 0666;
+        constexpr int kFlags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+        int fd;
+        do {
+            fd = ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, mode);
+        } while (fd < 0 && errno == EINTR);
+        const bool made = fd >= 0;
+        if (!made && errno == EEXIST) {
+            do {
+                fd = ::open(path.c_str(), kFlags);
+            } while (fd < 0 && errno == EINTR);
+        }
+        if (fd < 0)
+            Fail(errno == ENXIO || errno == ELOOP ? kErrNotRegularFile : errno, path, "open");
+        TakeRegularFileOnly(fd, path);
+        if (made) {
+            // The creation mask may have taken the group's bits; the group is the model's
+            // where the user belongs to it (otherwise the system refuses, and the file keeps
+            // the user's).
+            ::fchmod(fd, mode);
+            if (model.st_gid != ::getegid()) {
+                [[maybe_unused]] const int ignored =
+                    ::fchown(fd, static_cast<uid_t>(-1), model.st_gid);
+            }
+        }
         return std::make_unique<PosixFile>(fd, path);
     }
 
@@ -312,6 +381,11 @@ class PosixFileEnv : public FileEnv {
 };
 
 }  // namespace
+
+std::string ErrorText(int code) {
+    if (code == kErrNotRegularFile) return "Not a regular file";
+    return std::strerror(code);
+}
 
 FileEnv& FileEnv::Default() {
     static PosixFileEnv env;

@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <string_view>
 
 namespace netcomp {
 namespace {
@@ -55,6 +57,11 @@ struct Port {
 
 }  // namespace
 
+std::string TDialer::DialablePart(const std::string& number) {
+    static constexpr std::string_view kDialCharacters = "0123456789 -()+.,*#";
+    return number.substr(0, number.find_first_not_of(kDialCharacters));
+}
+
 std::string TDialer::PortName() const {
     return "COM" + std::to_string(static_cast<int>(ComPort) + 1);
 }
@@ -65,7 +72,8 @@ void TDialer::Dial(std::string& result) {
         return;
     }
     const Texts& texts = TextsFor(Language);
-    if (Confirm && !prompts_.Confirm(texts.confirmBefore + NumberToDial + texts.confirmAfter)) {
+    const std::string number = DialablePart(NumberToDial);
+    if (Confirm && !prompts_.Confirm(texts.confirmBefore + number + texts.confirmAfter)) {
         return;
     }
     const auto index = static_cast<std::size_t>(ComPort);
@@ -74,8 +82,11 @@ void TDialer::Dial(std::string& result) {
     Port port{index < ports_.size()
                   ? open(ports_[index].c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)
                   : -1};
-    // Not shared: another program holding the modem keeps it.
-    if (port.fd >= 0 && flock(port.fd, LOCK_EX | LOCK_NB) != 0) {
+    // A modem is a character device: a regular file, a FIFO or a folder named in the settings
+    // is left untouched. Not shared: another program holding the modem keeps it.
+    struct stat kind {};
+    if (port.fd >= 0 && (fstat(port.fd, &kind) != 0 || !S_ISCHR(kind.st_mode) ||
+                         flock(port.fd, LOCK_EX | LOCK_NB) != 0)) {
         close(port.fd);
         port.fd = -1;
     }
@@ -84,7 +95,7 @@ void TDialer::Dial(std::string& result) {
         prompts_.Error(texts.openFailedBefore + PortName() + texts.openFailedAfter);
         return;
     }
-    if (!WriteAll(port.fd, DialCommand + NumberToDial + "\r\n")) {
+    if (!WriteAll(port.fd, DialCommand + number + "\r\n")) {
         prompts_.Error(texts.dialFailed);
         result = "DIALERROR";
         return;

@@ -39,8 +39,15 @@ class TDialer {
 
     // Places the call and puts the outcome's word into result: "OK", "COMOPENERROR",
     // "DIALERROR", or "TapiNotAvailable" for the telephony mode. Left unchanged when the user
-    // declines. Never throws for a failed port: the user is told in a box.
+    // declines. Never throws for a failed port: the user is told in a box. Only a character
+    // device is taken as the port (anything else is not even written to: "COMOPENERROR"), and
+    // of the number only its dial characters are sent (see DialablePart).
     void Dial(std::string& result);
+
+    // The part of a number that a modem is given: the number up to its first character that
+    // is no digit, blank, "-", "(", ")", "+", ".", ",", "*" or "#", so that text from
+    // elsewhere ("5551234;ATZ") cannot add modem commands.
+    static std::string DialablePart(const std::string& number);
 
   private:
     std::string PortName() const;

@@ -1,5 +1,6 @@
 // The check that keeps typed mail fields out of the protocol: a sender, recipient or subject
-// holding a line break could add header lines or whole commands to what the client sends.
+// holding a line break could add header lines or whole commands to what the client sends, and
+// an address holding ">" or a blank could add parameters to MAIL FROM or RCPT TO.
 #pragma once
 
 #include <string>
@@ -18,8 +19,10 @@ struct MailFields {
     std::string hdrFrom, hdrTo, hdrSubject;
 };
 
-// The message that refuses the first field holding a control character, or an empty text
-// when every field may be sent.
+// The message that refuses the first field that may not be sent, or an empty text when every
+// field may be sent: a control character anywhere, and an address that is not in the address
+// form alone (no "<", ">" or blanks) or not ASCII (a server need not take anything else). An
+// empty recipient passes: the server refuses it.
 std::string RefusedMailField(const MailFields& fields);
 
 }  // namespace netcomp

@@ -17,7 +17,12 @@ constexpr long kAllEvents = FD_READ | FD_WRITE | FD_CONNECT | FD_CLOSE;
 }  // namespace
 
 TnkSocket::TnkSocket(TnkWinsock& winsock, WaitEnv env, fileio::FileEnv& files)
-    : winsock_(winsock), env_(std::move(env)), files_(files), counter_(env_.clock) {
+    : winsock_(winsock),
+      env_(std::move(env)),
+      files_(files),
+      counter_(env_.clock),
+      deadline_(env_.clock) {
+    deadline_.SetLimit(0);
     if (!env_.pump) throw std::invalid_argument("TnkSocket needs a pump hook");
     window_ = std::make_unique<NoticeWindow>(
         env_.reactor, [this](unsigned message, std::uintptr_t, std::intptr_t lParam) {
@@ -104,11 +109,16 @@ void TnkSocket::HandleMessage(unsigned message, std::intptr_t lParam) {
 void TnkSocket::PumpOnce() {
     env_.pump();
     counter_.Poll();
+    deadline_.Poll();
 }
 
 void TnkSocket::Reset() {
     canceled_ = false;
+    truncated_ = false;
     counter_.SetExpired(false);
+    deadline_.Stop();
+    deadline_.SetExpired(false);
+    if (deadline_.Limit() > 0) deadline_.Start();
     asyncRequest_ = 0;
     errorSeen_ = false;
     hostLookupDone_ = serviceLookupDone_ = connectDone_ = false;
@@ -147,12 +157,12 @@ void TnkSocket::ResolveHost() {
     asyncRequest_ = winsock_.WSAAsyncGetHostByName(window_->Id(), MsgHostLookup, host, &hostEntry_);
     if (asyncRequest_ == 0) RaiseSocketErrorAlways(LastError());
     counter_.Start();
-    WaitUntil([&] { return hostLookupDone_ || counter_.Expired() || canceled_; });
+    WaitUntil([&] { return hostLookupDone_ || TimeUp() || canceled_; });
     counter_.Stop();
     if (!hostLookupDone_) CancelLookup();
     asyncRequest_ = 0;
     if (errorSeen_) RaiseSocketError(errorCode_);
-    if (counter_.Expired()) RaiseTimedOut();
+    if (TimeUp()) RaiseTimedOut();
     if (canceled_) RaiseCanceled();
     env_.pump();
     if (hostEntry_.h_addr_list.empty()) RaiseSocketErrorAlways(kTextCannotResolve);
@@ -185,11 +195,11 @@ void TnkSocket::ResolvePort() {
         return;
     }
     counter_.Start();
-    WaitUntil([&] { return serviceLookupDone_ || canceled_ || counter_.Expired(); });
+    WaitUntil([&] { return serviceLookupDone_ || canceled_ || TimeUp(); });
     counter_.Stop();
     if (!serviceLookupDone_) CancelLookup();
     asyncRequest_ = 0;
-    if (errorSeen_ || counter_.Expired()) {
+    if (errorSeen_ || TimeUp()) {
         remotePort_ = defaultPort_;
     } else if (canceled_) {
         RaiseCanceled();
@@ -219,10 +229,10 @@ void TnkSocket::Connect() {
         const int error = LastError();
         if (error != WSAEWOULDBLOCK) RaiseSocketErrorAlways(error);
     }
-    WaitUntil([&] { return connectDone_ || canceled_ || counter_.Expired() || errorSeen_; });
+    WaitUntil([&] { return connectDone_ || canceled_ || TimeUp() || errorSeen_; });
     counter_.Stop();
     if (canceled_) RaiseCanceled();
-    if (counter_.Expired()) RaiseTimedOut();
+    if (TimeUp()) RaiseTimedOut();
     if (errorSeen_) RaiseSocketError(errorCode_);
     Fire(OnConnected);
 }
@@ -245,9 +255,9 @@ void TnkSocket::SendLine(const std::string& line) {
             }
         }
         PumpOnce();
-    } while (sent < data.size() && !counter_.Expired() && !canceled_);
+    } while (sent < data.size() && !TimeUp() && !canceled_);
     counter_.Stop();
-    if (counter_.Expired()) RaiseTimedOut();
+    if (TimeUp()) RaiseTimedOut();
     if (canceled_) RaiseCanceled();
     if (!logFileName_.empty()) sentLog_.push_back(line);
     if (OnLineSent) OnLineSent(*this, line);
@@ -258,11 +268,10 @@ void TnkSocket::ReceiveToStream(MemoryStream& stream, std::int64_t expected) {
     std::int64_t total = 0;
     counter_.Start();
     // A server that closes without a word has answered: the close also ends the first wait.
-    WaitUntil(
-        [&] { return readable_ || peerClosed_ || canceled_ || counter_.Expired() || errorSeen_; });
+    WaitUntil([&] { return readable_ || peerClosed_ || canceled_ || TimeUp() || errorSeen_; });
     counter_.Stop();
     if (canceled_) RaiseCanceled();
-    if (counter_.Expired()) RaiseTimedOut();
+    if (TimeUp()) RaiseTimedOut();
     if (errorSeen_) RaiseSocketError(errorCode_);
     readable_ = false;
 
@@ -275,15 +284,14 @@ void TnkSocket::ReceiveToStream(MemoryStream& stream, std::int64_t expected) {
         if (expected >= 0)
             block = static_cast<std::size_t>(
                 std::min<std::int64_t>(static_cast<std::int64_t>(kBlockSize), expected - total));
+        // Never past the cap: what arrived up to it is kept, the rest is not read.
+        block = std::min(block, maxReceived_ - static_cast<std::size_t>(total));
         const int n = winsock_.recv(socket_, buffer.data(), static_cast<int>(block), 0);
         if (n == SOCKET_ERROR) {
             const int error = LastError();
             if (error != WSAEWOULDBLOCK && !canceled_) RaiseSocketErrorAlways(error);
         } else {
             if (n > 0) {
-                if (static_cast<std::size_t>(total) + static_cast<std::size_t>(n) > kMaxReceived) {
-                    RaiseSocketErrorAlways(WSAEMSGSIZE);
-                }
                 total += n;
                 stream.Write(buffer.data(), static_cast<std::size_t>(n));
                 std::int32_t perc = -1;
@@ -297,8 +305,9 @@ void TnkSocket::ReceiveToStream(MemoryStream& stream, std::int64_t expected) {
             counter_.Start();
         }
         PumpOnce();
-        finished = (peerClosed_ && n == 0) || total == expected;
-    } while (!finished && !canceled_ && !counter_.Expired());
+        truncated_ = static_cast<std::size_t>(total) >= maxReceived_ && total != expected;
+        finished = (peerClosed_ && n == 0) || total == expected || truncated_;
+    } while (!finished && !canceled_ && !TimeUp());
     counter_.Stop();
     if (finished) {
         Fire(OnClosed);

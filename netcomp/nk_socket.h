@@ -36,7 +36,7 @@ class TnkSocket {
     static constexpr unsigned MsgHostLookup = 1172;
     static constexpr unsigned MsgServiceLookup = 1173;
     static constexpr unsigned MsgSocketEvent = 1174;
-    // The longest answer ReceiveToStream takes; a larger one ends the read with an error.
+    // The longest answer ReceiveToStream takes unless told otherwise (SetMaxReceived).
     static constexpr std::size_t kMaxReceived = 4 * 1024 * 1024;
 
     // Unloads the shared library (WinsockLoaded false) until something loads it again. The
@@ -62,6 +62,16 @@ class TnkSocket {
     void SetDefaultPort(std::uint16_t port) { defaultPort_ = port; }
     std::int32_t TimeOut() const { return counter_.Limit(); }
     void SetTimeOut(std::int32_t seconds) { counter_.SetLimit(seconds); }
+    // The longest the whole of an operation may take, from Reset on, in seconds (0: no
+    // limit). TimeOut bounds each wait; a server that sends a byte now and then restarts that
+    // count-down, but not this one.
+    std::int32_t Deadline() const { return deadline_.Limit(); }
+    void SetDeadline(std::int32_t seconds) { deadline_.SetLimit(seconds); }
+    // The most bytes ReceiveToStream reads: an answer that reaches it is cut there, the read
+    // ends as if the server had closed, and Truncated() tells it.
+    std::size_t MaxReceived() const { return maxReceived_; }
+    void SetMaxReceived(std::size_t bytes) { maxReceived_ = bytes; }
+    bool Truncated() const { return truncated_; }
     const std::string& ServiceName() const { return serviceName_; }
     void SetServiceName(std::string name) { serviceName_ = std::move(name); }
     const std::string& LogFileName() const { return logFileName_; }
@@ -83,8 +93,8 @@ class TnkSocket {
     TLineSentEvent OnLineSent;
 
     // ---- Operations
-    // Clears the cancel mark, the count-down's expiry and the notice flags; a descendant
-    // calls it at the start of every operation.
+    // Clears the cancel mark, the count-down's expiry, the notice flags and the cut mark, and
+    // starts the deadline; a descendant calls it at the start of every operation.
     void Reset();
     // The first three characters as a decimal number, -1 when they are not one.
     static int ReplyCode(const std::string& line);
@@ -113,6 +123,8 @@ class TnkSocket {
     void WaitUntil(Done done) {
         while (!done()) PumpOnce();
     }
+    // The wait's count-down or the operation's deadline has run out.
+    bool TimeUp() const { return counter_.Expired() || deadline_.Expired(); }
     void ResolveHost();
     void ResolvePort();
     void CreateSocket();
@@ -139,6 +151,9 @@ class TnkSocket {
     SOCKET socket_ = INVALID_SOCKET;
     HANDLE asyncRequest_ = 0;
     TTimeCounter counter_;
+    TTimeCounter deadline_;
+    std::size_t maxReceived_ = kMaxReceived;
+    bool truncated_ = false;
     std::uint32_t remoteAddress_ = 0;
     std::string remoteAddressText_;
     std::uint16_t remotePort_ = 0;

@@ -6,6 +6,8 @@ TnkWhoIs::TnkWhoIs(TnkWinsock& winsock, WaitEnv env, fileio::FileEnv& files)
     : TnkSocket(winsock, std::move(env), files) {
     SetDefaultPort(43);
     SetServiceName("whois");
+    SetDeadline(kDeadline);
+    SetMaxReceived(kMaxReply);
 }
 
 void TnkWhoIs::Execute() {

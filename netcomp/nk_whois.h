@@ -10,7 +10,13 @@ namespace netcomp {
 
 class TnkWhoIs : public TnkSocket {
   public:
-    // DefaultPort 43, ServiceName "whois", TimeOut 60; Server and Query empty.
+    // The one cap of an answer: what arrives beyond it is not read (Truncated()).
+    static constexpr std::size_t kMaxReply = 1024 * 1024;
+    // How long a whole query may take, however a server drips its answer.
+    static constexpr std::int32_t kDeadline = 120;
+
+    // DefaultPort 43, ServiceName "whois", TimeOut 60, Deadline kDeadline, MaxReceived
+    // kMaxReply; Server and Query empty.
     TnkWhoIs(TnkWinsock& winsock, WaitEnv env, fileio::FileEnv& files = fileio::FileEnv::Default());
 
     const std::string& Query() const { return query_; }

@@ -1,6 +1,7 @@
 #include "netcomp/reactor.h"
 
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -18,9 +19,20 @@ constexpr std::chrono::milliseconds kPollerSlice{5};
 Reactor::Reactor() {
     wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (wakeFd_ < 0) throw std::system_error(errno, std::generic_category(), "eventfd");
+    epollFd_ = epoll_create1(EPOLL_CLOEXEC);
+    if (epollFd_ < 0) {
+        const int code = errno;
+        close(wakeFd_);
+        throw std::system_error(code, std::generic_category(), "epoll_create1");
+    }
+    epoll_event wake{};
+    wake.events = EPOLLIN;
+    wake.data.fd = wakeFd_;
+    epoll_ctl(epollFd_, EPOLL_CTL_ADD, wakeFd_, &wake);
 }
 
 Reactor::~Reactor() {
+    close(epollFd_);
     close(wakeFd_);
 }
 
@@ -46,16 +58,27 @@ void Reactor::PostMessage(HWND window, unsigned message, std::uintptr_t wParam,
 }
 
 void Reactor::Watch(int fd, short events, std::function<void(short)> ready) {
+    const bool known = watches_.contains(fd);
     watches_[fd] = WatchEntry{events, std::move(ready)};
+    epoll_event event{};
+    event.events = ((events & POLLIN) ? EPOLLIN : 0u) | ((events & POLLOUT) ? EPOLLOUT : 0u);
+    event.data.fd = fd;
+    // A descriptor closed and reused under the same number is no longer in the set.
+    if (epoll_ctl(epollFd_, known ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, fd, &event) != 0) {
+        epoll_ctl(epollFd_, known ? EPOLL_CTL_ADD : EPOLL_CTL_MOD, fd, &event);
+    }
 }
 
 void Reactor::Unwatch(int fd) {
-    watches_.erase(fd);
+    if (watches_.erase(fd) > 0) epoll_ctl(epollFd_, EPOLL_CTL_DEL, fd, nullptr);
 }
 
 int Reactor::AddPoller(std::function<void()> poll) {
     const int id = nextPoller_++;
     pollers_.emplace(id, std::move(poll));
+    // Seen through NotifyFd: a loop that waits on it learns that passes are wanted.
+    const std::uint64_t one = 1;
+    [[maybe_unused]] auto written = write(wakeFd_, &one, sizeof one);
     return id;
 }
 

@@ -41,7 +41,8 @@ class Reactor {
     void Unwatch(int fd);
 
     // Calls `poll` on every RunOnce while registered, for work that cannot be waited on
-    // with a descriptor; RunOnce then waits at most a few milliseconds.
+    // with a descriptor; RunOnce then waits at most a few milliseconds. Adding one makes
+    // NotifyFd readable.
     int AddPoller(std::function<void()> poll);
     void RemovePoller(int id);
 
@@ -49,6 +50,12 @@ class Reactor {
     // that are due and delivers the queued messages. A call from inside a callback returns
     // at once, so no handler ever runs inside another.
     void RunOnce(std::chrono::milliseconds maxWait);
+
+    // A descriptor that is readable while a watched descriptor is ready or a message is
+    // posted: a program's own event loop waits on it and runs RunOnce when it is, instead of
+    // waking up to look. Pollers are not seen through it (HasPollers).
+    int NotifyFd() const { return epollFd_; }
+    bool HasPollers() const { return !pollers_.empty(); }
 
   private:
     struct Posted {
@@ -64,7 +71,8 @@ class Reactor {
 
     void DeliverPosted();
 
-    int wakeFd_ = -1;  // eventfd that a post from another thread makes readable
+    int wakeFd_ = -1;   // eventfd that a post from another thread makes readable
+    int epollFd_ = -1;  // the wake descriptor and every watched one, for NotifyFd
     bool running_ = false;
     HWND nextWindow_ = 1;
     int nextPoller_ = 1;

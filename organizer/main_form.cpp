@@ -12,6 +12,7 @@
 
 #include "common/text_decoding.h"
 #include "desktop/ktop.h"
+#include "desktop/private_folder.h"
 #include "fileio/replace_file.h"
 #include "organizer/categories/categories_controller.h"
 #include "organizer/categories/category_tree_view.h"
@@ -67,7 +68,14 @@ TForm1::TForm1(OrganizerContext context, QWidget* parent)
       ui(std::make_unique<Ui::TForm1>()),
       settingsFile_(context_.settingsFile, *context_.fileEnv),
       dateText_(context_.locale),
-      documents_([this] { return NewDatabase(); }, &open_.Busy()) {
+      locks_(
+          *context_.fileEnv,
+          [this] {
+              return context_.lockFolder.empty() ? desktop::MeetingFolderOfUser()
+                                                 : context_.lockFolder;
+          },
+          [](const std::string& text) { platform::InformLater(text); }, context_.lockWait),
+      documents_([this] { return NewDatabase(); }, &open_.Busy(), locks_) {
     ui->setupUi(this);
     // The tree pane and the upper pane keep their size when the window is resized, so the
     // stored splitter positions mean the same at every window size.
@@ -168,28 +176,45 @@ void TForm1::FormShow() {
     }
     links_->Clear();
     LoadSettings();
+    const std::string settingsFailure = settingsFile_.ReadFailure();
+    if (!settingsFailure.empty()) platform::ErrorLater(settingsFailure);
     // The reminders, the tree rebuilt from the keys where needed, and the listing of the last
-    // category with its first document are all read in one opening of the database.
-    documents_.InOneOpening([this] {
-        OpenDataBase(context_.dataFolder + "corrim.db");
+    // category with its first document are all read in one opening of the database. A
+    // database that cannot be read is reported once the rest of the window is set up: the hot
+    // keys and switches work all the same.
+    std::exception_ptr databaseError;
+    try {
+        documents_.InOneOpening([this] {
+            OpenDataBase(context_.dataFolder + "corrim.db");
 
-        std::string last = settingsFile_.ReadString("Defaults", "LastCategoryName", "");
-        QTreeWidgetItem* found = nullptr;
-        if (!last.empty()) {
-            found = FindCategory(last);
-        } else if (ui->TreeView1->topLevelItemCount() > 0) {
-            found = ui->TreeView1->topLevelItem(0);
+            std::string last = settingsFile_.ReadString("Defaults", "LastCategoryName", "");
+            QTreeWidgetItem* found = nullptr;
+            if (!last.empty()) {
+                found = FindCategory(last);
+            } else if (ui->TreeView1->topLevelItemCount() > 0) {
+                found = ui->TreeView1->topLevelItem(0);
+            }
+            if (found != nullptr) ui->TreeView1->setCurrentItem(found);
+            if (SelectedCategory() != nullptr) TreeView1aClick();
+        });
+    } catch (...) {
+        databaseError = std::current_exception();
+    }
+
+    if (mainSettings_.ShowHints) {
+        try {
+            ShowHints1Click();
+        } catch (const common::EIniFileError& e) {
+            // A settings file that cannot be read cannot be written either: said once.
+            if (settingsFailure.empty()) platform::ErrorLater(e.what());
         }
-        if (found != nullptr) ui->TreeView1->setCurrentItem(found);
-        if (SelectedCategory() != nullptr) TreeView1aClick();
-    });
-
-    if (mainSettings_.ShowHints) ShowHints1Click();
+    }
     if (mainSettings_.AlwaysOnTop) AlwaysOnTop1Click();
     SetHotKeysForMemo();
     SetUpHotKey(mainSettings_.ALT, mainSettings_.CTRL, mainSettings_.SHIFT, mainSettings_.KEY, 1);
     SetUpHotKey(mainSettings_.NewDocALT, mainSettings_.NewDocCTRL, mainSettings_.NewDocSHIFT,
                 mainSettings_.NewDocKEY, 2);
+    if (databaseError) std::rethrow_exception(databaseError);
 }
 
 void TForm1::OpenDataBase(const std::string& name) {
@@ -223,7 +248,14 @@ void TForm1::OpenDataBase(const std::string& name) {
         documentsArea_->StoreFirstDocument(kDefaultDocument);
     }
     if (env.Exists(URLListFilePath())) {
-        FillURLList(1);
+        try {
+            FillURLList(1);
+        } catch (const std::exception& e) {
+            // A link list that cannot be read is empty for this run; the rest of the start
+            // goes on, and the file stays as it is.
+            links_->Clear();
+            platform::ErrorLater(e.what());
+        }
         AddURLsToMenu();
     }
 }
@@ -266,7 +298,15 @@ void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shown_ || event->spontaneous()) return;
     shown_ = true;
+    showing_ = true;
     platform::Guard([this] { FormShow(); });
+    showing_ = false;
+    // A close that came before the window was up (a signal during the splash, or during a
+    // box that the first showing put up) is carried out now that there is a window to close.
+    if (closeWhenShown_) {
+        closeWhenShown_ = false;
+        QTimer::singleShot(0, this, [this] { close(); });
+    }
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -274,7 +314,16 @@ void TForm1::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
+    if (!shown_ || showing_) {
+        // Nothing has been read yet, or not all: closing now would write back what the
+        // window does not hold.
+        event->ignore();
+        closeWhenShown_ = true;
+        return;
+    }
     if (open_.Occupied()) {
+        // A whois query gives up at once: the user wants to leave, not to wait for a server.
+        if (whois_ != nullptr) whois_->Cancel();
         // Arrived from inside a database operation (its progress lets events through): the
         // close runs once the operation has ended, never in the middle of it.
         event->ignore();
@@ -308,6 +357,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
             app->messages().Ask(platform::BoxKind::kWarning, kQuitWithoutSaving) !=
                 platform::Answer::kYes) {
             event->ignore();
+            // Answered: the program stays, and a further signal asks again.
+            if (app != nullptr) app->CloseRefused();
             return;
         }
         ReleaseForClose();

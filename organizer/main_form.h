@@ -13,6 +13,7 @@
 #include "common/date_time_text.h"
 #include "common/document_repository.h"
 #include "common/ini_file.h"
+#include "fileio/database_lock.h"
 #include "organizer/commands/command_table.h"
 #include "organizer/documents/open_document.h"
 #include "organizer/main_settings.h"
@@ -66,6 +67,7 @@ class TForm1 : public QMainWindow {
     const std::string& DataBaseFile() const { return DataBasePath; }
     // corrim.db's documents and categories, which every area reaches through this.
     common::DocumentRepository& Documents() { return documents_; }
+    fileio::DatabaseLocks& Locks() { return locks_; }
     std::string TreeFilePath() const;
     std::string URLListFilePath() const;
     // The text of the status panel that carries the status texts.
@@ -286,6 +288,8 @@ class TForm1 : public QMainWindow {
     std::vector<QIcon> DocumentImages;
     QIcon folderIcon_;
     OpenDocument open_;
+    // How this program locks corrim.db and links.db; before every user of it.
+    fileio::DatabaseLocks locks_;
     common::DocumentRepository documents_;
     std::unique_ptr<LinksController> links_;
     std::unique_ptr<ImporterController> importer_;
@@ -322,6 +326,9 @@ class TForm1 : public QMainWindow {
     std::unique_ptr<MailController> mail_;
 
     bool shown_ = false;
+    // The first showing is reading the files; a close meanwhile waits for its end.
+    bool showing_ = false;
+    bool closeWhenShown_ = false;
     // The tree file could not be read at start: the tree holds only part of it, which must
     // not replace the file at close.
     bool treeFileUnreadable_ = false;

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <QLocale>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "editing/print/document_printer.h"
+#include "fileio/database_lock.h"
 #include "fileio/file_env.h"
 #include "platform/clock.h"
 #include "platform/sounds.h"
@@ -28,6 +30,11 @@ struct OrganizerContext {
     std::vector<std::string> dictionaryFolders;
     // The remote-access library that dial-up networking is loaded from (tests give a double).
     std::string rasLibrary = "rasapi32.dll";
+    // Where the databases are locked when a lock file beside one cannot be used; empty: the
+    // user's private runtime folder (asked only then).
+    std::string lockFolder;
+    // How long an operation waits for the other program's hold of a database.
+    std::chrono::milliseconds lockWait = fileio::DatabaseLocks::kWait;
     // Called once the main window has closed for good.
     std::function<void()> onClosed;
 };

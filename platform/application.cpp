@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QEvent>
+#include <QLoggingCategory>
 #include <QSocketNotifier>
 #include <cerrno>
 #include <cstdio>
@@ -17,6 +18,9 @@
 #include <QSessionManager>
 #endif
 
+// The ends of a run, for whoever follows one (QT_LOGGING_RULES="corrim.end.debug=true").
+Q_LOGGING_CATEGORY(lcEnd, "corrim.end", QtInfoMsg)
+
 namespace platform {
 namespace {
 
@@ -25,8 +29,9 @@ namespace {
 int gSignalPipe[2] = {-1, -1};
 constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
-// Set by a signal that the event loop has not taken yet; a second SIGTERM or SIGINT that finds
-// it set means the program is stuck, and ends it as if no handler were installed.
+// Set by a signal whose close has not been carried out yet; a second SIGTERM or SIGINT that
+// finds it set means the program is stuck (or its close waits for something that does not
+// end), and ends it as if no handler were installed.
 volatile sig_atomic_t gEndPending = 0;
 
 extern "C" void OnEndSignal(int signal) {
@@ -57,6 +62,9 @@ std::string MessageOf(std::exception_ptr error) {
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     InitResources();
     setQuitOnLastWindowClosed(false);
+    // A write to a FIFO, pipe or socket whose reader went away must fail with EPIPE rather
+    // than end the program.
+    ::signal(SIGPIPE, SIG_IGN);
     ownMessages_ = std::make_unique<QtMessages>([this] { return title_; });
     messages_ = ownMessages_.get();
     InstallSignalHandlers();
@@ -104,9 +112,15 @@ void Application::OnSignal() {
     char bytes[16];
     while (::read(gSignalPipe[0], bytes, sizeof bytes) > 0) {
     }
-    // Taken: the loop runs, so a further signal asks for a close again.
-    gEndPending = 0;
+    // The mark stays until the close has been carried out or the user has kept the program:
+    // a loop that takes the signal and defers the close (a running operation, a box) must not
+    // make the next signal look like a first one.
+    qCDebug(lcEnd, "a termination signal asks for a close");
     RequestClose();
+}
+
+void Application::CloseRefused() {
+    gEndPending = 0;
 }
 
 void Application::RequestClose() {
@@ -153,6 +167,32 @@ bool Application::notify(QObject* receiver, QEvent* event) {
         ShowException(std::current_exception());
         return false;
     }
+}
+
+namespace {
+
+void ShowLater(const std::string& text, void (Messages::*show)(const std::string&)) {
+    Application* app = Application::Instance();
+    if (app == nullptr) {
+        std::fprintf(stderr, "%s\n", text.c_str());
+        return;
+    }
+    QMetaObject::invokeMethod(
+        app,
+        [text, show] {
+            if (Application* running = Application::Instance()) (running->messages().*show)(text);
+        },
+        Qt::QueuedConnection);
+}
+
+}  // namespace
+
+void InformLater(const std::string& text) {
+    ShowLater(text, &Messages::Inform);
+}
+
+void ErrorLater(const std::string& text) {
+    ShowLater(text, &Messages::Error);
 }
 
 bool Guard(const std::function<void()>& handler) {

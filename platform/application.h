@@ -43,10 +43,15 @@ class Application : public QApplication {
     void SetMessages(Messages* messages);
 
     // What ends a run: the main window's close. SIGTERM, SIGINT, SIGHUP and the session's
-    // end run it; without one they quit the event loop. A second SIGTERM or SIGINT that
-    // comes before the event loop has taken the first ends the program at once.
+    // end run it; without one they quit the event loop. A second SIGTERM or SIGINT that comes
+    // while the first has not been carried out ends the program at once, whatever event loop
+    // (a box, a dialog, a wait) took the first. SIGPIPE is ignored: a write to a pipe or
+    // socket whose reader has gone fails with EPIPE, which the writer reports.
     void SetCloseHandler(std::function<void()> handler) { closeHandler_ = std::move(handler); }
     void RequestClose();
+    // The user has answered a close by keeping the program (a failed write, "quit without
+    // saving?" answered No): a further signal asks again instead of ending the program.
+    void CloseRefused();
 
     // Runs an event handler; an exception leaving it is shown in the error box and the
     // program goes on. Returns false when the handler threw.
@@ -76,5 +81,11 @@ class Application : public QApplication {
 // Guard on the running application; slots call this around their work. Without an
 // application object the exception is written to stderr.
 bool Guard(const std::function<void()>& handler);
+
+// Shows an information box once the running handler has returned to the event loop: for
+// what is learnt in the middle of an operation, which a box must not hold up.
+void InformLater(const std::string& text);
+// The same with the error box.
+void ErrorLater(const std::string& text);
 
 }  // namespace platform

@@ -1,7 +1,6 @@
 #include "store/file_stream_error.h"
 
-#include <system_error>
-
+#include "fileio/file_env.h"
 #include "store/qdb_errors.h"
 
 namespace store {
@@ -9,7 +8,7 @@ namespace store {
 EFileStreamError MakeFileStreamError(const char* pattern, const std::string& path, int code) {
     std::string text = FormatMessage(pattern, path);
     // The reason tells a full disk from a missing folder or a permission problem.
-    if (code != 0) text += ": " + std::generic_category().message(code);
+    if (code != 0) text += ": " + fileio::ErrorText(code);
     return EFileStreamError(text);
 }
 

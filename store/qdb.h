@@ -56,6 +56,8 @@ class TQDB {
 
     // ---- The file (opening and closing)
     const std::string& FileName() const { return fileName_; }
+    // The file door this component's files go through.
+    FileEnv& Env() const { return env_; }
     // Closes the open file and opens the named one (created when missing); "" only closes.
     // A failed open leaves no file and FileName empty; a failed close raises and leaves the
     // file open with nothing lost, so the close can be tried again.

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "fileio/file_env.h"
 #include "store/qdb_errors.h"
 
 namespace store {
@@ -57,10 +58,12 @@ void RaiseFileError(int code, const std::string& text, const std::string& fileNa
         case EACCES:
         case EPERM:
         case EROFS:
-            // A folder where the database should be, or a file or folder that may not be
-            // written: say which file and why, not a bare number, so the user can mend it.
+        case fileio::kErrNotRegularFile:
+            // A folder, a FIFO or a device where the database should be, or a file or folder
+            // that may not be written: say which file and why, not a bare number, so the user
+            // can mend it.
             throw EQDBFileError(FormatMessage("Cannot open file %s", fileName) + ": " +
-                                std::strerror(code));
+                                fileio::ErrorText(code));
         default:
             throw EQDBFileError(FormatMessage("Unidentified problem -  %s", std::to_string(code)));
     }

@@ -74,6 +74,13 @@ void TFloaterForm::ReloadTree() {
     }
 }
 
+void TFloaterForm::ReportWrittenBeside() {
+    const std::string beside = documents_.WrittenBeside();
+    if (beside.empty()) return;
+    platform::InformLater(common::WrittenBesideText(documents_.DatabasePath(), beside) +
+                          " The organizer does not show it there.");
+}
+
 void TFloaterForm::BringToFront() {
     raise();
     activateWindow();
@@ -101,8 +108,15 @@ void TFloaterForm::ZVTextTarget1Drop(desktop::TZVTextTarget& sender) {
         return;
     }
     if (sender.DroppedFormat() == TDropTextFormat::dtfFiles) {
-        const floater::FloaterDocuments::Imported imported =
-            documents_.ImportLocalFiles(floater::GetCategoryPath(category), sender.DroppedFiles());
+        floater::FloaterDocuments::Imported imported;
+        try {
+            imported = documents_.ImportLocalFiles(floater::GetCategoryPath(category),
+                                                   sender.DroppedFiles());
+        } catch (const fileio::EDatabaseInUse& busy) {
+            throw std::runtime_error(std::string("The dropped files were not stored. ") +
+                                     busy.what());
+        }
+        if (imported.stored > 0) ReportWrittenBeside();
         PlayAdded();
         if (!imported.notText.empty()) ShowLater(this, imported.notText);
         if (SwitchedForFiles_) {
@@ -141,7 +155,7 @@ void TFloaterForm::ZVTextTarget3Drop(desktop::TZVTextTarget& sender) {
     BringToFront();
     if (sender.DroppedFormat() != TDropTextFormat::dtfURL) return;
     store::TQDB db(*context_.fileEnv);
-    common::StoreLink(db, LinksPath(), sender.DroppedText(), {sender.URLTitle(), {}});
+    common::StoreLink(db, locks_, LinksPath(), sender.DroppedText(), {sender.URLTitle(), {}});
     PlayAdded();
 }
 

@@ -113,6 +113,7 @@ void TDefineDataForm::FormClose() {
     }
     floater_.Documents().AddNewDocument(path, ui->description->text().toStdString(),
                                         platform::DocumentTextOf(*ui->colormemo1->document()));
+    floater_.ReportWrittenBeside();
 }
 
 void TDefineDataForm::closeEvent(QCloseEvent* event) {

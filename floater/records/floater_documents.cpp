@@ -7,15 +7,20 @@
 
 namespace floater {
 
-FloaterDocuments::FloaterDocuments(fileio::FileEnv& env, std::string databasePath,
-                                   std::function<common::DateTime()> now)
+FloaterDocuments::FloaterDocuments(fileio::FileEnv& env, fileio::DatabaseLocks& locks,
+                                   std::string databasePath, std::function<common::DateTime()> now)
     : env_(env),
       databasePath_(std::move(databasePath)),
       now_(std::move(now)),
       // No pumping of events while the file is open: a drop handled inside another would
       // wait for the lock that the first one holds.
-      repository_([&env] { return std::make_unique<store::TQDB>(env); }, nullptr) {
+      repository_([&env] { return std::make_unique<store::TQDB>(env); }, nullptr, locks) {
     repository_.SetFileName(databasePath_);
+}
+
+std::string FloaterDocuments::WrittenBeside() const {
+    const std::string& written = repository_.LastWrittenFileName();
+    return written == databasePath_ ? std::string() : written;
 }
 
 bool FloaterDocuments::RecordExists(const std::string& key) {
@@ -43,12 +48,17 @@ std::string FloaterDocuments::AddNewDocument(const std::string& categoryPath,
 
 FloaterDocuments::Imported FloaterDocuments::ImportLocalFiles(
     const std::string& categoryPath, const std::vector<std::string>& fileNames) {
-    Imported imported;
-    imported.notText = common::ImportFiles(env_, fileNames, [&](const common::ImportedFile& file) {
-        AddNewDocument(categoryPath, file.name, file.text);
-        ++imported.stored;
+    // One hold of the lock for all of them: a drop of many files waits for the other program
+    // once, and does not let it in between two of them.
+    return repository_.Locked([&] {
+        Imported imported;
+        imported.notText =
+            common::ImportFiles(env_, fileNames, [&](const common::ImportedFile& file) {
+                AddNewDocument(categoryPath, file.name, file.text);
+                ++imported.stored;
+            });
+        return imported;
     });
-    return imported;
 }
 
 }  // namespace floater

@@ -10,6 +10,7 @@
 
 #include "common/date_time.h"
 #include "common/document_repository.h"
+#include "fileio/database_lock.h"
 #include "fileio/file_env.h"
 
 namespace floater {
@@ -17,7 +18,7 @@ namespace floater {
 class FloaterDocuments {
   public:
     // now() gives the time of storing; it is read twice per record, for the two date lines.
-    FloaterDocuments(fileio::FileEnv& env, std::string databasePath,
+    FloaterDocuments(fileio::FileEnv& env, fileio::DatabaseLocks& locks, std::string databasePath,
                      std::function<common::DateTime()> now);
 
     const std::string& DatabasePath() const { return databasePath_; }
@@ -40,9 +41,14 @@ class FloaterDocuments {
     // category, named after the file by the name rule, its text as UTF-8 with its lines each
     // ended by CR LF. Names that are not such files are passed over; a file that is no text
     // file is passed over and told of. A failure ends the import there, the documents stored
-    // before staying stored.
+    // before staying stored. The database's lock is taken once for all of them: when it is
+    // not had, none is stored (fileio::EDatabaseInUse).
     Imported ImportLocalFiles(const std::string& categoryPath,
                               const std::vector<std::string>& fileNames);
+
+    // The "1." file beside the database that the last write went to, when another program
+    // had replaced the database meanwhile; empty when it went into the database.
+    std::string WrittenBeside() const;
 
   private:
     fileio::FileEnv& env_;

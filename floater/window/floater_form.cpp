@@ -8,9 +8,11 @@
 #include <QLayout>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include "common/date_time_text.h"
+#include "desktop/private_folder.h"
 #include "floater/importer/define_data_form.h"
 #include "floater/settings/popup_settings.h"
 #include "platform/application.h"
@@ -22,7 +24,14 @@ TFloaterForm::TFloaterForm(FloaterContext context)
       context_(std::move(context)),
       ui(std::make_unique<Ui::TFloaterForm>()),
       settingsFile_(context_.settingsFile, *context_.fileEnv),
-      documents_(*context_.fileEnv, context_.dataFolder + "corrim.db",
+      locks_(
+          *context_.fileEnv,
+          [this] {
+              return context_.lockFolder.empty() ? desktop::MeetingFolderOfUser()
+                                                 : context_.lockFolder;
+          },
+          [](const std::string& text) { platform::InformLater(text); }, context_.lockWait),
+      documents_(*context_.fileEnv, locks_, context_.dataFolder + "corrim.db",
                  [clock = context_.clock] { return common::FromQDateTime(clock->Now()); }) {
     ui->setupUi(this);
     setWindowTitle("Corrim Vesk Floater");
@@ -107,6 +116,11 @@ void TFloaterForm::showEvent(QShowEvent* event) {
     if (!shown_) {
         shown_ = true;
         FormShow();
+        // A close that came before the window was up is carried out now.
+        if (closeWhenShown_) {
+            closeWhenShown_ = false;
+            QTimer::singleShot(0, this, [this] { close(); });
+        }
     }
 }
 
@@ -122,6 +136,9 @@ void TFloaterForm::FormShow() {
         treeError = std::current_exception();
     }
     const floater::PopupSettings s = floater::ReadPopupSettings(settingsFile_);
+    if (const std::string failure = settingsFile_.ReadFailure(); !failure.empty()) {
+        platform::ErrorLater(failure);
+    }
     // Applied unchanged, also when it lies off the screen.
     move(s.left, s.top);
     resize(s.width, s.height);
@@ -149,6 +166,12 @@ void TFloaterForm::FormShow() {
 }
 
 void TFloaterForm::closeEvent(QCloseEvent* event) {
+    if (!shown_) {
+        // Before the settings were read, closing would write the window's defaults over them.
+        event->ignore();
+        closeWhenShown_ = true;
+        return;
+    }
     platform::Guard([this] { FormClose(); });
     event->accept();
     if (context_.onClosed) context_.onClosed();

@@ -57,6 +57,8 @@ class TFloaterForm : public QWidget {
     QTreeWidget& TreeView1() const;
     QTreeWidgetItem* SelectedCategory() const;
     floater::FloaterDocuments& Documents() { return documents_; }
+    // Tells the user when the last write went beside the database instead of into it.
+    void ReportWrittenBeside();
     const QIcon& FolderIcon() const { return folderIcon_; }
     int PageIndex() const;
     bool SwitchedForFiles() const { return SwitchedForFiles_; }
@@ -87,6 +89,8 @@ class TFloaterForm : public QWidget {
     FloaterContext context_;
     std::unique_ptr<Ui::TFloaterForm> ui;
     common::IniFile settingsFile_;
+    // How this program locks corrim.db and links.db; before every user of it.
+    fileio::DatabaseLocks locks_;
     floater::FloaterDocuments documents_;
     QIcon folderIcon_;
     TDefineDataForm* importer_ = nullptr;
@@ -100,6 +104,7 @@ class TFloaterForm : public QWidget {
     QAction* Alwaysontop_ = nullptr;
 
     bool shown_ = false;
+    bool closeWhenShown_ = false;
     // A move of the window with the left button (see eventFilter).
     bool WindowDragging_ = false;
     QPoint Grab_;

@@ -175,8 +175,19 @@ void DocumentsController::SaveRowUnder(const std::string& key, int row) {
         // Written to disk before it is reported: a failed write leaves the mark set, so a
         // later trigger saves again.
         documents_.Save(key, record);
-        window_.setStatus("Document Saved.");
-        memo_.SetModified(false);
+        const std::string& written = documents_.LastWrittenFileName();
+        if (written == documents_.FileName()) {
+            window_.setStatus("Document Saved.");
+            memo_.SetModified(false);
+        } else {
+            // Not in the database the organizer shows: the user is told where it went, and the
+            // document stays modified, so that the next save puts it into the database.
+            const std::string text =
+                common::WrittenBesideText(documents_.FileName(), written) +
+                " The document stays modified and goes into the database at the next save.";
+            window_.setStatus(text);
+            platform::InformLater(text);
+        }
     } catch (...) {
         window_.refreshEditorState();
         throw;
@@ -524,9 +535,13 @@ void DocumentsController::NewDocumentClick() {
     dialog.SetText("");
     const std::optional<std::string> text = dialog.Ask(platform::LoadQStr(52));
     if (text && !text->empty()) {
-        std::string name;
-        ReturnValidDocumentName(*text, name);
-        AddNewDocument(name, "");
+        // Found free and stored under one hold of the lock: the floater cannot take the name
+        // in between.
+        documents_.Locked([&] {
+            std::string name;
+            ReturnValidDocumentName(*text, name);
+            AddNewDocument(name, "");
+        });
     }
     window_.checkEnabled();
 }

@@ -56,11 +56,13 @@ QString MenuCaption(const std::string& name) {
 
 }  // namespace
 
-LinksController::LinksController(Window window, DatabaseFactory factory, std::string linksPath,
+LinksController::LinksController(Window window, DatabaseFactory factory,
+                                 fileio::DatabaseLocks& locks, std::string linksPath,
                                  common::BusyCount* busy, platform::SoundPlayer* sounds,
                                  QMenu& urlListMenu, QAction& addToURL)
     : window_(std::move(window)),
       factory_(std::move(factory)),
+      locks_(locks),
       linksPath_(std::move(linksPath)),
       busy_(busy),
       sounds_(sounds),
@@ -94,7 +96,9 @@ std::string LinksController::URLListFileText() const {
 
 void LinksController::AddLinkToDb(const std::string& link, const std::string& description,
                                   const std::array<std::string, 3>& more) {
-    Use([&](store::TQDB& db) { common::StoreLink(db, linksPath_, link, {description, more}); });
+    Use([&](store::TQDB& db) {
+        common::StoreLink(db, locks_, linksPath_, link, {description, more});
+    });
     if (sounds_ != nullptr && window_.useSounds()) sounds_->Play("ADDED");
     FillURLList(1);
     AddURLsToMenu();
@@ -116,7 +120,7 @@ std::vector<common::StoredLink> LinksController::ReadAll() {
 }
 
 void LinksController::DeleteLink(const std::string& key) {
-    Use([&](store::TQDB& db) { common::DeleteLink(db, linksPath_, key); });
+    Use([&](store::TQDB& db) { common::DeleteLink(db, locks_, linksPath_, key); });
 }
 
 void LinksController::AddURLsToMenu() {

@@ -49,9 +49,9 @@ class LinksController {
     };
 
     // urlListMenu is the tray's "URL List" submenu, addToURL the editor pop-up's item.
-    LinksController(Window window, DatabaseFactory factory, std::string linksPath,
-                    common::BusyCount* busy, platform::SoundPlayer* sounds, QMenu& urlListMenu,
-                    QAction& addToURL);
+    LinksController(Window window, DatabaseFactory factory, fileio::DatabaseLocks& locks,
+                    std::string linksPath, common::BusyCount* busy, platform::SoundPlayer* sounds,
+                    QMenu& urlListMenu, QAction& addToURL);
 
     const std::vector<Entry>& URLList() const { return entries_; }
     void Clear() { entries_.clear(); }
@@ -83,6 +83,7 @@ class LinksController {
 
     Window window_;
     DatabaseFactory factory_;
+    fileio::DatabaseLocks& locks_;
     std::string linksPath_;
     common::BusyCount* busy_;
     platform::SoundPlayer* sounds_;

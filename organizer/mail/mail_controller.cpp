@@ -32,7 +32,8 @@ void MailController::MAPIEMailtoClick() {
     // Style codes mean nothing to a mail program.
     std::string body = netcomp::RemoveStyleCodes(window_.editorText());
     if (!body.empty()) body += "\r\n";
-    if (!HandToDesktopMail(DesktopMailArguments(to, subject, body), 20s)) {
+    const std::optional<std::string> uri = DesktopMailUri(to, subject, body);
+    if (!uri || !HandToDesktopMail(*uri, 20s)) {
         platform::Application::Instance()->messages().Error("Mapi Error sending mail.");
     }
 }

@@ -4,14 +4,25 @@
 
 #include "netcomp/posix_winsock.h"
 #include "platform/application.h"
+#include "platform/escapable_wait.h"
 
 using namespace std::chrono_literals;
 
 OrganizerNetwork::OrganizerNetwork() {
     netcomp::RegisterPosixWinsock(registry_, reactor_);
-    // Often enough that a reply is taken up at once, without spinning while nothing comes.
-    loopTimer_.setInterval(5);
-    QObject::connect(&loopTimer_, &QTimer::timeout, [this] { reactor_.RunOnce(0ms); });
+    // Often enough for a request's count-down and name look-ups, which no descriptor shows.
+    pollTimer_.setInterval(5);
+    pollTimer_.setSingleShot(true);
+    QObject::connect(&pollTimer_, &QTimer::timeout, [this] { RunLoop(); });
+}
+
+void OrganizerNetwork::RunLoop() {
+    reactor_.RunOnce(0ms);
+    if (loopHolds_ > 0 && reactor_.HasPollers()) {
+        if (!pollTimer_.isActive()) pollTimer_.start();
+    } else {
+        pollTimer_.stop();
+    }
 }
 
 OrganizerNetwork::~OrganizerNetwork() {
@@ -26,10 +37,22 @@ netcomp::WaitEnv OrganizerNetwork::Wait() {
                             }};
 }
 
+netcomp::WaitEnv OrganizerNetwork::EscapableWait(std::function<void()> cancel) {
+    return netcomp::WaitEnv{reactor_, clock_, [this, cancel = std::move(cancel)] {
+                                reactor_.RunOnce(10ms);
+                                platform::ProcessMessagesOrEscape(cancel);
+                            }};
+}
+
 void OrganizerNetwork::HoldLoop() {
-    if (loopHolds_++ == 0) loopTimer_.start();
+    if (loopHolds_++ > 0) return;
+    notifier_ = std::make_unique<QSocketNotifier>(reactor_.NotifyFd(), QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { RunLoop(); });
+    RunLoop();
 }
 
 void OrganizerNetwork::ReleaseLoop() {
-    if (loopHolds_ > 0 && --loopHolds_ == 0) loopTimer_.stop();
+    if (loopHolds_ == 0 || --loopHolds_ > 0) return;
+    notifier_.reset();
+    pollTimer_.stop();
 }

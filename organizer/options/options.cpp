@@ -36,7 +36,13 @@ void TForm1::CreateOptionsArea() {
         whois_->SetRasSettings(useRas, service);
     };
     window.refreshLinkMenu = [this] {
-        FillURLList(1);
+        // A link database that cannot be read was reported when the dialog showed its lists;
+        // the menu is then empty.
+        try {
+            FillURLList(1);
+        } catch (const std::exception&) {
+            links_->Clear();
+        }
         AddURLsToMenu();
     };
     TOptionsForm::Collaborators& dialog = window.dialog;

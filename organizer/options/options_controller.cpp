@@ -3,9 +3,11 @@
 #include <QWidget>
 
 #include "common/ini_file.h"
+#include "common/protected_secret.h"
 #include "common/scope_exit.h"
 #include "organizer/editor/memo_edit.h"
 #include "organizer/main_settings.h"
+#include "platform/application.h"
 #include "platform/wait_cursor.h"
 
 void OptionsController::Options1Click() {
@@ -35,6 +37,17 @@ void OptionsController::ShowDialog() {
         values.settings = *window_.settings;
         // What the options' sections hold now: another program may have written them.
         ReadOptionSettings(*window_.settingsFile, values.settings);
+        // A password that stays sealed is kept as it is; the user is told why it does not
+        // open.
+        const common::SecretProtector secrets(
+            common::SecretKeyPathFor(window_.settingsFile->FileName()),
+            window_.settingsFile->Env());
+        const std::string why =
+            secrets.WhyNotOpened(window_.settingsFile->ReadString("EMail", "PW", ""));
+        if (!why.empty()) {
+            platform::ErrorLater("The SMTP password cannot be opened and is kept as it is: " + why +
+                                 ".");
+        }
         values.buttonBar = !window_.buttonBar->isHidden();
         values.look = EditorLook::Of(*window_.memo);
         dialog->FormShow(values, window_.dialUpEntries());

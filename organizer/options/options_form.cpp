@@ -51,6 +51,17 @@ std::string Text(const QLineEdit* edit) {
     return edit->text().toStdString();
 }
 
+// What an edit shows of a stored value: its bytes read with the program's one text rule.
+QString Shown(const std::string& stored) {
+    return common::TextFromBytes(stored);
+}
+
+// What is stored from an edit: the stored bytes themselves for as long as the edit shows them
+// unchanged, so that a value stored in another encoding is never written back altered.
+std::string Kept(const QString& text, const std::string& stored) {
+    return text == Shown(stored) ? stored : text.toStdString();
+}
+
 // The index of the entry whose text the box shows, -1 when the text is none of them.
 int ShownIndex(const QComboBox* box) {
     return box->findText(box->currentText(), Qt::MatchExactly);
@@ -246,12 +257,12 @@ void TOptionsForm::FormShow(const Values& values,
     ui->RASServices->setEnabled(dialUpEntries.has_value());
     ui->ToggleButtonBar->setChecked(values.buttonBar);
 
-    ui->SMTPServer->setText(common::TextFromBytes(s.EMailServer));
-    ui->SMTPId->setText(common::TextFromBytes(s.EMailId));
-    ui->SMTPPword->setText(common::TextFromBytes(s.EMailPW));
-    ui->SMTPPort->setText(common::TextFromBytes(s.EMailPort));
+    ui->SMTPServer->setText(Shown(s.EMailServer));
+    ui->SMTPId->setText(Shown(s.EMailId));
+    ui->SMTPPword->setText(Shown(s.EMailPW));
+    ui->SMTPPort->setText(Shown(s.EMailPort));
     ui->UseRas->setChecked(s.UseRAS);
-    ui->RASServices->setCurrentText(common::TextFromBytes(s.RASService));
+    ui->RASServices->setCurrentText(Shown(s.RASService));
     ui->DialerPort->setCurrentIndex(
         s.DialerPort >= 0 && s.DialerPort < ui->DialerPort->count() ? s.DialerPort : -1);
     ui->DialerCommand->setCurrentIndex(
@@ -259,8 +270,14 @@ void TOptionsForm::FormShow(const Values& values,
                                                                              : -1);
     ui->DialerConfirm->setChecked(s.DialerConfirm);
 
-    FillList(kAddresses);
-    FillList(kWebLinks);
+    // A link database that cannot be read leaves both lists empty; the rest of the dialog
+    // works all the same.
+    try {
+        FillList(kAddresses);
+        FillList(kWebLinks);
+    } catch (const std::exception& e) {
+        platform::ErrorLater(e.what());
+    }
     ui->PageControl1->setCurrentIndex(0);
 
     QStringList families = QFontDatabase::families();
@@ -332,12 +349,12 @@ TOptionsForm::Values TOptionsForm::Result() const {
     Values v = shown_;
     MainSettings& s = v.settings;
     v.buttonBar = ui->ToggleButtonBar->isChecked();
-    s.EMailServer = Text(ui->SMTPServer);
-    s.EMailId = Text(ui->SMTPId);
-    s.EMailPW = Text(ui->SMTPPword);
-    s.EMailPort = Text(ui->SMTPPort);
+    s.EMailServer = Kept(ui->SMTPServer->text(), s.EMailServer);
+    s.EMailId = Kept(ui->SMTPId->text(), s.EMailId);
+    s.EMailPW = Kept(ui->SMTPPword->text(), s.EMailPW);
+    s.EMailPort = Kept(ui->SMTPPort->text(), s.EMailPort);
     s.UseRAS = ui->UseRas->isChecked();
-    s.RASService = ui->RASServices->currentText().toStdString();
+    s.RASService = Kept(ui->RASServices->currentText(), s.RASService);
     s.DialerPort = ui->DialerPort->currentIndex();
     s.DialerCommand = ShownIndex(ui->DialerCommand);
     s.DialerConfirm = ui->DialerConfirm->isChecked();

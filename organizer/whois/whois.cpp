@@ -23,11 +23,6 @@ void TForm1::CreateNetworkAreas() {
         DocNameForm().SetText("");
         return DocNameForm().Ask(caption);
     };
-    whois.freeName = [this](const std::string& name) {
-        std::string result;
-        ReturnValidDocumentName(name, result);
-        return result;
-    };
     whois.clearEditor = [this] {
         // The document it showed is stored already; nothing may save the emptied editor
         // over it.
@@ -38,8 +33,12 @@ void TForm1::CreateNetworkAreas() {
         ui->TreeView1->setEnabled(!locked);
         ui->MemoPadToolBar->setEnabled(!locked);
     };
-    whois.addDocument = [this](const std::string& name, const std::string& text) {
-        AddNewDocument(name, text);
+    whois.storeNew = [this](const std::string& name, const std::string& text) {
+        documents_.Locked([&] {
+            std::string free;
+            ReturnValidDocumentName(name, free);
+            AddNewDocument(free, text);
+        });
     };
     whois.status = [this](const std::string& text) { SetStatus(text); };
     whois.checkEnabled = [this] { CheckEnabled(); };

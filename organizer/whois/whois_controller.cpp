@@ -4,6 +4,7 @@
 #include "common/first_error.h"
 #include "common/ini_file.h"
 #include "common/scope_exit.h"
+#include "netcomp/error_texts.h"
 #include "organizer/network/organizer_network.h"
 #include "organizer/whois/dial_settings.h"
 #include "organizer/whois/whois_reply.h"
@@ -17,7 +18,8 @@ WhoisController::WhoisController(Window window, OrganizerNetwork& network,
       settings_(settings),
       busy_(busy),
       nkRas1(network.Wait(), network.Prompts()),
-      nkWhoIs1(network.Winsock(), network.Wait()) {
+      // Esc ends the wait for the server; other keys and clicks wait for its end.
+      nkWhoIs1(network.Winsock(), network.EscapableWait([this] { Cancel(); })) {
     nkWhoIs1.SetRAS(&nkRas1);
     nkWhoIs1.SetDefaultPort(43);
     nkWhoIs1.SetServer(kDefaultWhoisServer);
@@ -47,7 +49,6 @@ void WhoisController::ImportWhoisClick() {
     const std::optional<std::string> query = window_.askName(platform::LoadQStr(55));
     if (!query || query->empty()) return;
 
-    const std::string name = window_.freeName(*query);
     window_.clearEditor();
     nkWhoIs1.SetQuery(*query);
     nkWhoIs1.SetServer(settings_.ReadString("Whois", "Server", kDefaultWhoisServer));
@@ -56,21 +57,35 @@ void WhoisController::ImportWhoisClick() {
     const common::ScopeExit ended([this] { running_ = false; });
     common::FirstError error;
     std::string text;
+    bool canceled = false;
     {
         platform::WaitCursor cursor;
         window_.lock(true);
         error.Run([&] {
             const common::BusyScope busy(busy_);
-            nkWhoIs1.Execute();
+            try {
+                nkWhoIs1.Execute();
+            } catch (const netcomp::ECanceledError&) {
+                // Asked for by the user (Esc, a close): the status says so, no box.
+                canceled = true;
+                return;
+            }
             text = WhoisReplyText(nkWhoIs1.ReplyStream().Data());
         });
         // Stored even when the query failed: the name was asked for, and the document holds
-        // what is known (nothing, then).
-        error.Run([&] { window_.addDocument(name, text); });
+        // what is known (nothing, then). The name is made free only now, under the lock with
+        // the storing: another program may have taken it while the server was asked.
+        error.Run([&] { window_.storeNew(*query, text); });
+        if (nkWhoIs1.Truncated()) window_.status(WhoisCutText());
         window_.checkEnabled();
         window_.lock(false);
     }
+    if (canceled) window_.status(*netcomp::ErrorText(netcomp::kTextCanceled));
     error.Rethrow();
+}
+
+void WhoisController::Cancel() {
+    if (running_) nkWhoIs1.Cancel();
 }
 
 void WhoisController::DialNumber(const std::string& spanText) {

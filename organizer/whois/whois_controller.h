@@ -30,16 +30,15 @@ class WhoisController {
         std::function<void()> saveModified;
         // The name dialog with this caption and an empty text; nothing on Cancel.
         std::function<std::optional<std::string>(const QString& caption)> askName;
-        // The first free document name in the selected category.
-        std::function<std::string(const std::string& name)> freeName;
         // Empties the editor; the document it showed stays as stored.
         std::function<void()> clearEditor;
         // Locks the category tree and the editor's tool bar while a query runs (true) and
         // unlocks them again.
         std::function<void(bool locked)> lock;
-        // Adds and selects a list row for a new document of the selected category and stores
-        // it with this text.
-        std::function<void(const std::string& name, const std::string& text)> addDocument;
+        // Adds and selects a list row for a new document of the selected category, named with
+        // the first free name made of `name`, and stores it with this text: the name is found
+        // and the document stored under one hold of the database's lock.
+        std::function<void(const std::string& name, const std::string& text)> storeNew;
         std::function<void(const std::string& text)> status;
         std::function<void()> checkEnabled;
     };
@@ -54,9 +53,13 @@ class WhoisController {
     netcomp::TnkRas& Ras() { return nkRas1; }
 
     // Import Whois: asks for a name, queries the server and stores the answer as a new
-    // document, also when the query failed (then empty); the failure is raised afterwards.
+    // document, also when the query failed (then empty); the failure is raised afterwards,
+    // unless the query was cancelled. The query ends at the latest after its overall
+    // deadline, and Esc or a close ends it at once.
     void ImportWhoisClick();
     bool Running() const { return running_; }
+    // Ends a running query at once (it then fails as cancelled); nothing when none runs.
+    void Cancel();
 
     // A click on a phone hot spot with its text.
     void DialNumber(const std::string& spanText);

@@ -1,15 +1,15 @@
 // A whois server's answer as the text of a document. The answer is whatever the server sent,
-// so it is treated as untrusted: decoded, cleaned of what the editor or the record would take
-// for something else, and kept to a size a document can hold.
+// so it is treated as untrusted: decoded, and cleaned of what the editor or the record would
+// take for something else. Its size is bounded where it is read (TnkWhoIs::kMaxReply).
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
-// The longest document text a whois answer gives; an answer beyond it is cut.
-inline constexpr std::size_t kMaxWhoisTextBytes = 1u << 20;
-
-// UTF-8 when the answer is, else read as Windows-1252; NULs and the editor's style codes
-// removed; cut to kMaxWhoisTextBytes on a character boundary.
+// UTF-8 when the answer is, else read as Windows-1252; control characters other than tab,
+// carriage return and line feed removed (among them NUL, ESC, BEL, DEL, the editor's style
+// codes and the C1 controls).
 std::string WhoisReplyText(std::string_view reply);
+
+// The status text after an answer that was cut at the cap.
+std::string WhoisCutText();

@@ -4,19 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <map>
+#include <thread>
 
+#include "../fileio/fault_injection_env.h"
 #include "common/document_header.h"
 #include "common/document_key.h"
 #include "common/document_record.h"
 #include "common/free_document_name.h"
 #include "fileio/database_lock.h"
 #include "fileio/file_env.h"
+#include "fileio/file_path.h"
 #include "store/qdb.h"
 #include "temp_dir.h"
 
 namespace {
 
+using namespace std::chrono_literals;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -36,7 +41,8 @@ std::string Record(const std::string& name, const std::string& text,
 
 class DocumentRepositoryTest : public ::testing::Test {
   protected:
-    DocumentRepositoryTest() : repository_([] { return std::make_unique<store::TQDB>(); }, &busy_) {
+    DocumentRepositoryTest()
+        : repository_([] { return std::make_unique<store::TQDB>(); }, &busy_, locks_) {
         repository_.SetFileName(dir_.File("corrim.db"));
     }
 
@@ -68,8 +74,14 @@ class DocumentRepositoryTest : public ::testing::Test {
         return names;
     }
 
+    // Another program's way of locking the same database.
+    fileio::DatabaseLocks Other(std::chrono::milliseconds wait) {
+        return fileio::DatabaseLocks(fileio::FileEnv::Default(), {}, {}, wait);
+    }
+
     TempDir dir_;
     common::BusyCount busy_;
+    fileio::DatabaseLocks locks_{fileio::FileEnv::Default(), {}, {}};
     common::DocumentRepository repository_;
 };
 
@@ -237,6 +249,87 @@ TEST_F(DocumentRepositoryTest, RemindersOfLongHeadersAndDamagedRecords) {
     EXPECT_EQ(reminders[1].key, "Work_Short");
 }
 
+// The moments of one writer's close, in a file door that a test can pause: the packed file's
+// sync (before the writer's last look at the database) and its rename.
+class PausedWriterTest : public DocumentRepositoryTest {
+  protected:
+    PausedWriterTest() { paused_.SetFileName(dir_.File("corrim.db")); }
+
+    // Runs `meanwhile` once, when the writer reaches `call` on its packed file.
+    void At(const std::string& call, std::function<void()> meanwhile) {
+        env_.SetHook([this, call, meanwhile](const std::string& what, const std::string& path) {
+            if (what == call && fileio::BaseNameOf(path).starts_with("QDD")) {
+                env_.SetHook(nullptr);
+                meanwhile();
+            }
+        });
+    }
+
+    fileio::FaultInjectionEnv env_;
+    fileio::DatabaseLocks pausedLocks_{env_, {}, {}};
+    common::DocumentRepository paused_{[this] { return std::make_unique<store::TQDB>(env_); },
+                                       nullptr, pausedLocks_};
+};
+
+// Paused between its last look at the file and its rename, the writer still holds the lock:
+// the other program's save waits for it, and both documents end up in corrim.db.
+TEST_F(PausedWriterTest, ASaveOfTheOtherProgramWaitsForThePausedWriter) {
+    fileio::FaultInjectionEnv otherEnv;
+    fileio::DatabaseLocks otherLocks(otherEnv, {}, {}, 10s);
+    common::DocumentRepository other([&] { return std::make_unique<store::TQDB>(otherEnv); },
+                                     nullptr, otherLocks);
+    other.SetFileName(dir_.File("corrim.db"));
+    Put("Work_Old", "old");
+    std::thread saver;
+    At("rename", [&] {
+        saver = std::thread([&] { other.Save("Work_B", Record("B", "b")); });
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (otherEnv.LockRefusals() == 0 && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::yield();
+        }
+    });
+    paused_.Save("Work_A", Record("A", "a"));
+    saver.join();
+    EXPECT_EQ(Stored(), (std::map<std::string, std::string>{
+                            {"Work_A", "a"}, {"Work_B", "b"}, {"Work_Old", "old"}}));
+    EXPECT_EQ(paused_.LastWrittenFileName(), dir_.File("corrim.db"));
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("1.corrim.db")));
+}
+
+// A program that takes no lock replaces the file while the writer packs: its version stays,
+// and the writer's goes beside it as 1.corrim.db, which the repository tells.
+TEST_F(PausedWriterTest, AFileReplacedWithoutTheLockMeanwhileIsNotWrittenOver) {
+    Put("Work_Old", "old");
+    At("sync", [&] {
+        store::TQDB lockless;
+        lockless.SetFileName(dir_.File("corrim.db"));
+        lockless.AddItem(Record("C", "c"), "Work_C");
+        lockless.Close();
+    });
+    paused_.Save("Work_A", Record("A", "a"));
+    EXPECT_EQ(paused_.LastWrittenFileName(), dir_.File("1.corrim.db"));
+    EXPECT_EQ(Stored(), (std::map<std::string, std::string>{{"Work_C", "c"}, {"Work_Old", "old"}}));
+    store::TQDB beside;
+    beside.SetFileName(dir_.File("1.corrim.db"));
+    EXPECT_TRUE(beside.LocateKey("Work_A"));
+    EXPECT_FALSE(beside.LocateKey("Work_C"));
+    beside.Close();
+}
+
+// Held by the other program for longer than the wait: the save fails and changes nothing.
+TEST_F(DocumentRepositoryTest, ASaveWithoutTheLockFailsAndChangesNothing) {
+    Put("Work_A", "a");
+    const fileio::FileStamp before = fileio::FileEnv::Default().Stat(dir_.File("corrim.db"));
+    fileio::DatabaseLocks other = Other(0ms);
+    fileio::DatabaseLock held(other, dir_.File("corrim.db"));
+    fileio::DatabaseLocks impatient(fileio::FileEnv::Default(), {}, {}, 50ms);
+    common::DocumentRepository waiting([] { return std::make_unique<store::TQDB>(); }, nullptr,
+                                       impatient);
+    waiting.SetFileName(dir_.File("corrim.db"));
+    EXPECT_THROW(waiting.Save("Work_A", Record("A", "changed")), fileio::EDatabaseInUse);
+    EXPECT_EQ(fileio::FileEnv::Default().Stat(dir_.File("corrim.db")), before);
+}
+
 TEST_F(DocumentRepositoryTest, TheBusyCountIsHeldWhileAnOperationRuns) {
     bool busyInside = false;
     common::DocumentRepository watched(
@@ -245,7 +338,7 @@ TEST_F(DocumentRepositoryTest, TheBusyCountIsHeldWhileAnOperationRuns) {
             db->OnFileAssigned = [&] { busyInside = busy_.Busy(); };
             return db;
         },
-        &busy_);
+        &busy_, locks_);
     watched.SetFileName(dir_.File("corrim.db"));
     watched.Save("Work_A", Record("A", "a"));
     EXPECT_TRUE(busyInside);
@@ -261,7 +354,7 @@ class OneOpeningTest : public DocumentRepositoryTest {
                   ++opened_;
                   return std::make_unique<store::TQDB>();
               },
-              &busy_) {
+              &busy_, locks_) {
         counted_.SetFileName(dir_.File("corrim.db"));
         Put("Work_A", "a");
         repository_.Save("Work_B", Record("B", "b", Day(7)));
@@ -332,16 +425,18 @@ TEST_F(OneOpeningTest, AChangeInsideIsOnDiskAtOnceAndLaterReadsSeeIt) {
 TEST_F(OneOpeningTest, TheLockIsHeldFromTheFirstReadToTheClose) {
     using namespace std::chrono_literals;
     const std::string path = dir_.File("corrim.db");
-    common::DocumentRepository unnamed([] { return std::make_unique<store::TQDB>(); }, &busy_);
+    common::DocumentRepository unnamed([] { return std::make_unique<store::TQDB>(); }, &busy_,
+                                       locks_);
+    fileio::DatabaseLocks other = Other(0ms);
     unnamed.InOneOpening([&] {
         unnamed.SetFileName(path);
-        EXPECT_TRUE(fileio::DatabaseLock(path, 0ms).Held());
+        EXPECT_NO_THROW(fileio::DatabaseLock(other, path));
         unnamed.Keys();
-        EXPECT_FALSE(fileio::DatabaseLock(path, 0ms).Held());
+        EXPECT_THROW(fileio::DatabaseLock(other, path), fileio::EDatabaseInUse);
         unnamed.Read("Work_A");
-        EXPECT_FALSE(fileio::DatabaseLock(path, 0ms).Held());
+        EXPECT_THROW(fileio::DatabaseLock(other, path), fileio::EDatabaseInUse);
     });
-    EXPECT_TRUE(fileio::DatabaseLock(path, 0ms).Held());
+    EXPECT_NO_THROW(fileio::DatabaseLock(other, path));
 }
 
 TEST_F(OneOpeningTest, AFailureInsideDropsTheOpeningAndTheNextUseOpensAgain) {

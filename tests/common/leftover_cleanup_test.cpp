@@ -29,8 +29,10 @@ TEST(LeftoverCleanup, RemovesDeadProcessesTemporariesBesideTheDataAndTheSettings
     touch(data.File("QDD0000abcd-" + dead + ".tmp"));
     touch(data.File(".corrim.key." + dead + ".3"));
     touch(data.File(".corrim.tre." + live + ".4"));
+    touch(data.File(".CUSTOM.DIC." + dead + ".6"));
     touch(config.File("CV.INI"));
     touch(config.File(".CV.INI." + dead + ".5"));
+    touch(config.File(".CV.INI.key." + dead + ".7"));
 
     // The private folders are looked for in an empty TMPDIR, so the count is this test's own.
     TempDir tmp;
@@ -43,7 +45,9 @@ TEST(LeftoverCleanup, RemovesDeadProcessesTemporariesBesideTheDataAndTheSettings
         ::setenv("TMPDIR", saved.c_str(), 1);
     else
         ::unsetenv("TMPDIR");
-    EXPECT_EQ(removed, 3);
+    EXPECT_EQ(removed, 5);
+    EXPECT_FALSE(std::filesystem::exists(data.File(".CUSTOM.DIC." + dead + ".6")));
+    EXPECT_FALSE(std::filesystem::exists(config.File(".CV.INI.key." + dead + ".7")));
     EXPECT_TRUE(std::filesystem::exists(data.File(".corrim.tre." + live + ".4")));
     EXPECT_FALSE(std::filesystem::exists(data.File("QDD0000abcd-" + dead + ".tmp")));
     EXPECT_FALSE(std::filesystem::exists(config.File(".CV.INI." + dead + ".5")));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "common/document_record.h"
@@ -61,10 +62,11 @@ class StoreLinkTest : public ::testing::Test {
     }
     void Store(const std::string& link, const std::string& name) {
         store::TQDB db;
-        common::StoreLink(db, path, link, {name, {}});
+        common::StoreLink(db, locks, path, link, {name, {}});
     }
 
     TempDir dir;
+    fileio::DatabaseLocks locks{fileio::FileEnv::Default(), {}, {}};
     std::string path = dir.File("links.db");
 };
 
@@ -99,8 +101,11 @@ TEST_F(StoreLinkTest, ReadLinksGivesEveryLinkInKeyOrderAndPassesOverADamagedReco
               (std::vector<std::string>{"HTTP://a.org=A", "http://b.org=B",
                                         "http://damaged.org=", "joe@example.com=Joe|Bloggs"}));
 
+    // Reading a list nobody has written makes no file: neither the database nor its lock.
     store::TQDB empty;
     EXPECT_TRUE(common::ReadLinks(empty, dir.File("none.db")).empty());
+    EXPECT_FALSE(std::filesystem::exists(dir.File("none.db")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("none.db.lock")));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "../fileio/fault_injection_env.h"
 #include "fileio/replace_file.h"
@@ -83,6 +85,51 @@ TEST_F(ProtectedSecretTest, WhatDoesNotOpenIsTakenAsStoredInTheClear) {
     EXPECT_EQ(secrets_.Reveal(sealed), sealed);
     // A new key is made for the next sealing.
     EXPECT_EQ(secrets_.Reveal(secrets_.Protect("new")), "new");
+}
+
+// A sealed text that does not open is never sealed again as if it were the secret (that
+// would lose it for good), and a key file that holds no key is never replaced by a new one:
+// what it sealed could not be opened any more.
+TEST_F(ProtectedSecretTest, WhatStaysSealedIsKeptAndADamagedKeyFileIsReported) {
+    const std::string sealed = secrets_.Protect("secret");
+    const std::string key = Slurp(keyPath_);
+    EXPECT_EQ(secrets_.WhyNotOpened(sealed), "");
+    EXPECT_EQ(secrets_.WhyNotOpened("clear"), "");
+
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"missing", [&] { std::filesystem::remove(keyPath_); },
+         "The key file " + keyPath_ + " is missing"},
+        {"empty", [&] { std::ofstream(keyPath_, std::ios::trunc); },
+         "The key file " + keyPath_ + " holds no key; it is kept as it is"},
+        {"garbage", [&] { std::ofstream(keyPath_, std::ios::trunc) << "not a key"; },
+         "The key file " + keyPath_ + " holds no key; it is kept as it is"},
+        {"a FIFO", [&] { ::mkfifo(keyPath_.c_str(), 0600); },
+         "The key file " + keyPath_ + " cannot be read: Not a regular file"},
+        {"another key",
+         [&] { std::ofstream(keyPath_, std::ios::trunc) << std::string(64, 'a') << "\n"; },
+         "It was sealed with another key than the one in " + keyPath_},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(keyPath_);
+        c.spoil();
+        EXPECT_EQ(secrets_.Reveal(sealed), sealed);
+        EXPECT_EQ(secrets_.WhyNotOpened(sealed), c.why);
+        EXPECT_EQ(secrets_.Protect(sealed), sealed);
+        if (std::string(c.what) == "empty" || std::string(c.what) == "garbage") {
+            const std::string before = Slurp(keyPath_);
+            EXPECT_THROW(secrets_.Protect("clear"), ESecretKeyError);
+            EXPECT_EQ(Slurp(keyPath_), before);
+        }
+    }
+    std::filesystem::remove(keyPath_);
+    std::ofstream(keyPath_) << key;
+    EXPECT_EQ(secrets_.Reveal(sealed), "secret");
 }
 
 TEST_F(ProtectedSecretTest, AKeyFileThatCannotBeWrittenFailsTheSealing) {

@@ -68,11 +68,7 @@ def hot_keys_restore_the_window_and_reach_the_clipboard_command(org):
 
 
 def a_hot_key_another_program_holds_is_reported(org):
-    grabber = subprocess.Popen([os.path.join(org.bin_dir, "e2e_key_grabber"),
-                                str(MOD_ALT | MOD_SHIFT), str(KEYSYM_F9)],
-                               stdout=subprocess.PIPE, text=True)
-    try:
-        check(grabber.stdout.readline().strip() == "HELD", "the grabber could not take the key")
+    with HeldKey(org, MOD_ALT | MOD_SHIFT, KEYSYM_F9):
         org.start()
         box = wait_for("the refusal box", lambda: (find_boxes() or [None])[0])
         activate(box)
@@ -87,9 +83,6 @@ def a_hot_key_another_program_holds_is_reported(org):
         run("xdotool", "windowmap", "--sync", window, check_rc=False)
         activate(window)
         org.close_through_window_manager(window)
-    finally:
-        grabber.kill()
-        grabber.wait(timeout=10)
 
 
 def tray_icon_of(org, main):

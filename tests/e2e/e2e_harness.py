@@ -184,6 +184,38 @@ class Organizer:
             self.process.wait(timeout=10)
 
 
+def read_line(connection):
+    """What a client sent on a socket up to and including its first CR LF (less when it
+    closes first): a whois query."""
+    data = b""
+    while b"\r\n" not in data:
+        chunk = connection.recv(256)
+        if not chunk:
+            break
+        data += chunk
+    return data
+
+
+class HeldKey:
+    """A global key combination held by another program (the key grabber) while the block
+    runs, as a program that took it first would."""
+
+    def __init__(self, org, modifiers, keysym):
+        self.grabber = subprocess.Popen([os.path.join(org.bin_dir, "e2e_key_grabber"),
+                                         str(modifiers), str(keysym)],
+                                        stdout=subprocess.PIPE, text=True)
+
+    def __enter__(self):
+        check(self.grabber.stdout.readline().strip() == "HELD",
+              "the grabber could not take the key")
+        return self
+
+    def __exit__(self, *exc):
+        self.grabber.kill()
+        self.grabber.wait(timeout=10)
+        return False
+
+
 def window_geometry(window):
     out = run("xdotool", "getwindowgeometry", "--shell", window)
     values = dict(line.split("=", 1) for line in out.split())

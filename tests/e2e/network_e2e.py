@@ -37,13 +37,7 @@ class WhoisServer:
         except OSError:
             return
         with connection:
-            data = b""
-            while b"\r\n" not in data:
-                chunk = connection.recv(256)
-                if not chunk:
-                    break
-                data += chunk
-            self.query = data
+            self.query = read_line(connection)
             connection.sendall(ANSWER)
 
     def close(self):

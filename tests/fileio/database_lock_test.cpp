@@ -1,42 +1,151 @@
 #include "fileio/database_lock.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
+
+#include "fault_injection_env.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+namespace fs = std::filesystem;
 
-std::string TempDatabase() {
-    return (std::filesystem::temp_directory_path() /
-            ("corrim-lock-test-" + std::to_string(::getpid()) + ".db"))
-        .string();
+class DatabaseLockTest : public ::testing::Test {
+  protected:
+    DatabaseLockTest() {
+        fs::create_directories(Folder());
+        fs::create_directories(Private());
+    }
+    ~DatabaseLockTest() override { fs::remove_all(root_); }
+
+    std::string Folder() const { return (root_ / "data").string(); }
+    std::string Private() const { return (root_ / "private").string(); }
+    std::string Database() const { return Folder() + "/corrim.db"; }
+
+    // One program's way of locking: its own object, the same private folder.
+    fileio::DatabaseLocks Program(fileio::FileEnv& env, std::chrono::milliseconds wait) {
+        return fileio::DatabaseLocks(
+            env, [this] { return Private(); },
+            [this](const std::string& text) { reports_.push_back(text); }, wait);
+    }
+
+    fs::path root_ = fs::temp_directory_path() /
+                     ("corrim-lock-test-" + std::to_string(::getpid()) + "-" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::vector<std::string> reports_;
+};
+
+// The lock of the other program's operation is waited for; held longer than the wait, the
+// operation fails instead of going on without it.
+TEST_F(DatabaseLockTest, ASecondHolderWaitsForTheFirstAndFailsAfterTheWait) {
+    EXPECT_EQ(fileio::DatabaseLockPath(Database()), Database() + ".lock");
+    auto organizer = Program(fileio::FileEnv::Default(), 50ms);
+    auto floater = Program(fileio::FileEnv::Default(), 10s);
+    auto first = std::make_unique<fileio::DatabaseLock>(organizer, Database());
+    EXPECT_EQ(first->LockPath(), Database() + ".lock");
+    try {
+        fileio::DatabaseLock refused(organizer, Database());
+        ADD_FAILURE() << "had a lock that another holds";
+    } catch (const fileio::EDatabaseInUse& e) {
+        EXPECT_STREQ(e.what(), "The database is in use by another program; try again.");
+    }
+
+    std::atomic<bool> gotIt{false};
+    std::thread second([&] {
+        fileio::DatabaseLock lock(floater, Database());
+        gotIt = true;
+    });
+    EXPECT_FALSE(gotIt);
+    first.reset();
+    second.join();
+    EXPECT_TRUE(gotIt);
+    EXPECT_TRUE(reports_.empty());
 }
 
-TEST(DatabaseLockTest, ASecondHolderWaitsForTheFirstAndGoesOnWithoutItAfterTheWait) {
-    const std::string db = TempDatabase();
-    EXPECT_EQ(fileio::DatabaseLockPath(db), db + ".lock");
-    {
-        auto first = std::make_unique<fileio::DatabaseLock>(db);
-        ASSERT_TRUE(first->Held());
-        // Held elsewhere for longer than the wait: the operation goes on without the lock.
-        EXPECT_FALSE(fileio::DatabaseLock(db, 50ms).Held());
-
-        std::atomic<bool> gotIt{false};
-        std::thread second([&] { gotIt = fileio::DatabaseLock(db, 10s).Held(); });
-        std::this_thread::sleep_for(100ms);
-        EXPECT_FALSE(gotIt);
-        first.reset();
-        second.join();
-        EXPECT_TRUE(gotIt);
+// Whoever may write the database may lock it: the lock file takes its read and write bits and
+// its group (of the folder before the database exists).
+TEST_F(DatabaseLockTest, TheLockFileTakesTheDatabasesModeAndGroup) {
+    std::ofstream(Database()) << "QDB";
+    ASSERT_EQ(::chmod(Database().c_str(), 0664), 0);
+    const gid_t group = ::getegid() + 4242;
+    if (::chown(Database().c_str(), static_cast<uid_t>(-1), group) != 0) {
+        GTEST_SKIP() << "the test may not give the file another group";
     }
-    EXPECT_TRUE(fileio::DatabaseLock(db, 0ms).Held());
-    std::filesystem::remove(fileio::DatabaseLockPath(db));
+    auto locks = Program(fileio::FileEnv::Default(), 0ms);
+    { fileio::DatabaseLock lock(locks, Database()); }
+    struct stat st;
+    ASSERT_EQ(::stat((Database() + ".lock").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0664u);
+    EXPECT_EQ(st.st_gid, group);
+
+    const std::string links = Folder() + "/links.db";
+    ASSERT_EQ(::chmod(Folder().c_str(), 0750), 0);
+    { fileio::DatabaseLock lock(locks, links); }
+    ASSERT_EQ(::stat((links + ".lock").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// A lock file that cannot be used is reported once, with its path and cause; both programs
+// then lock the same file of the private folder, named after the database's folder, and still
+// exclude each other.
+TEST_F(DatabaseLockTest, AnUnusableLockFileIsReportedOnceAndAPrivateOneTakesItsPlace) {
+    struct Case {
+        const char* what;
+        std::function<void(fileio::FaultInjectionEnv&)> spoil;
+        const char* cause;
+    };
+    const std::string lockPath = Database() + ".lock";
+    const Case cases[] = {
+        {"a folder", [&](auto&) { fs::create_directory(lockPath); }, "Is a directory"},
+        {"a FIFO", [&](auto&) { ::mkfifo(lockPath.c_str(), 0600); }, "Not a regular file"},
+        {"not writable", [&](auto& env) { env.FailOpenFor(lockPath, EACCES); },
+         "Permission denied"},
+        {"no locks there", [&](auto& env) { env.FailOpenFor(lockPath, ENOLCK); },
+         "No locks available"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(lockPath);
+        reports_.clear();
+        fileio::FaultInjectionEnv env;
+        c.spoil(env);
+        auto organizer = Program(env, 0ms);
+        auto floater = Program(env, 0ms);
+        {
+            fileio::DatabaseLock held(organizer, Database());
+            const fs::path instead = held.LockPath();
+            EXPECT_EQ(instead.parent_path(), fs::path(Private()));
+            struct stat folder;
+            ASSERT_EQ(::stat(Folder().c_str(), &folder), 0);
+            EXPECT_EQ(instead.filename(), "db-" + std::to_string(folder.st_dev) + "-" +
+                                              std::to_string(folder.st_ino) + "-corrim.db.lock");
+            EXPECT_THROW(fileio::DatabaseLock(floater, Database()), fileio::EDatabaseInUse);
+        }
+        { fileio::DatabaseLock again(organizer, Database()); }
+        ASSERT_EQ(reports_.size(), 2u);  // once for each program
+        EXPECT_EQ(reports_[0], "The lock file " + lockPath + " cannot be used (" + c.cause +
+                                   "); the programs lock " +
+                                   fileio::DatabaseLock(floater, Database()).LockPath() +
+                                   " instead.");
+    }
+}
+
+// Nobody can write a database on a read-only file system: it is read without a lock, and
+// nothing is reported.
+TEST_F(DatabaseLockTest, AReadOnlyFileSystemNeedsNoLock) {
+    fileio::FaultInjectionEnv env;
+    env.FailOpenFor(".lock", EROFS);
+    auto locks = Program(env, 0ms);
+    fileio::DatabaseLock lock(locks, Database());
+    EXPECT_EQ(lock.LockPath(), "");
+    EXPECT_TRUE(reports_.empty());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <functional>
@@ -32,7 +33,12 @@ class FaultInjectionEnv : public FileEnv {
     }
     // A rename between two folders fails with EXDEV, as between two file systems.
     void SimulateCrossDevice(bool on) { crossDevice_ = on; }
-    // Opening a path that contains substring fails with code.
+    // Called before every Stat, Rename and file Sync with the call's name ("stat", "rename",
+    // "sync") and its path (a rename's source): a test can pause a writer there, or let
+    // another writer work at that moment.
+    using Hook = std::function<void(const std::string& call, const std::string& path)>;
+    void SetHook(Hook hook) { hook_ = std::move(hook); }
+    // Opening a path (a lock file too) that contains substring fails with code.
     void FailOpenFor(std::string substring, int code = EACCES) {
         failOpenFor_ = std::move(substring);
         openCode_ = code;
@@ -61,8 +67,13 @@ class FaultInjectionEnv : public FileEnv {
         copyAtMost_.reset();
         copySourceLeft_.reset();
         failOpenFor_.clear();
+        hook_ = nullptr;
         bytesWritten_ = bytesCopied_ = syncs_ = dirSyncs_ = copies_ = 0;
+        lockRefusals_ = 0;
     }
+
+    // How often a lock was asked for and found held by another.
+    int LockRefusals() const { return lockRefusals_; }
 
     // Bytes passed through Write (range copies not counted).
     int64_t BytesWritten() const { return bytesWritten_; }
@@ -83,7 +94,14 @@ class FaultInjectionEnv : public FileEnv {
         ++opens_[path];
         return std::make_unique<FaultFile>(*this, base_.Open(path, mode), path);
     }
+    std::unique_ptr<File> OpenLockFile(const std::string& path, const std::string& like) override {
+        if (!failOpenFor_.empty() && path.find(failOpenFor_) != std::string::npos)
+            throw FileSystemError(openCode_, path, "injected open failure: " + path);
+        ++opens_[path];
+        return std::make_unique<FaultFile>(*this, base_.OpenLockFile(path, like), path);
+    }
     void Rename(const std::string& from, const std::string& to) override {
+        Call("rename", from);
         if (failRenames_) throw FileSystemError(renameCode_, from, "injected rename failure");
         if (crossDevice_ && FolderOf(from) != FolderOf(to))
             throw FileSystemError(EXDEV, from, "injected cross-device rename");
@@ -115,7 +133,10 @@ class FaultInjectionEnv : public FileEnv {
         base_.SyncDir(dir);
         ++dirSyncs_;
     }
-    FileStamp Stat(const std::string& path) override { return base_.Stat(path); }
+    FileStamp Stat(const std::string& path) override {
+        Call("stat", path);
+        return base_.Stat(path);
+    }
     bool IsReadOnly(const std::string& path) override { return base_.IsReadOnly(path); }
     bool Exists(const std::string& path) override { return base_.Exists(path); }
     void MakeDir(const std::string& path) override { base_.MakeDir(path); }
@@ -160,6 +181,7 @@ class FaultInjectionEnv : public FileEnv {
         int64_t Size() override { return file_->Size(); }
         void Truncate(int64_t size) override { file_->Truncate(size); }
         void Sync() override {
+            env_.Call("sync", path_);
             if (env_.beforeSync_ && path_.find(env_.beforeSyncOf_) != std::string::npos) {
                 env_.beforeSync_();
             }
@@ -168,6 +190,11 @@ class FaultInjectionEnv : public FileEnv {
             ++env_.syncs_;
         }
         void Close() override { file_->Close(); }
+        bool TryLockByte(int64_t byte, bool lock) override {
+            const bool had = file_->TryLockByte(byte, lock);
+            if (!had) ++env_.lockRefusals_;
+            return had;
+        }
 
       private:
         friend class FaultInjectionEnv;
@@ -176,7 +203,15 @@ class FaultInjectionEnv : public FileEnv {
         std::string path_;
     };
 
+    void Call(const std::string& call, const std::string& path) {
+        // A copy: the hook may replace itself while it runs.
+        const Hook hook = hook_;
+        if (hook) hook(call, path);
+    }
+
     FileEnv& base_;
+    Hook hook_;
+    std::atomic<int> lockRefusals_{0};
     std::optional<int64_t> writeBudget_;
     bool failSyncs_ = false;
     bool failRenames_ = false;

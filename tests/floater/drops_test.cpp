@@ -82,6 +82,28 @@ TEST_F(FloaterTest, FilesDraggedOverTheFaceGoIntoTheCategoryUnderThePointer) {
     EXPECT_EQ(form.pos(), QPoint(20, 30));
 }
 
+// Files dropped while the organizer holds the database for longer than the wait: none is
+// stored, and the floater says so.
+TEST_F(FloaterTest, FilesDroppedWhileTheDatabaseIsHeldAreNotStored) {
+    WriteFile(DataFolder() + "corrim.tre", "Work\r\n");
+    WriteFile(dir_.File("a.txt"), "a");
+    WriteFile(dir_.File("b.txt"), "b");
+    TFloaterForm& form = Start();
+    const auto files = Files(
+        {QString::fromStdString(dir_.File("a.txt")), QString::fromStdString(dir_.File("b.txt"))});
+    fileio::DatabaseLocks organizer(fileio::FileEnv::Default(), {}, {});
+    fileio::DatabaseLock held(organizer, DataFolder() + "corrim.db");
+    messages_.ExpectError(
+        "The dropped files were not stored. The database is in use by another program; try "
+        "again.");
+    QTreeWidget& tree = form.TreeView1();
+    DragAndDrop(tree.viewport(), *files, tree.visualItemRect(tree.topLevelItem(0)).center());
+    Settle();
+    EXPECT_TRUE(messages_.Done());
+    EXPECT_FALSE(std::filesystem::exists(DataFolder() + "corrim.db"));
+    EXPECT_TRUE(sounds_.played.empty());
+}
+
 TEST_F(FloaterTest, ADropOnTheTreeWithoutCategoriesIsRefused) {
     TFloaterForm& form = Start();
     form.ToggleFloater1Click();

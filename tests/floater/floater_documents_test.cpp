@@ -8,6 +8,7 @@
 #include <map>
 #include <thread>
 
+#include "../fileio/fault_injection_env.h"
 #include "common/document_record.h"
 #include "common/imported_file.h"
 #include "common/temp_dir.h"
@@ -65,10 +66,22 @@ class FloaterDocumentsTest : public ::testing::Test {
         return path;
     }
 
+    // The organizer's way of locking the same files, with its own wait.
+    fileio::DatabaseLocks Organizer(std::chrono::milliseconds wait = 0ms) {
+        return fileio::DatabaseLocks(
+            fileio::FileEnv::Default(), [this] { return Private(); }, {}, wait);
+    }
+    std::string Private() const { return dir.File("private"); }
+
     TempDir dir;
     std::string dbPath = dir.File("corrim.db");
     double clock = 40000.25;
-    floater::FloaterDocuments documents{fileio::FileEnv::Default(), dbPath, [this] {
+    bool made = std::filesystem::create_directory(Private());
+    fileio::FaultInjectionEnv env;
+    std::vector<std::string> reports;
+    fileio::DatabaseLocks locks{env, [this] { return Private(); },
+                                [this](const std::string& text) { reports.push_back(text); }};
+    floater::FloaterDocuments documents{env, locks, dbPath, [this] {
                                             clock += 0.5;
                                             return clock;
                                         }};
@@ -109,10 +122,11 @@ TEST_F(FloaterDocumentsTest, AnExistingDocumentIsNeverReplacedByANewOne) {
 
 TEST_F(FloaterDocumentsTest, AWriteWaitsWhileTheOtherProgramHoldsTheDatabase) {
     documents.Add_UpdateToDB("Work", "before", "");
-    auto other = std::make_unique<fileio::DatabaseLock>(dbPath);
-    ASSERT_TRUE(other->Held());
+    fileio::DatabaseLocks organizer = Organizer();
+    auto other = std::make_unique<fileio::DatabaseLock>(organizer, dbPath);
+    const int refusedBefore = env.LockRefusals();
     std::thread drop([this] { documents.AddNewDocument("Work", "during", "text"); });
-    std::this_thread::sleep_for(200ms);
+    while (env.LockRefusals() == refusedBefore) std::this_thread::yield();
     EXPECT_FALSE(Documents().contains("Work_during"));
     other.reset();
     drop.join();
@@ -120,29 +134,76 @@ TEST_F(FloaterDocumentsTest, AWriteWaitsWhileTheOtherProgramHoldsTheDatabase) {
     EXPECT_FALSE(std::filesystem::exists(dir.File("1.corrim.db")));
 }
 
+// Held by the other program for longer than the wait: none of the dropped files is stored,
+// and the database stays as it was. A drop takes the lock once for all its files.
+TEST_F(FloaterDocumentsTest, ADropOfManyFilesTakesTheLockOnceOrStoresNone) {
+    documents.Add_UpdateToDB("Work", "before", "");
+    const std::vector<std::string> files = {WriteFile("a.txt", "a"), WriteFile("b.txt", "b"),
+                                            WriteFile("c.txt", "c")};
+    const std::string lockPath = dbPath + ".lock";
+    const int opensBefore = env.OpensOf(lockPath);
+    EXPECT_EQ(documents.ImportLocalFiles("Work", files).stored, 3);
+    EXPECT_EQ(env.OpensOf(lockPath), opensBefore + 1);
+
+    const fileio::FileStamp stored = env.Stat(dbPath);
+    fileio::DatabaseLocks organizer = Organizer();
+    fileio::DatabaseLock held(organizer, dbPath);
+    fileio::DatabaseLocks impatient(env, {}, {}, 50ms);
+    floater::FloaterDocuments waiting(env, impatient, dbPath, [] { return 40000.0; });
+    EXPECT_THROW(waiting.ImportLocalFiles("Work", files), fileio::EDatabaseInUse);
+    EXPECT_EQ(env.Stat(dbPath), stored);
+}
+
 // 200 drops stored while another program saves and lists the same database in a loop: with
 // the lock around every operation, no write is set aside as a "1." file and none is lost.
+// 200 drops stored while another program saves and lists the same database in a loop: with
+// the lock around every operation, no write is set aside as a "1." file and none is lost;
+// also where the lock file beside the database cannot be used (a folder of that name, a file
+// the user may not write), as both programs then lock the same file of their private folder.
 TEST_F(FloaterDocumentsTest, TwoHundredDropsWhileTheOtherProgramSavesAllArrive) {
-    QProcess saver;
-    const std::string stopFile = dir.File("stop");
-    saver.start(ORGANIZER_LIKE_SAVER_PATH,
-                {QString::fromStdString(dbPath), QString::fromStdString(stopFile)});
-    ASSERT_TRUE(saver.waitForStarted());
-    for (int i = 0; i < 200; ++i) {
-        documents.AddNewDocument("Work", "drop", "text " + std::to_string(i));
-    }
-    std::ofstream(stopFile) << "";
-    ASSERT_TRUE(saver.waitForFinished(60000));
-    EXPECT_EQ(saver.exitCode(), 0) << saver.readAllStandardError().toStdString();
-    EXPECT_GT(saver.readAllStandardOutput().trimmed().toInt(), 0);
+    const std::string lockPath = dbPath + ".lock";
+    const std::pair<const char*, std::function<bool()>> lockFiles[] = {
+        {"usable", [] { return true; }},
+        {"a folder", [&] { return std::filesystem::create_directory(lockPath); }},
+        {"read-only for the user",
+         [&] {
+             // Root may write any file: there is nothing to show then.
+             if (::geteuid() == 0) return false;
+             std::ofstream(lockPath) << "";
+             std::filesystem::permissions(lockPath, std::filesystem::perms::owner_read);
+             return true;
+         }},
+    };
+    for (const auto& [what, spoil] : lockFiles) {
+        SCOPED_TRACE(what);
+        std::filesystem::remove_all(dbPath);
+        std::filesystem::remove_all(lockPath);
+        std::filesystem::remove_all(dir.File("stop"));
+        reports.clear();
+        if (!spoil()) continue;
+        QProcess saver;
+        const std::string stopFile = dir.File("stop");
+        saver.start(ORGANIZER_LIKE_SAVER_PATH,
+                    {QString::fromStdString(dbPath), QString::fromStdString(stopFile),
+                     QString::fromStdString(Private())});
+        ASSERT_TRUE(saver.waitForStarted());
+        for (int i = 0; i < 200; ++i) {
+            documents.AddNewDocument("Work", "drop", "text " + std::to_string(i));
+        }
+        std::ofstream(stopFile) << "";
+        ASSERT_TRUE(saver.waitForFinished(60000));
+        EXPECT_EQ(saver.exitCode(), 0) << saver.readAllStandardError().toStdString();
+        EXPECT_GT(saver.readAllStandardOutput().trimmed().toInt(), 0);
+        EXPECT_EQ(reports.size(), std::string(what) == "usable" ? 0u : 1u);
 
-    const auto stored = Documents();
-    EXPECT_EQ(stored.size(), 201u);
-    EXPECT_EQ(stored.at("Work_drop").text, "text 0");
-    EXPECT_EQ(stored.at("Work_drop 199").text, "text 199");
-    EXPECT_TRUE(stored.contains("Inbox_Open"));
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-        EXPECT_FALSE(entry.path().filename().string().starts_with("1.")) << entry.path();
+        const auto stored = Documents();
+        EXPECT_EQ(stored.size(), 201u);
+        EXPECT_EQ(stored.at("Work_drop").text, "text 0");
+        EXPECT_EQ(stored.at("Work_drop 199").text, "text 199");
+        EXPECT_TRUE(stored.contains("Inbox_Open"));
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+            EXPECT_FALSE(entry.path().filename().string().starts_with("1.")) << entry.path();
+        }
     }
 }
 

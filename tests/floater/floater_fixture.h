@@ -68,6 +68,8 @@ class FloaterTest : public ::testing::Test {
         context.clock = &clock_;
         context.sounds = &sounds_;
         context.onClosed = [this] { ++closed_; };
+        context.lockFolder = dir_.File("private");
+        context.lockWait = std::chrono::milliseconds(50);
         form_ = std::make_unique<TFloaterForm>(std::move(context));
         importer_ = std::make_unique<TDefineDataForm>(*form_);
         form_->SetImporter(importer_.get());

@@ -92,6 +92,26 @@ TEST_F(ImporterTest, AFailedSaveKeepsTheDialogOpenToBeSavedAgain) {
     EXPECT_EQ(Stored(Db(), "Work_Notes")->text, "kept text");
 }
 
+// While the organizer holds the database for longer than the wait, Save changes nothing: the
+// dialog says so and stays open with its text, to be saved again.
+TEST_F(ImporterTest, ASaveWithoutTheLockKeepsTheDialogOpen) {
+    TDefineDataForm& importer = Open("kept text");
+    importer.description().setText("Notes");
+    {
+        fileio::DatabaseLocks organizer(fileio::FileEnv::Default(), {}, {});
+        fileio::DatabaseLock held(organizer, Db());
+        messages_.ExpectError("The database is in use by another program; try again.");
+        importer.BitBtn1Click();
+        EXPECT_TRUE(messages_.Done());
+        EXPECT_TRUE(importer.isVisible());
+        EXPECT_EQ(importer.colormemo1().toPlainText(), "kept text");
+        EXPECT_FALSE(std::filesystem::exists(Db()));
+    }
+    importer.BitBtn1Click();
+    EXPECT_FALSE(importer.isVisible());
+    EXPECT_EQ(Stored(Db(), "Work_Notes")->text, "kept text");
+}
+
 // The organizer's name rule: typed separators are refused, pasted ones become blanks.
 TEST_F(ImporterTest, SeparatorsCannotBeTypedOrPastedIntoTheName) {
     TDefineDataForm& importer = Open("text");

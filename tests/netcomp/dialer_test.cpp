@@ -26,6 +26,18 @@ TDialer::PortPaths PortsWith(int index, const std::string& path) {
     return ports;
 }
 
+// Dials the number with ATDT on COM1 at `port`, without asking; the result word.
+std::string DialOn(const std::string& port, const std::string& number, ScriptedPrompts& prompts,
+                   std::chrono::milliseconds writeTimeOut = std::chrono::milliseconds{3000}) {
+    TDialer dialer(prompts, PortsWith(0, port));
+    dialer.WriteTimeOut = writeTimeOut;
+    dialer.DialCommand = "ATDT";
+    dialer.NumberToDial = number;
+    std::string result;
+    dialer.Dial(result);
+    return result;
+}
+
 TEST(DialerTest, ModemGetsTheDialCommandThenHangsUpAfterTheBox) {
     FakeModem modem;
     ScriptedPrompts prompts;
@@ -115,30 +127,75 @@ TEST(DialerTest, PortInUseByAnotherProgramCannotBeOpened) {
     EXPECT_EQ(modem.Drain(), "");
 }
 
+// A modem that stops reading: its port never takes the command, and the dial fails after the
+// write's time-out instead of holding the program.
 TEST(DialerTest, PortThatDoesNotTakeTheCommandReportsDialError) {
-    // A pipe that nobody drains: full, so the command's bytes can never go.
+    FakeModem modem;
+    modem.FillUp();
+    ScriptedPrompts prompts;
+    EXPECT_EQ(DialOn(modem.Path(), "5551234", prompts, std::chrono::milliseconds{50}), "DIALERROR");
+    EXPECT_EQ(prompts.shown, (std::vector<std::string>{"error: Unable to dial number"}));
+}
+
+// Only a character device is a modem port: a regular file keeps its bytes, a FIFO (also one
+// with a reader), a folder or a missing path is not written to, and the dial reports that the
+// port does not open.
+TEST(DialerTest, OnlyACharacterDeviceIsTakenAsThePort) {
     char folder[] = "/tmp/dialer-test-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string fifo = std::string(folder) + "/port";
+    const std::string file = std::string(folder) + "/file";
+    const std::string fifo = std::string(folder) + "/fifo";
+    {
+        const int out = open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_EQ(write(out, "keep these bytes", 16), 16);
+        close(out);
+    }
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    const int filler = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    const std::string block(4096, 'z');
-    while (write(filler, block.data(), block.size()) > 0) {
+    for (const std::string& port : {file, fifo, std::string(folder), std::string(folder) + "/no"}) {
+        SCOPED_TRACE(port);
+        ScriptedPrompts prompts;
+        EXPECT_EQ(DialOn(port, "5551234", prompts), "COMOPENERROR");
+        EXPECT_EQ(prompts.shown, (std::vector<std::string>{"error: Unable to open COM1"}));
     }
-    ScriptedPrompts prompts;
-    TDialer dialer(prompts, PortsWith(0, fifo));
-    dialer.WriteTimeOut = std::chrono::milliseconds{50};
-    dialer.DialCommand = "ATDT";
-    dialer.NumberToDial = "5551234";
-    std::string result;
-    dialer.Dial(result);
-    EXPECT_EQ(result, "DIALERROR");
-    EXPECT_EQ(prompts.shown, (std::vector<std::string>{"error: Unable to dial number"}));
-    close(filler);
+    char got[64] = {};
+    EXPECT_LE(read(reader, got, sizeof got), 0);  // nothing came through the FIFO
     close(reader);
+    const int in = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_EQ(read(in, got, sizeof got), 16);
+    close(in);
+    EXPECT_EQ(std::string(got, 16), "keep these bytes");
+    unlink(file.c_str());
     unlink(fifo.c_str());
     rmdir(folder);
+}
+
+// Of a number only its dial characters go to the modem: text that came from elsewhere
+// cannot add commands.
+TEST(DialerTest, OnlyTheDialCharactersOfTheNumberAreSent) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"5551234;ATZ", "5551234"},
+        {"+1 (555) 123-4567", "+1 (555) 123-4567"},
+        {"*31#,555.1234", "*31#,555.1234"},
+        {"555\rATH", "555"},
+        {"ATZ", ""},
+    };
+    for (const auto& [number, sent] : cases) {
+        SCOPED_TRACE(number);
+        FakeModem modem;
+        ScriptedPrompts prompts;
+        prompts.answers = {true};
+        TDialer dialer(prompts, PortsWith(0, modem.Path()));
+        dialer.Confirm = true;
+        dialer.DialCommand = "ATDT";
+        dialer.NumberToDial = number;
+        std::string result;
+        dialer.Dial(result);
+        EXPECT_EQ(result, "OK");
+        EXPECT_EQ(modem.Drain(), "ATDT" + sent + "\r\nATH\r\n");
+        EXPECT_EQ(prompts.shown.front(),
+                  "confirm: About to dial the number " + sent + ". Are you sure?");
+    }
 }
 
 TEST(DialerTest, TelephonyIsNotAvailable) {

@@ -35,6 +35,23 @@ class FakeModem {
     }
     const std::string& Path() const { return slavePath_; }
 
+    // The modem stops reading and fills what the port can hold: a further write has to wait.
+    // The terminal layer passes bytes on behind the writer's back, so the port counts as full
+    // once it has taken nothing more for a while.
+    void FillUp() {
+        const int filler = open(slavePath_.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        const std::string block(256, 'z');
+        for (;;) {
+            while (write(filler, block.data(), block.size()) > 0) {
+            }
+            while (write(filler, "z", 1) > 0) {
+            }
+            pollfd room{filler, POLLOUT, 0};
+            if (poll(&room, 1, 200) <= 0) break;
+        }
+        close(filler);
+    }
+
     // Everything written so far.
     std::string Drain() {
         std::string got;

@@ -218,5 +218,35 @@ TEST(MailFieldsTest, ControlCharactersAnywhereAreRefused) {
                             "e and blanks"));
 }
 
+// An address is the address alone: what would add parameters to MAIL FROM or RCPT TO, or go
+// out as 8-bit bytes, is refused; the subject may hold blanks and any letters.
+TEST(MailFieldsTest, AddressesAreRefusedUnlessPlainAndAscii) {
+    const MailFields fields{"me@example.com",
+                            {"a@example.com", ""},
+                            "me@example.com",
+                            "a@example.com",
+                            "Gr\xC3\xBC\xC3\x9F"
+                            "e <and> blanks"};
+    EXPECT_EQ(RefusedMailField(fields), "");
+    const std::string form = " must be a plain address, without \"<\", \">\" or blanks.";
+    const std::string ascii = " must be written in ASCII characters only.";
+    const std::pair<std::string, std::string> cases[] = {
+        {"x@example.com> NOTIFY=NEVER", form},
+        {"<x@example.com>", form},
+        {"x y@example.com", form},
+        {"j\xC3\xB6rg@example.com", ascii},
+        {"j\xF6rg@example.com", ascii},
+    };
+    for (const auto& [address, why] : cases) {
+        SCOPED_TRACE(address);
+        auto sender = fields;
+        sender.fromName = address;
+        EXPECT_EQ(RefusedMailField(sender), "The sender's address" + why);
+        auto recipient = fields;
+        recipient.recipients.push_back(address);
+        EXPECT_EQ(RefusedMailField(recipient), "A recipient's address" + why);
+    }
+}
+
 }  // namespace
 }  // namespace netcomp::test

@@ -67,6 +67,8 @@ class LoopbackServer {
         while (!requestDone_) std::this_thread::sleep_for(1ms);
         return request_;
     }
+    // Whether the request has come, without waiting for it.
+    bool HasRequest() const { return requestDone_; }
     // True while the test has not finished: lets a serve function hold a connection open.
     bool Stopping() const { return stop_; }
 

@@ -245,19 +245,59 @@ TEST_F(WhoisTest, ServerThatClosesWithoutAWordGivesAnEmptyAnswer) {
     EXPECT_LT(net.manual.Elapsed() - start, 60s);
 }
 
-TEST_F(WhoisTest, AnswerLargerThanTheLimitEndsWithAnError) {
-    LoopbackServer server(
-        [](int c) { LoopbackServer::SendAll(c, std::string(TnkSocket::kMaxReceived + 1, 'y')); });
+// An answer of 5 MB is cut at the one cap: what arrived up to it is kept, the rest is not
+// read, and the query ends as if the server had closed.
+TEST_F(WhoisTest, AnswerLargerThanTheCapKeepsItsFirstPart) {
+    std::string answer(5'000'000, 'y');
+    answer.replace(0, 5, "first");
+    LoopbackServer server([&](int c) { LoopbackServer::SendAll(c, answer); });
     TnkWhoIs whois(net.winsock, net.RealTime());
     whois.SetWinsockLoaded(true);
     whois.SetServer(server.Address());
-    try {
-        whois.Execute();
-        FAIL() << "no error";
-    } catch (const ESocketError& e) {
-        EXPECT_STREQ(e.what(), "[10040] Message too long");
-    }
-    EXPECT_LE(whois.ReplyStream().Size(), TnkSocket::kMaxReceived);
+    whois.Execute();
+    EXPECT_TRUE(whois.Truncated());
+    EXPECT_EQ(ReplyText(whois), answer.substr(0, TnkWhoIs::kMaxReply));
+    EXPECT_EQ(whois.SocketHandle(), INVALID_SOCKET);
+
+    LoopbackServer small([](int c) { LoopbackServer::SendAll(c, "small"); });
+    whois.SetServer(small.Address());
+    whois.Execute();
+    EXPECT_FALSE(whois.Truncated());
+}
+
+// A server that drips one byte a little before each time-out would restart the count-down
+// for ever; the query's deadline ends it, and what arrived is kept.
+TEST_F(WhoisTest, ADrippingServerIsEndedByTheDeadline) {
+    std::atomic<int> asked{0};
+    LoopbackServer server([&](int c) {
+        int sent = 0;
+        while (!server.Stopping()) {
+            if (sent < asked) {
+                LoopbackServer::SendAll(c, "d");
+                ++sent;
+            }
+            std::this_thread::sleep_for(1ms);
+        }
+    });
+    TnkWhoIs whois(net.winsock, net.ManualTime(100ms));
+    whois.SetWinsockLoaded(true);
+    whois.SetServer(server.Address());
+    whois.SetTimeOut(3);
+    whois.SetDeadline(10);
+    auto lastDrip = net.manual.Elapsed();
+    net.onPass = [&] {
+        // One byte per time-out minus one second, on the clock the query counts with.
+        if (net.manual.Elapsed() - lastDrip >= 2s) {
+            lastDrip = net.manual.Elapsed();
+            ++asked;
+        }
+    };
+    const auto start = net.manual.Elapsed();
+    EXPECT_THROW(whois.Execute(), ETimedOutError);
+    EXPECT_GE(net.manual.Elapsed() - start, 10s);
+    EXPECT_LT(net.manual.Elapsed() - start, 11s);
+    EXPECT_GE(ReplyText(whois).size(), 3u);
+    EXPECT_EQ(ReplyText(whois), std::string(ReplyText(whois).size(), 'd'));
     EXPECT_EQ(whois.SocketHandle(), INVALID_SOCKET);
 }
 

@@ -46,6 +46,7 @@ class OrganizerTest : public ::testing::Test {
     OrganizerTest() {
         std::filesystem::create_directories(DataFolder());
         std::filesystem::create_directories(dir_.File("config"));
+        std::filesystem::create_directories(dir_.File("private"));
         platform::Application::Instance()->SetMessages(&messages_);
     }
     ~OrganizerTest() override {
@@ -73,6 +74,8 @@ class OrganizerTest : public ::testing::Test {
         context.printers = printers_;
         context.dictionaryFolders = dictionaryFolders_;
         context.rasLibrary = rasLibrary_;
+        context.lockFolder = dir_.File("private");
+        context.lockWait = lockWait_;
         form_ = std::make_unique<TForm1>(std::move(context));
         return *form_;
     }
@@ -136,6 +139,10 @@ class OrganizerTest : public ::testing::Test {
     platform::ScriptedMessages messages_;
     std::unique_ptr<TForm1> form_;
     int closedCount_ = 0;
+    // How long the window waits for another program's hold of a database.
+    std::chrono::milliseconds lockWait_ = fileio::DatabaseLocks::kWait;
+    // Another program's way of locking the databases, for what a test stores itself.
+    fileio::DatabaseLocks locks_{fileio::FileEnv::Default(), {}, {}};
     platform::SoundPlayer* sounds_ = nullptr;     // none: silent
     editing::PrinterFactory printers_;            // none: the system's default printer
     std::vector<std::string> dictionaryFolders_;  // none: the system's

@@ -1,7 +1,15 @@
+#include <sys/stat.h>
+
+#include <QAction>
+#include <QApplication>
 #include <QPlainTextEdit>
+#include <QTreeWidget>
 #include <filesystem>
 
 #include "../fileio/fault_injection_env.h"
+#include "common/ini_file.h"
+#include "common/protected_secret.h"
+#include "modal_script.h"
 #include "organizer/editor/memo_edit.h"
 #include "organizer_fixture.h"
 
@@ -259,6 +267,132 @@ TEST_F(StartAndCloseTest, RecordExistsFindsKeysCutTo255BytesWithoutRegardToCase)
     EXPECT_TRUE(form_->RecordExists("CAT_note"));
     EXPECT_TRUE(form_->RecordExists("Cat_" + longName + "more"));
     EXPECT_FALSE(form_->RecordExists("Cat_Other"));
+}
+
+// ---- Files that are not what they seem
+
+// What a file's name may stand for instead of a regular file.
+enum class Kind { kFifo, kFolder, kDeviceLink };
+
+void MakeKind(const std::string& path, Kind kind) {
+    std::filesystem::remove_all(path);
+    switch (kind) {
+        case Kind::kFifo:
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+            break;
+        case Kind::kFolder:
+            std::filesystem::create_directory(path);
+            break;
+        case Kind::kDeviceLink:
+            std::filesystem::create_symlink("/dev/zero", path);
+            break;
+    }
+}
+
+std::string CauseOf(Kind kind) {
+    return kind == Kind::kFolder ? "Is a directory" : "Not a regular file";
+}
+
+// A FIFO, a folder or a link to a device in place of one of the files: the organizer neither
+// hangs nor stops half-way; it says which file and why, and goes on with the rest.
+TEST_F(StartAndCloseTest, AFileThatIsNoRegularFileGivesAMessageAndTheProgramRuns) {
+    for (const Kind kind : {Kind::kFifo, Kind::kFolder, Kind::kDeviceLink}) {
+        SCOPED_TRACE(CauseOf(kind) + std::to_string(static_cast<int>(kind)));
+        const std::string cause = CauseOf(kind);
+        struct File {
+            std::string path;
+            std::string message;
+        };
+        const File files[] = {
+            {SettingsFile(), "Cannot read " + SettingsFile() + ": " + cause +
+                                 "; the settings take their defaults."},
+            {DataFolder() + "links.db", "Cannot open file " + DataFolder() + "links.db: " + cause},
+            {DatabaseFile(), "Cannot open file " + DatabaseFile() + ": " + cause},
+        };
+        for (const File& file : files) {
+            SCOPED_TRACE(file.path);
+            std::filesystem::remove_all(dir_.File("data"));
+            std::filesystem::remove_all(SettingsFile());
+            std::filesystem::create_directories(DataFolder());
+            if (file.path != DatabaseFile()) {
+                WriteFile(TreeFile(), "Box\r\n");
+                StoreRecords({{"Box_Doc", Record("Doc", "text")}});
+            }
+            WriteFile(KeyFile(), "");
+            MakeKind(file.path, kind);
+            messages_.ExpectError(file.message);
+            StartActive();
+            QApplication::processEvents();
+            EXPECT_TRUE(messages_.Done());
+            EXPECT_TRUE(form_->isVisible());
+            if (file.path != DatabaseFile()) {
+                ASSERT_EQ(List().topLevelItemCount(), 1);
+                EXPECT_EQ(Find<MemoEdit>("MemoPad")->Text(), "text");
+            }
+            // Closing writes what it can and says what it cannot.
+            if (file.path == SettingsFile()) messages_.ExpectError("");
+            EXPECT_TRUE(form_->close());
+            EXPECT_TRUE(messages_.Done());
+            form_.reset();
+        }
+    }
+}
+
+// The key file of the sealed password in place of a regular file: the options dialog says
+// why the password does not open, and keeps it as it is.
+TEST_F(StartAndCloseTest, AKeyFileThatIsNoRegularFileKeepsThePassword) {
+    const std::string keyPath = common::SecretKeyPathFor(SettingsFile());
+    const std::string sealed = common::SecretProtector(keyPath).Protect("secret");
+    for (const Kind kind : {Kind::kFifo, Kind::kFolder, Kind::kDeviceLink}) {
+        SCOPED_TRACE(CauseOf(kind));
+        WriteFile(SettingsFile(), "[EMail]\r\nPW=" + sealed + "\r\n");
+        MakeKind(keyPath, kind);
+        StartActive();
+        messages_.ExpectError(
+            "The SMTP password cannot be opened and is kept as it is: The key "
+            "file " +
+            keyPath + " cannot be read: " + CauseOf(kind) + ".");
+        ModalScript script({[](QWidget& dialog) {
+            QApplication::processEvents();
+            ModalScript::Press(dialog, "OkBtn");
+        }});
+        Find<QAction>("Options1")->trigger();
+        EXPECT_TRUE(messages_.Done());
+        EXPECT_EQ(common::IniFile(SettingsFile()).ReadString("EMail", "PW", ""), sealed);
+        EXPECT_TRUE(form_->close());
+        form_.reset();
+    }
+}
+
+// A damaged link database is reported, and the start goes on with an empty link list: the
+// category is listed, its document open, and the options dialog opens with empty lists.
+TEST_F(StartAndCloseTest, ADamagedLinkDatabaseLeavesAnEmptyLinkList) {
+    const std::string links = DataFolder() + "links.db";
+    WriteFile(links, std::string("QDB\0garbage", 11));
+    WriteFile(KeyFile(), "");
+    WriteFile(TreeFile(), "Box\r\n");
+    StoreRecords({{"Box_Doc", Record("Doc", "text")}});
+    const std::string message = "The file " + links + " is not a valid QDB file";
+    messages_.ExpectError(message);
+    StartActive();
+    QApplication::processEvents();
+    EXPECT_TRUE(messages_.Done());
+    ASSERT_EQ(List().topLevelItemCount(), 1);
+    EXPECT_EQ(Find<MemoEdit>("MemoPad")->Text(), "text");
+
+    messages_.ExpectError(message);
+    bool shown = false;
+    ModalScript script({[&](QWidget& dialog) {
+        shown = true;
+        QApplication::processEvents();
+        EXPECT_EQ(dialog.findChild<QTreeWidget*>("URLListView")->topLevelItemCount(), 0);
+        ModalScript::Press(dialog, "CancelBtn");
+    }});
+    Find<QAction>("Options1")->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(messages_.Done());
+    EXPECT_TRUE(form_->close());
+    EXPECT_EQ(ReadFile(links), std::string("QDB\0garbage", 11));
 }
 
 }  // namespace

@@ -70,6 +70,8 @@ TEST_F(ApplicationTest, TerminationSignalTakesTheCloseHandler) {
     for (int i = 0; i < 50 && closes == 0; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(closes, 1);
+    // The window stayed: as when the user keeps the program, the next signal asks again.
+    app_.CloseRefused();
 }
 
 // The event loop never takes the first signal: the second ends the program.
@@ -83,15 +85,35 @@ TEST_F(ApplicationTest, ASecondTerminationSignalEndsAStuckProgram) {
             },
             ::testing::KilledBySignal(signal), "");
     }
-    // Taken by the loop, a signal only asks for a close again.
+    // Taken by a loop (here the test's own, as it could be a box's or a wait's) and handed to
+    // a close that is not carried out yet: the second signal still ends the program.
+    EXPECT_EXIT(
+        {
+            app_.SetCloseHandler([] {});
+            std::raise(SIGTERM);
+            for (int i = 0; i < 10; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            std::raise(SIGTERM);
+            std::_Exit(0);
+        },
+        ::testing::KilledBySignal(SIGTERM), "");
+    // Once the close has been answered by keeping the program, a signal asks for a close again.
     int closes = 0;
     app_.SetCloseHandler([&] { ++closes; });
     for (int round = 1; round <= 2; ++round) {
         std::raise(SIGTERM);
         for (int i = 0; i < 50 && closes < round; ++i)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        app_.CloseRefused();
     }
     EXPECT_EQ(closes, 2);
+}
+
+// A write to a pipe or socket whose reader has gone fails with EPIPE instead of ending the
+// program.
+TEST_F(ApplicationTest, SigpipeIsIgnored) {
+    struct sigaction current {};
+    ASSERT_EQ(::sigaction(SIGPIPE, nullptr, &current), 0);
+    EXPECT_EQ(current.sa_handler, SIG_IGN);
 }
 
 TEST_F(ApplicationTest, FailingCloseHandlerShowsTheErrorAndKeepsRunning) {

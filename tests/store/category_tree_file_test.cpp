@@ -93,15 +93,14 @@ TEST_F(CategoryTreeFileTest, ReportsFilesThatCannotBeMadeOrOpened) {
     }
 }
 
-// A tree file that is really a device or a huge file is refused after a bounded read instead
-// of filling the memory.
+// A tree file that is really a device is refused without being read.
 TEST_F(CategoryTreeFileTest, RefusesAFileThatNeverEnds) {
     ASSERT_EQ(::symlink("/dev/zero", path_.c_str()), 0);
     try {
         LoadTreeFromFile(env_, path_);
         ADD_FAILURE() << "no error";
     } catch (const EFileStreamError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot read file " + path_ + ": File too large");
+        EXPECT_EQ(std::string(e.what()), "Cannot read file " + path_ + ": Not a regular file");
     }
 }
 

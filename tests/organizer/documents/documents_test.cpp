@@ -14,6 +14,7 @@
 #include "../../fileio/fault_injection_env.h"
 #include "../organizer_fixture.h"
 #include "common/document_key.h"
+#include "fileio/file_path.h"
 #include "organizer/documents/doc_name_form.h"
 #include "organizer/documents/document_list.h"
 #include "organizer/documents/save_as_name.h"
@@ -589,6 +590,65 @@ TEST_F(DocumentsTest, RenameThatCannotBeWrittenLosesNothing) {
     EXPECT_EQ(Names(), std::vector<std::string>{"Note"});
     EXPECT_EQ(ReadFile(DatabaseFile()), before);
     EXPECT_EQ(StoredRecord("Work_Note").text, "note text");
+    form_->close();
+    form_.reset();  // before the file system it goes through
+}
+
+// Held by the other program for longer than the wait, a save fails and changes nothing: the
+// edit stays in the editor, marked modified, and the next save stores it.
+TEST_F(DocumentsTest, ASaveWithoutTheLockKeepsTheEditAndChangesNothing) {
+    lockWait_ = std::chrono::milliseconds(50);
+    StartWith({{"Work_Note", Record("Note", "note text")}});
+    TypeInEditor("new ");
+    const std::string before = ReadFile(DatabaseFile());
+    {
+        fileio::DatabaseLock held(locks_, DatabaseFile());
+        messages_.ExpectError("The database is in use by another program; try again.");
+        Find<QToolButton>("SaveBtn")->click();
+        EXPECT_TRUE(messages_.Done());
+        EXPECT_TRUE(Memo().Modified());
+        EXPECT_EQ(Memo().Text(), "new note text");
+        EXPECT_EQ(ReadFile(DatabaseFile()), before);
+    }
+    Find<QToolButton>("SaveBtn")->click();
+    EXPECT_FALSE(Memo().Modified());
+    EXPECT_EQ(StoredRecord("Work_Note").text, "new note text");
+    EXPECT_EQ(form_->StatusText().toStdString(), "Document Saved.");
+}
+
+// A program that takes no lock replaces corrim.db while a save writes it: the change goes
+// beside it as 1.corrim.db and the user is told where and why, never "Document Saved."; the
+// document stays modified, and the next save puts it into corrim.db.
+TEST_F(DocumentsTest, ASaveThatWentBesideTheDatabaseSaysWhere) {
+    fileio::FaultInjectionEnv env;
+    fileEnv_ = &env;
+    StartWith({{"Work_Note", Record("Note", "note text")}});
+    TypeInEditor("new ");
+    env.SetHook([&](const std::string& call, const std::string& path) {
+        if (call != "sync" || !fileio::BaseNameOf(path).starts_with("QDD")) return;
+        env.SetHook(nullptr);
+        store::TQDB lockless;
+        lockless.SetFileName(DatabaseFile());
+        lockless.AddItem(Record("Other", "other"), "Work_Other");
+        lockless.Close();
+    });
+    const std::string told =
+        "Another program replaced " + DatabaseFile() +
+        " while the change was being written, so the change was written to " + DataFolder() +
+        "1.corrim.db beside it. The document stays modified and goes into the database at the "
+        "next save.";
+    messages_.ExpectInform(told);
+    Find<QToolButton>("SaveBtn")->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(messages_.Done());
+    EXPECT_EQ(form_->StatusText().toStdString(), told);
+    EXPECT_TRUE(Memo().Modified());
+    EXPECT_EQ(StoredRecord("Work_Note").text, "note text");
+
+    Find<QToolButton>("SaveBtn")->click();
+    EXPECT_EQ(StoredRecord("Work_Note").text, "new note text");
+    EXPECT_EQ(StoredRecord("Work_Other").text, "other");
+    EXPECT_EQ(form_->StatusText().toStdString(), "Document Saved.");
     form_->close();
     form_.reset();  // before the file system it goes through
 }

@@ -28,7 +28,7 @@ class LinksTest : public OrganizerTest {
     std::string LinksFile() const { return DataFolder() + "links.db"; }
     void StoreLink(const std::string& link, const std::string& name) {
         store::TQDB db;
-        common::StoreLink(db, LinksFile(), link, {name, {}});
+        common::StoreLink(db, locks_, LinksFile(), link, {name, {}});
     }
     std::vector<common::StoredLink> StoredLinks() {
         store::TQDB db;

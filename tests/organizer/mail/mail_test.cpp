@@ -1,5 +1,5 @@
 // Mailing documents: the e-mail dialog against a real mail server on 127.0.0.1, and handing a
-// document to the desktop's mail program through a recorder standing in for xdg-email.
+// document to the desktop's mail program through the real xdg-email, whose hook keeps the URI.
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -16,6 +16,7 @@
 #include "common/ini_file.h"
 #include "common/link_store.h"
 #include "netcomp/mail_sink.h"
+#include "organizer/editor/memo_edit.h"
 #include "organizer/mail/email_doc_form.h"
 #include "organizer/mail/mail_recipients.h"
 
@@ -35,7 +36,7 @@ class MailTest : public OrganizerTest {
         for (const auto& [link, name] : {std::pair{"A@Example.com", "Ann"},
                                          {"ba@example.com", "Bob"},
                                          {"www.site.com", "Site"}}) {
-            common::StoreLink(links, DataFolder() + "links.db", link, {name, {}});
+            common::StoreLink(links, locks_, DataFolder() + "links.db", link, {name, {}});
         }
     }
 
@@ -151,6 +152,80 @@ TEST_F(MailTest, MissingHostAndControlCharactersAreRefusedBeforeSending) {
     EXPECT_EQ(sink.Wire(), "");
 }
 
+// An address that is not the address alone, or not ASCII, never reaches the server: the
+// dialog refuses it before connecting. The sender's address from the settings as well.
+TEST_F(MailTest, AddressesThatAreNotPlainAsciiAreRefusedBeforeConnecting) {
+    MailSink sink;
+    UseServer(sink.Port());
+    StartActive();
+    const std::string form = " must be a plain address, without \"<\", \">\" or blanks.";
+    const std::string ascii = " must be written in ASCII characters only.";
+    const std::pair<std::string, std::string> cases[] = {
+        {"x@example.com> NOTIFY=NEVER", "A recipient's address" + form},
+        {"a@example.com; <b@example.com>", "A recipient's address" + form},
+        {"x y@example.com", "A recipient's address" + form},
+        {"j\xC3\xB6rg@example.com", "A recipient's address" + ascii},
+    };
+    for (const auto& [to, refusal] : cases) {
+        SCOPED_TRACE(to);
+        messages_.ExpectShow(refusal);
+        InEmailDialog([&to](QWidget& dialog) {
+            In<QLineEdit>(dialog, "ToEdit").setText(QString::fromStdString(to));
+            QTest::mouseClick(&In<QToolButton>(dialog, "SendBtn"), Qt::LeftButton);
+        });
+    }
+    common::IniFile(SettingsFile()).WriteString("EMail", "Id", "me@example.com> RET=HDRS");
+    messages_.ExpectShow("The sender's address" + form);
+    InEmailDialog([](QWidget& dialog) {
+        In<QLineEdit>(dialog, "ToEdit").setText("a@example.com");
+        QTest::mouseClick(&In<QToolButton>(dialog, "SendBtn"), Qt::LeftButton);
+    });
+    EXPECT_EQ(sink.Wire(), "");
+
+    common::IniFile(SettingsFile()).WriteString("EMail", "Id", "me@example.com");
+    InEmailDialog([](QWidget& dialog) { Send(dialog, "a@example.com"); });
+    EXPECT_EQ(sink.Message(1, "envelope"), "me@example.com\na@example.com\n");
+}
+
+// Counts the ticks of short-interval timers while it lives: work that wakes the program up
+// every few milliseconds whether or not anything happens.
+class FastTimerTicks : public QObject {
+  public:
+    FastTimerTicks() { QCoreApplication::instance()->installEventFilter(this); }
+    ~FastTimerTicks() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int ticks = 0;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* timer = qobject_cast<QTimer*>(watched);
+        if (event->type() == QEvent::Timer && timer != nullptr && timer->interval() < 100) {
+            ++ticks;
+        }
+        return false;
+    }
+};
+
+// While the dialog is open and nothing is sent, nothing wakes the program up: the mail
+// client's replies are waited for through the sockets' own notifications.
+TEST_F(MailTest, AnIdleDialogWakesNothingUp) {
+    MailSink sink;
+    UseServer(sink.Port());
+    StartActive();
+    InEmailDialog([](QWidget& dialog) {
+        {
+            FastTimerTicks idle;
+            QTest::qWait(300);
+            EXPECT_EQ(idle.ticks, 0);
+        }
+        Send(dialog, "a@example.com");
+        EXPECT_EQ(Status(dialog), "Connection closed. Done.");
+        FastTimerTicks after;
+        QTest::qWait(300);
+        EXPECT_EQ(after.ticks, 0);
+    });
+    EXPECT_TRUE(sink.HasMessage(1));
+}
+
 // With several rows selected the body is their stored texts, each on lines of its own.
 TEST_F(MailTest, SeveralSelectedDocumentsAreJoined) {
     StartActive();
@@ -174,6 +249,8 @@ TEST(MailRecipientsTest, ToTextGivesRecipientsAndHeader) {
 
 // ---- The desktop's mail program
 
+// The real xdg-email runs; a hook first on the PATH stands in for the mail program it would
+// start, and keeps the mailto URI it is given.
 class DesktopMailTest : public MailTest {
   protected:
     DesktopMailTest() : oldPath_(qgetenv("PATH")) {
@@ -184,40 +261,86 @@ class DesktopMailTest : public MailTest {
 
     std::string Bin() const { return dir_.File("bin"); }
     std::string RecordFile() const { return dir_.File("mailed.txt"); }
-    // An xdg-email that writes each argument on a line of its own and ends with `code`.
-    void InstallRecorder(int code) {
-        const std::string script = Bin() + "/xdg-email";
-        WriteFile(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
-                              RecordFile() + "'\nexit " + std::to_string(code) + "\n");
+    // The hook xdg-email hands the URI to; it ends with `code`.
+    void InstallHook(int code) {
+        const std::string script = Bin() + "/xdg-email-hook.sh";
+        WriteFile(script, "#!/bin/sh\nprintf '%s' \"$1\" > '" + RecordFile() + "'\nexit " +
+                              std::to_string(code) + "\n");
         std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     }
     // What opening the Send to menu does: its items are enabled for what is there now.
     void OpenMenus() { emit Find<QMenu>("SendTo1")->aboutToShow(); }
+    void Mail() {
+        std::filesystem::remove(RecordFile());
+        OpenMenus();
+        QAction& item = *Find<QAction>("MAPIEMailto1");
+        ASSERT_TRUE(item.isEnabled());
+        item.trigger();
+    }
+    // The URI's field of that name, percent-decoded.
+    static std::string Field(const std::string& uri, const std::string& name) {
+        const std::size_t query = uri.find('?');
+        std::size_t at = uri.find(name + "=", query);
+        if (at == std::string::npos) return "<none>";
+        at += name.size() + 1;
+        const std::string value = uri.substr(at, uri.find('&', at) - at);
+        return QByteArray::fromPercentEncoding(QByteArray::fromStdString(value)).toStdString();
+    }
 
     QByteArray oldPath_;
 };
 
-TEST_F(DesktopMailTest, DocumentGoesToTheComposeWindowAsArguments) {
-    InstallRecorder(0);
+// Whatever the text holds reaches the mail program as it is: backslash sequences that a
+// shell's echo would take, line ends (as LF), URI delimiters, letters beyond ASCII, nothing.
+TEST_F(DesktopMailTest, TheDocumentReachesTheComposeWindowAsItIs) {
+    InstallHook(0);
     common::IniFile(SettingsFile()).WriteString("EMail", "MapiTo", "friend@example.com");
     StartActive();
-    OpenMenus();
-    QAction& item = *Find<QAction>("MAPIEMailto1");
-    ASSERT_TRUE(item.isEnabled());
-    item.trigger();
-    EXPECT_EQ(ReadFile(RecordFile()),
-              "--utf8\n--subject\nNote Sent from Corrim Vesk Organizer. \n--body\n"
-              "line one\r\n.\r\n.hidden\r\n\nfriend@example.com\n");
+    struct Case {
+        std::string text;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"C:\\temp\\new\\cab \\c end", "C:\\temp\\new\\cab \\c end\n"},
+        {"one\r\ntwo\r\n\r\nthree", "one\ntwo\n\nthree\n"},
+        {"", ""},
+        {"a&b?c=d#e%41+f", "a&b?c=d#e%41+f\n"},
+        {"caf\xC3\xA9 \xE2\x98\x95 \x02"
+         "bold\x02",
+         "caf\xC3\xA9 \xE2\x98\x95 bold\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Find<MemoEdit>("MemoPad")->SetText(c.text);
+        Mail();
+        const std::string uri = ReadFile(RecordFile());
+        EXPECT_TRUE(uri.starts_with("mailto:friend@example.com?")) << uri;
+        EXPECT_EQ(Field(uri, "subject"), "Note Sent from Corrim Vesk Organizer. ");
+        EXPECT_EQ(Field(uri, "body"), c.body);
+        EXPECT_EQ(uri.find_first_of("\\ \r\n"), std::string::npos) << uri;
+    }
+    EXPECT_TRUE(messages_.Shown().empty());
 }
 
+// A preset recipient that is not one plain address is refused before anything starts; so is
+// a mail the program could not take.
 TEST_F(DesktopMailTest, FailureIsReportedAndAMissingProgramDisablesTheCommand) {
-    InstallRecorder(3);
+    InstallHook(0);
     StartActive();
-    OpenMenus();
+    for (const char* to : {"x@example.com?attach=/etc/hostname", "a@example.com&cc=b@example.com",
+                           "a@example.com b@example.com", "a@example.com\tx", "-x@example.com"}) {
+        SCOPED_TRACE(to);
+        common::IniFile(SettingsFile()).WriteString("EMail", "MapiTo", to);
+        messages_.ExpectError("Mapi Error sending mail.");
+        Mail();
+        EXPECT_FALSE(std::filesystem::exists(RecordFile()));
+    }
+    common::IniFile(SettingsFile()).WriteString("EMail", "MapiTo", "");
+    InstallHook(3);
     messages_.ExpectError("Mapi Error sending mail.");
-    Find<QAction>("MAPIEMailto1")->trigger();
+    Mail();
+    EXPECT_TRUE(ReadFile(RecordFile()).starts_with("mailto:?subject="));
 
-    std::filesystem::remove(Bin() + "/xdg-email");
     qputenv("PATH", QByteArray::fromStdString(Bin()));
     OpenMenus();
     EXPECT_FALSE(Find<QAction>("MAPIEMailto1")->isEnabled());

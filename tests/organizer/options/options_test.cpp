@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTreeWidget>
+#include <filesystem>
 #include <functional>
 
 #include "../modal_script.h"
@@ -287,8 +288,8 @@ TEST_F(OptionsTest, ListChangesReachTheLinkDatabaseAtOnceAndStayAfterCancel) {
 TEST_F(OptionsTest, TheListsShowTheLinkDatabase) {
     {
         store::TQDB db;
-        common::StoreLink(db, LinksFile(), "http://site.example.org", {"Site", {}});
-        common::StoreLink(db, LinksFile(), "bob@example.org", {"Bob", {}});
+        common::StoreLink(db, locks_, LinksFile(), "http://site.example.org", {"Site", {}});
+        common::StoreLink(db, locks_, LinksFile(), "bob@example.org", {"Bob", {}});
     }
     StartWith("");
     messages_.ExpectAsk(platform::BoxKind::kWarning, "Delete Selected URL?", platform::Answer::kNo);
@@ -337,6 +338,42 @@ TEST_F(OptionsTest, APasswordInTheClearIsSealedAtTheNextWriteAndTheFileIsTheOwne
     ReadOptionSettings(common::IniFile(SettingsFile()), read);
     EXPECT_EQ(read.EMailPW, "clear secret");
     EXPECT_EQ(ReadFile(SettingsFile()).find("clear secret"), std::string::npos);
+}
+
+// A password sealed under a key that is gone stays as it is stored, and is never sealed
+// again as if it were the password; the dialog says why it does not open.
+TEST_F(OptionsTest, ASealedPasswordThatNoLongerOpensIsKeptAsItIs) {
+    const std::string keyPath = common::SecretKeyPathFor(SettingsFile());
+    const std::string sealed = common::SecretProtector(keyPath).Protect("secret");
+    std::filesystem::remove(keyPath);
+    StartWith("[EMail]\r\nPW=" + sealed + "\r\nServer=old.example.org\r\n");
+    messages_.ExpectError("The SMTP password cannot be opened and is kept as it is: The key file " +
+                          keyPath + " is missing.");
+    Options({[&](QWidget& d) {
+        QApplication::processEvents();
+        Type(d, "SMTPServer", "new.example.org");
+        ModalScript::Press(d, "OkBtn");
+    }});
+    EXPECT_EQ(Ini("EMail", "PW"), sealed);
+    EXPECT_EQ(Ini("EMail", "Server"), "new.example.org");
+    EXPECT_FALSE(std::filesystem::exists(keyPath));
+}
+
+// Values stored in another encoding than UTF-8 are shown by the program's text rule and
+// written back byte for byte when they are left as they are: never with U+FFFD in them.
+TEST_F(OptionsTest, ValuesInWindows1252AreKeptByteForByte) {
+    StartWith("[EMail]\r\nId=jos\xE9@example.org\r\nPW=p\xE4ss\r\nServer=m\xFCnchen\r\n");
+    Options({[&](QWidget& d) {
+        EXPECT_EQ(In<QLineEdit>(d, "SMTPId").text(), QString::fromUtf8("jos\xC3\xA9@example.org"));
+        Type(d, "SMTPServer", "mail.example.org");
+        ModalScript::Press(d, "OkBtn");
+    }});
+    EXPECT_EQ(Ini("EMail", "Id"), "jos\xE9@example.org");
+    EXPECT_EQ(Ini("EMail", "Server"), "mail.example.org");
+    MainSettings read;
+    ReadOptionSettings(common::IniFile(SettingsFile()), read);
+    EXPECT_EQ(read.EMailPW, "p\xE4ss");
+    EXPECT_EQ(ReadFile(SettingsFile()).find("\xEF\xBF\xBD"), std::string::npos);
 }
 
 // ---- The dial-up group

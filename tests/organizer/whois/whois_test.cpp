@@ -10,6 +10,7 @@
 #include "../modal_script.h"
 #include "../organizer_fixture.h"
 #include "common/document_record.h"
+#include "common/document_repository.h"
 #include "common/ini_file.h"
 #include "netcomp/fake_modem.h"
 #include "netcomp/net_test_support.h"
@@ -22,6 +23,7 @@
 namespace organizer_testing {
 namespace {
 
+using namespace std::chrono_literals;
 using netcomp::test::FakeModem;
 using netcomp::test::LoopbackServer;
 
@@ -102,16 +104,117 @@ TEST_F(WhoisTest, FailedQueryStoresAnEmptyDocumentAndReportsTheError) {
 }
 
 // The answer is whatever the server sent: bytes that are not UTF-8 are read as Windows-1252,
-// NULs and the editor's style codes are dropped.
+// NULs, the editor's style codes and every other control character but tab and line ends
+// (ESC, BEL, DEL, the C1 controls) are dropped.
 TEST_F(WhoisTest, AnswerIsDecodedAndCleaned) {
-    LoopbackServer server(Answer(std::string("caf\xE9 \x93q\x94\0\x02x\x02\x15y\x15\r\n", 17)));
+    LoopbackServer server(
+        Answer(std::string("caf\xE9 \x93q\x94\0\x02x\x02\x15y\x15\x1B[31m\x07\x7F\tz\r\n", 25)));
     UseServer(server.Address());
     StartActive();
 
     ImportWhois("cafe.test");
 
     EXPECT_EQ(StoredText("Default Category_cafe.test"),
-              "caf\xC3\xA9 \xE2\x80\x9Cq\xE2\x80\x9Dxy\r\n");
+              "caf\xC3\xA9 \xE2\x80\x9Cq\xE2\x80\x9Dxy[31m\tz\r\n");
+
+    LoopbackServer utf8(
+        Answer("a\xC2\x85"
+               "b\xC2\xA0"
+               "c\n"));
+    UseServer(utf8.Address());
+    ImportWhois("utf8.test");
+    EXPECT_EQ(StoredText("Default Category_utf8.test"),
+              "ab\xC2\xA0"
+              "c\r\n");
+}
+
+// While the server is asked, the program runs `step` once the query has reached the server
+// (from a timer, as a wait lets timers run, but no input).
+void OnceAsked(const LoopbackServer& server, std::function<void()> step) {
+    auto* poll = new QTimer();
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, &server, step] {
+        if (!server.HasRequest()) return;
+        poll->stop();
+        poll->deleteLater();
+        step();
+    });
+    poll->start();
+}
+
+// A close while the server is asked ends the query at once: the document named after it is
+// stored empty, as for a failed query, no box is shown, and the window closes.
+TEST_F(WhoisTest, ACloseDuringTheWaitEndsTheQueryAndTheProgram) {
+    // Sends nothing until the test ends.
+    LoopbackServer server([&](int) {
+        while (!server.Stopping()) std::this_thread::sleep_for(5ms);
+    });
+    UseServer(server.Address());
+    StartActive();
+    OnceAsked(server, [this] { form_->close(); });
+    ImportWhois("slow.test");
+    EXPECT_TRUE(QTest::qWaitFor([this] { return closedCount_ == 1; }, 5000));
+    EXPECT_FALSE(form_->isVisible());
+    EXPECT_EQ(StoredText("Default Category_slow.test"), "");
+    EXPECT_TRUE(messages_.Shown().empty());
+}
+
+// Esc ends the query as well; the status says it was cancelled, and the window stays.
+TEST_F(WhoisTest, EscEndsTheQuery) {
+    // Sends nothing until the test ends.
+    LoopbackServer server([&](int) {
+        while (!server.Stopping()) std::this_thread::sleep_for(5ms);
+    });
+    UseServer(server.Address());
+    StartActive();
+    OnceAsked(server, [this] { QTest::keyClick(form_.get(), Qt::Key_Escape); });
+    ImportWhois("slow.test");
+    EXPECT_EQ(StoredText("Default Category_slow.test"), "");
+    EXPECT_EQ(Status(), "Operation has been canceled");
+    EXPECT_TRUE(form_->isVisible());
+    EXPECT_TRUE(Find<QWidget>("TreeView1")->isEnabled());
+}
+
+// The name is made free when the answer is stored, not when the query starts: another
+// program that stores a document of that name meanwhile keeps it.
+TEST_F(WhoisTest, ADocumentStoredMeanwhileUnderTheNameIsKept) {
+    std::atomic<bool> stored{false};
+    LoopbackServer server([&](int connection) {
+        while (!stored && !server.Stopping()) std::this_thread::sleep_for(1ms);
+        LoopbackServer::SendAll(connection, "answer\r\n");
+    });
+    UseServer(server.Address());
+    StartActive();
+    OnceAsked(server, [&] {
+        common::DocumentRepository other([] { return std::make_unique<store::TQDB>(); }, nullptr,
+                                         locks_);
+        other.SetFileName(DatabaseFile());
+        other.Save("Default Category_race.test", Record("race.test", "the other's"));
+        stored = true;
+    });
+    ImportWhois("race.test");
+    EXPECT_EQ(StoredText("Default Category_race.test"), "the other's");
+    EXPECT_EQ(StoredText("Default Category_race.test 1"), "answer\r\n");
+    EXPECT_EQ(List().currentItem()->text(0), "race.test 1");
+}
+
+// An answer beyond the cap keeps its first part, and the status says it was cut.
+TEST_F(WhoisTest, AnAnswerBeyondTheCapKeepsItsFirstPart) {
+    std::string answer;
+    for (int line = 0; answer.size() < 5'000'000; ++line) {
+        answer += "line " + std::to_string(line) + std::string(73, '.') + "\r\n";
+    }
+    LoopbackServer server(Answer(answer));
+    UseServer(server.Address());
+    StartActive();
+    ImportWhois("big.test");
+    const std::string stored = StoredText("Default Category_big.test");
+    // The editor ends the text at the last whole line; the first part is all there.
+    const std::string first = answer.substr(0, netcomp::TnkWhoIs::kMaxReply);
+    EXPECT_TRUE(stored == first.substr(0, first.rfind("\r\n") + 2) || stored == first)
+        << stored.size() << " bytes stored, ending " << stored.substr(stored.size() - 20);
+    EXPECT_EQ(Status(), "The answer was cut after 1048576 bytes; the rest was not read.");
+    EXPECT_TRUE(messages_.Shown().empty());
 }
 
 // The status texts of a query in their order, and no second query while one runs.
@@ -132,10 +235,9 @@ TEST_F(WhoisTest, StatusFollowsTheQueryAndASecondOneWaits) {
         ++asked;
         return std::optional<std::string>("example.com");
     };
-    window.freeName = [](const std::string& name) { return name + " 1"; };
     window.clearEditor = [] {};
     window.lock = [](bool) {};
-    window.addDocument = [&](const std::string& name, const std::string& text) {
+    window.storeNew = [&](const std::string& name, const std::string& text) {
         stored = {name, text};
     };
     window.status = [&](const std::string& text) {
@@ -150,7 +252,7 @@ TEST_F(WhoisTest, StatusFollowsTheQueryAndASecondOneWaits) {
     whois.ImportWhoisClick();
 
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(stored, (std::vector<std::string>{"example.com 1", reply}));
+    EXPECT_EQ(stored, (std::vector<std::string>{"example.com", reply}));
     // The server's close and the socket's own both say the connection is closed.
     status.erase(std::unique(status.begin(), status.end()), status.end());
     ASSERT_GE(status.size(), 4u);
