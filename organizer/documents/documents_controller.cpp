@@ -560,7 +560,9 @@ void DocumentsController::AddNewDocument(const std::string& name, const std::str
     open_.Open(common::MakeDocumentKey(ListedPath(), name), ListRowId(*row));
     memo_.Clear();
     memo_.ClearBookmarks();
-    if (!text.empty()) memo_.SetText(text);
+    // A new document's text, from the clipboard, a template or a server: its paragraphs end
+    // with CR LF, as stored texts do.
+    if (!text.empty()) memo_.SetText(text, MemoEdit::Ends::CrLf);
     memo_.setEnabled(true);
     MoveDocumentToDB();
 }
