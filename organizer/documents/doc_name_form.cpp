@@ -16,7 +16,8 @@ namespace {
 using NameKind = TDocNameForm::NameKind;
 
 // One character as a name of that kind takes it; a null character when it is dropped. A "_"
-// in a category name is the user's word separator, so it stays one as a blank.
+// pasted into a category name is the word separator of the text it came from, so it stays
+// one as a blank (typed, it is refused before it gets here).
 QChar Filtered(QChar c, NameKind kind) {
     if (kind == NameKind::kCategory) {
         if (c == u'_') return u' ';
@@ -135,6 +136,8 @@ bool TDocNameForm::eventFilter(QObject* watched, QEvent* event) {
         if (key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) {
             return QDialog::eventFilter(watched, event);
         }
+        // A "_" typed in a category name is refused; one pasted there becomes a blank.
+        if (kind_ == NameKind::kCategory && key->text().contains(u'_')) return true;
         switch (key->key()) {
             case Qt::Key_Return:
             case Qt::Key_Enter:

@@ -129,16 +129,18 @@ TEST_F(CategoriesTest, SiblingNameInAnyCaseIsRefusedAndSubCategoryIsSelectedExpa
     EXPECT_EQ(TreeOutline(Tree()), "Archive\nWork\n Sub\n  Deep\n");
 }
 
-// A typed "_" separates words of a category name, where a document name drops it; the next
-// document name is cleaned the document way again.
-TEST_F(CategoriesTest, TypedUnderscoreBecomesABlankAndPastedBackslashIsDropped) {
+// A typed "_" is refused in a category name; a pasted one separates the words it separated
+// where it came from, and a pasted "\" is dropped. The next document name is cleaned the
+// document way again.
+TEST_F(CategoriesTest, TypedUnderscoreIsRefusedPastedOneBecomesABlankBackslashIsDropped) {
     WriteFile(TreeFile(), "Work\r\n");
     Start();
     LeaveTextInNameDialog();
     {
         ModalScript dialogs({NameDialog([](QLineEdit& edit) {
             QTest::keyClicks(&edit, "a_");
-            QApplication::clipboard()->setText("\\");
+            EXPECT_EQ(edit.text(), "a");
+            QApplication::clipboard()->setText("\\_");
             edit.paste();
             QTest::keyClicks(&edit, "b");
             EXPECT_EQ(edit.text(), "a b");
