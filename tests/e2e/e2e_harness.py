@@ -68,8 +68,14 @@ def program_windows(pid):
 def open_menu(pid, window, key):
     """Presses key (a menu's short cut, say alt+f) in window and waits until the menu shows,
     so that the keys that follow reach it; gives the menu's window."""
-    before = set(program_windows(pid))
     run("xdotool", "windowactivate", "--sync", window, check_rc=False)
+    return open_submenu(pid, key)
+
+
+def open_submenu(pid, key):
+    """Presses key in the menu that is open (or the focused window) and waits until the menu
+    it opens shows; gives that menu's window."""
+    before = set(program_windows(pid))
     run("xdotool", "key", "--clearmodifiers", key)
     return wait_for("the menu of " + key, lambda: ([w for w in program_windows(pid)
                                                     if w not in before] or [None])[0], 10)

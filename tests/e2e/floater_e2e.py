@@ -78,9 +78,10 @@ def files_dragged_onto_the_face_become_documents_of_the_category_under_the_point
         wait_for("the face again", lambda: window_geometry(window) == (LEFT, TOP, 130, 100))
 
         # "Open Corrim Vesk" from the menu button starts the organizer over the same files.
-        run("xdotool", "mousemove", str(LEFT + 130 - BORDER - 15), str(TOP + 100 - BORDER - 42))
+        before = set(program_windows(floater.process.pid))
+        run("xdotool", "mousemove", str(LEFT + 130 - BORDER - 15), str(TOP + 100 - BORDER - 32))
         run("xdotool", "click", "1")
-        time.sleep(0.5)
+        wait_for("the menu", lambda: set(program_windows(floater.process.pid)) - before, 10)
         run("xdotool", "key", "Down", "Return")
         organizer = wait_for("the organizer", lambda: [
             w for w in find_windows(MAIN_TITLE) if not is_dialog(w)], 40)[0]
