@@ -49,6 +49,12 @@ class Floater:
             return found[0] if found else None
         return wait_for("the floater", probe)
 
+    def placed(self):
+        """The window, once it stands at its place."""
+        window = self.window()
+        wait_for("the floater in its place", lambda: window_geometry(window)[:2] == (LEFT, TOP))
+        return window
+
     def stop(self):
         if self.process.poll() is None:
             self.process.kill()
@@ -62,8 +68,7 @@ def face_centre():
 def files_dragged_onto_the_face_become_documents_of_the_category_under_the_pointer(org):
     floater = Floater(org)
     try:
-        window = floater.window()
-        wait_for("the floater in its place", lambda: window_geometry(window)[:2] == (LEFT, TOP))
+        window = floater.placed()
         paths = [os.path.join(org.root, "alpha_one.txt"), os.path.join(org.root, "beta.txt")]
         write(paths[0], b"first\nsecond")
         write(paths[1], b"beta\r\n")
@@ -105,13 +110,17 @@ def files_dragged_onto_the_face_become_documents_of_the_category_under_the_point
         floater.stop()
 
 
+def importer_of_a_dropped_link(org):
+    """A link dragged onto the face: the importer it opens."""
+    drag(org, ["link", "https://example.org/page", "Example Page"], [face_centre()])
+    return wait_for("the importer", lambda: find_windows(IMPORTER_TITLE), 15)[0]
+
+
 def a_link_on_the_face_opens_the_importer_with_title_and_link(org):
     floater = Floater(org)
     try:
-        window = floater.window()
-        wait_for("the floater in its place", lambda: window_geometry(window)[:2] == (LEFT, TOP))
-        drag(org, ["link", "https://example.org/page", "Example Page"], [face_centre()])
-        importer = wait_for("the importer", lambda: find_windows(IMPORTER_TITLE), 15)[0]
+        floater.placed()
+        importer = importer_of_a_dropped_link(org)
         run("xdotool", "windowactivate", "--sync", importer, check_rc=False)
         # From the text past Save and Cancel to the name; Return saves.
         run("xdotool", "key", "--clearmodifiers", "Tab", "Tab", "Tab")
@@ -126,8 +135,7 @@ def a_link_on_the_face_opens_the_importer_with_title_and_link(org):
 def a_mail_link_on_the_link_panel_lands_in_the_link_database(org):
     floater = Floater(org)
     try:
-        window = floater.window()
-        wait_for("the floater in its place", lambda: window_geometry(window)[:2] == (LEFT, TOP))
+        window = floater.placed()
         panel = (LEFT + 130 - BORDER - 15, TOP + BORDER + 14)
         drag(org, ["link", "mailto:Joe.Bloggs@Example.COM", "Joe"], [panel])
 
@@ -225,8 +233,7 @@ def the_window_keeps_a_size_that_can_be_seen(org):
     # Dragged by its border far inwards, it stops at its minimum.
     floater = Floater(org)
     try:
-        window = floater.window()
-        wait_for("the floater in its place", lambda: window_geometry(window)[:2] == (LEFT, TOP))
+        window = floater.placed()
         smallest = minimum_size(window)
         check(smallest[0] >= 50 and smallest[1] >= 70, "a minimum of %r" % (smallest,))
         run("xdotool", "mousemove", str(LEFT + 130 - 2), str(TOP + 100 - 2), "mousedown", "1")
@@ -252,10 +259,8 @@ def the_importers_box_comes_above_it_and_takes_clicks(org):
     publish(org)
     floater = Floater(org)
     try:
-        window = floater.window()
-        wait_for("the floater in its place", lambda: window_geometry(window)[:2] == (LEFT, TOP))
-        drag(org, ["link", "https://example.org/page", "Example Page"], [face_centre()])
-        importer = wait_for("the importer", lambda: find_windows(IMPORTER_TITLE), 15)[0]
+        window = floater.placed()
+        importer = importer_of_a_dropped_link(org)
         # Another window is active when Save is clicked without a name: the box says so, above
         # the importer, which stays on top.
         run("xdotool", "windowactivate", "--sync", window, check_rc=False)
