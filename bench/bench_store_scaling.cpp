@@ -1,12 +1,16 @@
 // How the store's and the organizer's work grows with the database: 1,000, 10,000 and 50,000
-// documents of 5 KB (generated once into the build folder and reused). The store: listing a
-// category of 100 documents by a prefix walk, reading one document, a two-word search over
-// every item, saving one document (change and close) and start-up's database work (open,
-// index, close). The organizer, through its windows (on the offscreen platform): a click on a
-// category of 100 documents (listed, sorted, the first one opened), opening one document, a
-// Power Search of two words, and the showing of the main window at start-up (its settings,
-// the tree, the reminders and the last category listed). Each is printed against the same
-// run's baselines: reading the whole file once, and two copies of it with a sync.
+// documents of 5 KB (generated once into the build folder and reused; for saving also 200,000).
+// The store: listing a category of 100 documents by a prefix walk, reading one document, a
+// two-word search over every item, saving one document (change and close) and start-up's
+// database work (open, index, close). The organizer, through its windows (on the offscreen
+// platform): a click on a category of 100 documents (listed, sorted, the first one opened),
+// opening one document, a Power Search of two words, and the showing of the main window at
+// start-up (its settings, the tree, the reminders and the last category listed). Each is
+// printed against the same run's baselines: reading the whole file once, two copies of it with
+// a sync, and one copy inside the kernel (copy_file_range) with a sync. Last, a 2 MB document
+// that grows a little at each of 20 saves: the time of each save and the file's size against
+// the bytes it stores. CORRIM_BENCH_DATA in the environment puts the generated databases and
+// the run's copies in another folder (a file system that shares extents, say).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -25,6 +29,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,6 +48,7 @@
 namespace {
 
 constexpr std::array<int, 3> kSizes = {1000, 10000, 50000};
+constexpr std::array<int, 4> kSaveSizes = {1000, 10000, 50000, 200000};
 constexpr int kPerCategory = 100;
 constexpr std::size_t kChunk = 512 * 1024;
 
@@ -114,6 +120,19 @@ void CopyFile(const std::string& from, const std::string& to, bool sync) {
     ::close(out);
 }
 
+// One copy of the file inside the kernel, as few calls as it takes, and a sync: the least an
+// atomic replace of the file costs.
+void KernelCopyFile(const std::string& from, const std::string& to) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (in < 0 || out < 0) std::abort();
+    while (::copy_file_range(in, nullptr, out, nullptr, std::size_t{1} << 30, 0) > 0) {
+    }
+    ::fsync(out);
+    ::close(in);
+    ::close(out);
+}
+
 // The index section's bytes, read as start-up must read them at the least.
 void ReadIndexSection(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -138,7 +157,7 @@ struct Scaling {
 
     explicit Scaling(std::string dataFolder) : folder(std::move(dataFolder)) {
         std::filesystem::create_directories(folder);
-        for (int n : kSizes) databases[n] = GeneratedDatabase(folder, n);
+        for (int n : kSaveSizes) databases[n] = GeneratedDatabase(folder, n);
         std::string pattern = folder + "/run.XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
         scratch = pattern;
@@ -347,21 +366,24 @@ void OrganizerStartUp(benchmark::State& state, OrganizerFolder& folder) {
     }
 }
 
-// Remembers each benchmark's real time per iteration, in milliseconds, for the table.
+// Remembers each benchmark's real time per iteration, in milliseconds, for the table: with
+// --benchmark_repetitions, the median of the repetitions.
 class TableReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                std::string name = run.benchmark_name();
-                const auto manual = name.find("/manual_time");
-                if (manual != std::string::npos) name.erase(manual);
-                ms[name] = run.GetAdjustedRealTime();
-            }
+            if (run.error_occurred) continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type != Run::RT_Iteration && !median) continue;
+            std::string name = run.run_name.function_name;
+            if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
+            if (median || !medians.count(name)) ms[name] = run.GetAdjustedRealTime();
+            if (median) medians.insert(name);
         }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> ms;
+    std::set<std::string> medians;
 };
 
 std::string Name(const char* operation, int n) {
@@ -377,11 +399,10 @@ void PrintTable(const std::map<std::string, double>& ms) {
     std::printf("\n%-10s %-34s %10s %10s  %s\n", "documents", "operation", "ms", "ratio",
                 "ratio to");
     for (int n : kSizes) {
+        if (!ms.count(Name("ReadFile", n))) continue;  // left out by a filter
         const double read = get("ReadFile", n);
-        const double copies = get("TwoCopiesAndSync", n);
         const double index = get("ReadIndex", n);
         std::printf("%-10d %-34s %10.3f\n", n, "baseline: read the file", read);
-        std::printf("%-10d %-34s %10.3f\n", n, "baseline: two copies and a sync", copies);
         std::printf("%-10d %-34s %10.3f\n", n, "baseline: read the index section", index);
         std::printf("%-10d %-34s %10.3f %10.2f  the same at 1,000 (aim <= 1.5, <= 20 ms)\n", n,
                     "list a category (100 documents)", get("ListCategory", n),
@@ -394,9 +415,6 @@ void PrintTable(const std::map<std::string, double>& ms) {
         std::printf("%-10d %-34s %10.3f %10.2f  reading the file (aim <= 1.5)\n", n,
                     "search two words in every item", get("SearchTwoWords", n),
                     ratio(get("SearchTwoWords", n), read));
-        std::printf("%-10d %-34s %10.3f %10.2f  two copies and a sync (aim <= 1.2)\n", n,
-                    "save one document (change+close)", get("SaveOneDocument", n),
-                    ratio(get("SaveOneDocument", n), copies));
         std::printf("%-10d %-34s %10.3f %10.3f  ms beyond reading the index (aim <= 50)\n", n,
                     "start-up (open, index, close)", get("StartUp", n), get("StartUp", n) - index);
         std::printf(
@@ -414,6 +432,54 @@ void PrintTable(const std::map<std::string, double>& ms) {
                     "organizer: start-up's showing", get("OrganizerStartUp", n),
                     get("OrganizerStartUp", n) - index);
     }
+    for (int n : kSaveSizes) {
+        if (!ms.count(Name("SaveOneDocument", n))) continue;
+        const double save = get("SaveOneDocument", n);
+        std::printf("%-10d %-34s %10.3f\n", n, "baseline: two copies and a sync",
+                    get("TwoCopiesAndSync", n));
+        std::printf("%-10d %-34s %10.3f\n", n, "baseline: one kernel copy and a sync",
+                    get("KernelCopyAndSync", n));
+        std::printf("%-10d %-34s %10.3f %10.2f  two copies and a sync (aim <= 1.2)\n", n,
+                    "save one document (change+close)", save,
+                    ratio(save, get("TwoCopiesAndSync", n)));
+        std::printf("%-10d %-34s %10.3f %10.2f  one kernel copy and a sync (aim <= 1.2)\n", n,
+                    "save one change (change+close)", save,
+                    ratio(save, get("KernelCopyAndSync", n)));
+    }
+}
+
+// A 2 MB document typed into and saved 20 times, a kilobyte more each time: the time of each
+// save (open, change, close) and the file's size against the bytes it stores.
+void GrowingDocument(const std::string& scratch) {
+    const std::string path = scratch + "/growing.db";
+    std::string text = DocumentText(7);
+    while (text.size() < 2 * 1024 * 1024) text += DocumentText(static_cast<int>(text.size()));
+    std::printf("\n%-6s %10s %14s %14s %8s  %s\n", "save", "ms", "file bytes", "live bytes",
+                "ratio", "(aim: file <= 2 x live bytes at every save)");
+    bool met = true;
+    for (int save = 1; save <= 20; ++save) {
+        text += DocumentText(save).substr(0, 1024);
+        const auto start = std::chrono::steady_clock::now();
+        {
+            store::TQDB db;
+            db.SetFileName(path);
+            if (db.LocateKey("Growing_document")) {
+                db.ChangeItem(text);
+            } else {
+                db.AddItem(text, "Growing_document");
+            }
+            db.Close();
+        }
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        const auto size = static_cast<double>(std::filesystem::file_size(path));
+        const auto live = static_cast<double>(text.size());
+        met = met && size <= 2 * live;
+        std::printf("%-6d %10.3f %14.0f %14.0f %8.3f\n", save, ms, size, live, size / live);
+    }
+    std::printf("growing document: %s\n",
+                met ? "file <= 2 x live bytes at every save" : "FILE PASSED 2 x LIVE BYTES");
 }
 
 }  // namespace
@@ -424,18 +490,15 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     // The windows and the scratch folder belong to this scope, so they are gone before the
     // application object ends.
-    Scaling scaling(CORRIM_BENCH_DATA);
+    const char* dataFolder = std::getenv("CORRIM_BENCH_DATA");
+    Scaling scaling(dataFolder != nullptr && *dataFolder ? dataFolder : CORRIM_BENCH_DATA);
     std::vector<std::unique_ptr<OrganizerFolder>> folders;
     std::vector<std::unique_ptr<OrganizerWindows>> windows;
-    for (int n : kSizes) {
+    for (int n : kSaveSizes) {
         const std::string& database = scaling.databases[n];
         const std::string copy = scaling.scratch + "/copy-" + std::to_string(n) + ".db";
         const std::string other = scaling.scratch + "/other-" + std::to_string(n) + ".db";
         CopyFile(database, copy, false);  // the saving benchmark changes its own copy
-        benchmark::RegisterBenchmark(Name("ReadFile", n).c_str(), [database](
-                                                                      benchmark::State& state) {
-            for (auto _ : state) ReadWholeFile(database);
-        })->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(Name("TwoCopiesAndSync", n).c_str(),
                                      [database, other](benchmark::State& state) {
                                          for (auto _ : state) {
@@ -444,6 +507,23 @@ int main(int argc, char** argv) {
                                          }
                                      })
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(Name("KernelCopyAndSync", n).c_str(),
+                                     [database, other](benchmark::State& state) {
+                                         for (auto _ : state) KernelCopyFile(database, other);
+                                     })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(
+            Name("SaveOneDocument", n).c_str(),
+            [copy](benchmark::State& state) { SaveOneDocument(state, copy); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime();
+    }
+    for (int n : kSizes) {
+        const std::string& database = scaling.databases[n];
+        benchmark::RegisterBenchmark(Name("ReadFile", n).c_str(), [database](
+                                                                      benchmark::State& state) {
+            for (auto _ : state) ReadWholeFile(database);
+        })->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(Name("ReadIndex", n).c_str(), [database](
                                                                        benchmark::State& state) {
             for (auto _ : state) ReadIndexSection(database);
@@ -461,11 +541,6 @@ int main(int argc, char** argv) {
                 run(state, database);
             })->Unit(benchmark::kMillisecond);
         }
-        benchmark::RegisterBenchmark(
-            Name("SaveOneDocument", n).c_str(),
-            [copy](benchmark::State& state) { SaveOneDocument(state, copy); })
-            ->Unit(benchmark::kMillisecond)
-            ->UseManualTime();
 
         OrganizerFolder& folder =
             *folders.emplace_back(std::make_unique<OrganizerFolder>(scaling.scratch, database, n));
@@ -493,6 +568,7 @@ int main(int argc, char** argv) {
     TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintTable(reporter.ms);
+    GrowingDocument(scaling.scratch);
     benchmark::Shutdown();
     windows.clear();
     folders.clear();

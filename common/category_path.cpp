@@ -25,18 +25,4 @@ std::string CategoryPathForDisplay(std::string_view categoryPath) {
     return path;
 }
 
-bool IsValidCategoryName(std::string_view name) {
-    return name.find_first_of("_\\") == std::string_view::npos;
-}
-
-bool IsValidDocumentName(std::string_view name) {
-    return name.find_first_of("_\\|") == std::string_view::npos;
-}
-
-std::string NameWithoutSeparators(std::string_view name) {
-    std::string out(name);
-    std::replace(out.begin(), out.end(), kPathSeparator, ' ');
-    return out;
-}
-
 }  // namespace common

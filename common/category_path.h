@@ -16,11 +16,4 @@ std::string CategoryPathFromItemPath(std::string_view itemPath);
 // The same path joined by "\", as the power search shows it.
 std::string CategoryPathForDisplay(std::string_view categoryPath);
 
-// Category names may hold neither "_" nor "\"; document names neither "_", "\" nor "|".
-bool IsValidCategoryName(std::string_view name);
-bool IsValidDocumentName(std::string_view name);
-// A name taken from elsewhere (a file name, a dropped title) with every "_" made a blank,
-// so that it cannot split a key.
-std::string NameWithoutSeparators(std::string_view name);
-
 }  // namespace common

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QTime>
 
+#include "common/text_decoding.h"
+
 namespace common {
 namespace {
 
@@ -77,7 +79,7 @@ std::string DateTimeTextFormat::FormatWithTime(DateTime value) const {
 }
 
 std::optional<DateTime> DateTimeTextFormat::Parse(std::string_view text) const {
-    QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).trimmed();
+    QString s = TextFromBytes(text).trimmed();
     if (s.isEmpty()) return std::nullopt;
     auto encode = [](const QDate& d, const QTime& t) {
         return EncodeDateTime(

@@ -2,7 +2,8 @@
 
 #include <sys/stat.h>
 
-#include "common/category_path.h"
+#include "common/name_rule.h"
+#include "common/text_decoding.h"
 #include "fileio/file_path.h"
 #include "fileio/replace_file.h"
 
@@ -20,11 +21,34 @@ bool IsRegularFile(const std::string& path) {
 
 }  // namespace
 
+ENotTextFile::ENotTextFile(const std::string& path)
+    : std::runtime_error("The file \"" + path + "\" is not a text file; it was not imported.") {}
+
 std::optional<ImportedFile> ReadImportedFile(fileio::FileEnv& env, const std::string& path) {
-    if (path.empty() || !IsRegularFile(path)) return std::nullopt;
+    // A relative name would be looked up in the working folder, which the user never chose.
+    if (path.empty() || path.front() != '/' || !IsRegularFile(path)) return std::nullopt;
     const std::optional<std::string> bytes = fileio::ReadWholeFile(env, path, kMaxImportBytes);
     if (!bytes) return std::nullopt;  // gone since it was chosen
-    return ImportedFile{NameWithoutSeparators(fileio::BaseNameOf(path)), TextWithCrLfLines(*bytes)};
+    if (bytes->find('\0') != std::string::npos) throw ENotTextFile(path);
+    return ImportedFile{CleanName(fileio::BaseNameOf(path), NameKind::kDocument),
+                        Utf8FromBytes(TextWithCrLfLines(*bytes))};
+}
+
+std::string ImportFiles(fileio::FileEnv& env, const std::vector<std::string>& paths,
+                        const std::function<void(const ImportedFile&)>& take) {
+    std::string refused;
+    for (const std::string& path : paths) {
+        std::optional<ImportedFile> file;
+        try {
+            file = ReadImportedFile(env, path);
+        } catch (const ENotTextFile& e) {
+            if (!refused.empty()) refused += '\n';
+            refused += e.what();
+            continue;
+        }
+        if (file) take(*file);
+    }
+    return refused;
 }
 
 std::string TextWithCrLfLines(std::string_view bytes) {

@@ -5,6 +5,8 @@
 #include <QStringDecoder>
 #include <QUrl>
 
+#include "common/text_decoding.h"
+
 namespace desktop {
 namespace {
 
@@ -19,19 +21,39 @@ constexpr const char* kOtherTextNames[] = {"UTF8_STRING", "STRING", "TEXT", "COM
 
 // What a text/uri-list names, in its order.
 struct UriList {
-    std::vector<std::string> remote;  // as written in the list
-    std::vector<std::string> localPaths;
+    std::vector<std::string> remote;      // as written in the list
+    std::vector<std::string> localPaths;  // absolute, as the file system has the names' bytes
 };
+
+// The path of a file URL as bytes: its percent-encoded bytes decoded one by one, so a name
+// that is not UTF-8 keeps its bytes (QUrl::toLocalFile would make them U+FFFD). Nothing for
+// a file on another host or a path that is not absolute, which would be looked up relative
+// to the working folder.
+std::optional<std::string> LocalPathOf(const QUrl& url) {
+    const QString host = url.host();
+    if (!host.isEmpty() && host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) != 0) {
+        return std::nullopt;
+    }
+    const QByteArray path =
+        QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    if (path.isEmpty() || path.front() != '/' || path.contains('\0')) return std::nullopt;
+    return path.toStdString();
+}
 
 UriList ReadUriList(const QMimeData& data) {
     UriList list;
     if (!data.hasFormat(kUriList)) return list;
+    // Entries are separated by CR LF; a line end inside a name is percent-encoded, so each
+    // entry is one name, never split or joined.
     for (const QByteArray& raw : data.data(kUriList).split('\n')) {
         const QByteArray line = raw.trimmed();
         if (line.isEmpty() || line.startsWith('#')) continue;  // comments are allowed there
         const QUrl url = QUrl::fromEncoded(line);
         if (url.isLocalFile()) {
-            list.localPaths.push_back(url.toLocalFile().toStdString());
+            // A name that is not an absolute local path is refused: it is left out.
+            if (std::optional<std::string> path = LocalPathOf(url)) {
+                list.localPaths.push_back(std::move(*path));
+            }
         } else {
             list.remote.push_back(line.toStdString());
         }
@@ -53,16 +75,25 @@ std::string DecodeText(const QByteArray& bytes, bool bareUtf16) {
         if (qsizetype nul = text.indexOf(QChar(0)); nul >= 0) text.truncate(nul);
         return text.toStdString();
     }
-    QByteArray cut = bytes;
-    if (qsizetype nul = cut.indexOf('\0'); nul >= 0) cut.truncate(nul);
-    // Bytes that are not UTF-8 become replacement characters: stored text is UTF-8.
-    return QString::fromUtf8(cut).toStdString();
+    std::string_view cut(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    cut = cut.substr(0, cut.find('\0'));
+    // Stored text is UTF-8; bytes that are not are read by the one text rule.
+    return common::Utf8FromBytes(cut);
+}
+
+// The text of a text-like format; nothing when the drag offered it but did not hand it over
+// (a source that gave up, a transfer too large for the desktop's drag protocol).
+std::optional<std::string> TextOfFormat(const QMimeData& data, const QString& format,
+                                        bool bareUtf16) {
+    const QByteArray bytes = data.data(format);
+    if (bytes.isEmpty()) return std::nullopt;
+    return DecodeText(bytes, bareUtf16);
 }
 
 // The second line of a "link, line end, title" format, or nothing.
 std::optional<std::string> SecondLine(const QMimeData& data, const char* format) {
     if (!data.hasFormat(format)) return std::nullopt;
-    const QString text = QString::fromStdString(DecodeText(data.data(format), true));
+    const QString text = common::TextFromBytes(DecodeText(data.data(format), true));
     const QStringList lines = text.split('\n');
     if (lines.size() < 2) return std::nullopt;
     QString title = lines[1];
@@ -98,32 +129,34 @@ bool IsKnownName(const QString& name) {
     return false;
 }
 
-std::string PlainText(const QMimeData& data) {
+std::optional<std::string> PlainText(const QMimeData& data) {
     // A declared UTF-8 text is taken before the bare name, whose encoding is a guess.
     static const QString kUtf8Name = QStringLiteral("text/plain;charset=utf-8");
     for (const QString& name : data.formats()) {
         if (name.compare(kUtf8Name, Qt::CaseInsensitive) == 0) {
-            return DecodeText(data.data(name), false);
+            return TextOfFormat(data, name, false);
         }
     }
-    if (data.hasFormat(kPlainText)) return DecodeText(data.data(kPlainText), false);
+    if (data.hasFormat(kPlainText)) return TextOfFormat(data, kPlainText, false);
     for (const QString& name : data.formats()) {
-        if (name.startsWith(QStringLiteral("text/plain;")))
-            return DecodeText(data.data(name), false);
+        if (name.startsWith(QStringLiteral("text/plain;"))) return TextOfFormat(data, name, false);
     }
-    return {};
+    return std::nullopt;
 }
 
-std::string JoinCrLf(const std::vector<std::string>& lines) {
+// The paths as a text to show, one a line.
+std::string ShownPaths(const std::vector<std::string>& paths) {
     std::string text;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    for (std::size_t i = 0; i < paths.size(); ++i) {
         if (i > 0) text += "\r\n";
-        text += lines[i];
+        text += common::Utf8FromBytes(paths[i]);
     }
     return text;
 }
 
 }  // namespace
+
+EDropNotRead::EDropNotRead() : std::runtime_error("The dropped text could not be read.") {}
 
 std::vector<std::string> DataObjectFormatList(const QMimeData* data) {
     std::vector<std::string> names;
@@ -173,25 +206,34 @@ std::optional<DroppedData> ReadDroppedData(const QMimeData& data, TDropTextForma
             return dropped;
         }
         case TDropTextFormat::dtfFiles: {
-            const UriList uris = ReadUriList(data);
+            UriList uris = ReadUriList(data);
             if (uris.localPaths.empty() || !uris.remote.empty()) return std::nullopt;
-            dropped.text = JoinCrLf(uris.localPaths);
+            dropped.text = ShownPaths(uris.localPaths);
+            dropped.files = std::move(uris.localPaths);
             return dropped;
         }
-        case TDropTextFormat::dtfIEHTML:
+        case TDropTextFormat::dtfIEHTML: {
             if (!data.hasFormat(kHtml)) return std::nullopt;
-            dropped.text = DecodeText(data.data(kHtml), true);
+            std::optional<std::string> text = TextOfFormat(data, kHtml, true);
+            if (!text) throw EDropNotRead();
+            dropped.text = std::move(*text);
             return dropped;
-        case TDropTextFormat::dtfRichText:
-            if (const char* name = RichTextFormatOf(data)) {
-                dropped.text = DecodeText(data.data(name), false);
-                return dropped;
-            }
-            return std::nullopt;
-        case TDropTextFormat::dtfText:
+        }
+        case TDropTextFormat::dtfRichText: {
+            const char* name = RichTextFormatOf(data);
+            if (name == nullptr) return std::nullopt;
+            std::optional<std::string> text = TextOfFormat(data, name, false);
+            if (!text) throw EDropNotRead();
+            dropped.text = std::move(*text);
+            return dropped;
+        }
+        case TDropTextFormat::dtfText: {
             if (!HasPlainText(data)) return std::nullopt;
-            dropped.text = PlainText(data);
+            std::optional<std::string> text = PlainText(data);
+            if (!text) throw EDropNotRead();
+            dropped.text = std::move(*text);
             return dropped;
+        }
         case TDropTextFormat::dtfCustom:
             return std::nullopt;
     }

@@ -4,15 +4,18 @@
 //             from the second line of _NETSCAPE_URL, else of text/x-moz-url
 //   HTML      text/html
 //   rich text text/rtf or application/rtf
-//   files     text/uri-list naming local files only
+//   files     text/uri-list naming local files only, each by its absolute path
 //   text      text/plain
-// Texts are read up to their first NUL and handed on as UTF-8.
+// Texts are read up to their first NUL and handed on as UTF-8, bytes that are not UTF-8 read by
+// the text rule of common/text_decoding.h. File names keep their bytes as the file system has
+// them.
 #pragma once
 
 #include <QtGlobal>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -69,10 +72,19 @@ std::optional<TDropTextFormat> FormatToTake(TDropTextFormats offered, TDropTextF
 
 struct DroppedData {
     TDropTextFormat format = TDropTextFormat::dtfText;
-    std::string text;   // for files, the full paths joined by CR LF
-    std::string title;  // links only; empty when the drag names none
+    std::string text;                // for files, their paths as text, one a line (CR LF)
+    std::vector<std::string> files;  // files only: the absolute paths, one entry each
+    std::string title;               // links only; empty when the drag names none
 };
-// Reads the data of kind `format`; nothing when the drag does not hold it.
+// A drag offered text but did not hand it over (a source that gave up, a transfer too large
+// for the desktop's drag protocol).
+class EDropNotRead : public std::runtime_error {
+  public:
+    EDropNotRead();
+};
+// Reads the data of kind `format`; nothing when the drag does not hold it. A text, HTML or
+// rich text that the drag offered but did not hand over throws EDropNotRead. A file URL that
+// names no absolute local path is left out of the list.
 std::optional<DroppedData> ReadDroppedData(const QMimeData& data, TDropTextFormat format);
 
 }  // namespace desktop

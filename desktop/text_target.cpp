@@ -175,7 +175,10 @@ void TZVTextTarget::Drop(QDropEvent* event, QPoint at) {
     std::optional<DroppedData> dropped;
     if (effect != TDropEffect::deNone && data != nullptr) {
         if (auto format = FormatToTake(desktop::OfferedTextFormats(*data), acceptTextFormats_)) {
-            dropped = ReadDroppedData(*data, *format);
+            // A text that never arrived is not handed on as an empty one: nothing is stored.
+            if (!RunHandler([&] { dropped = ReadDroppedData(*data, *format); }, false)) {
+                dropped.reset();
+            }
         }
     }
     if (!dropped) {
@@ -186,6 +189,7 @@ void TZVTextTarget::Drop(QDropEvent* event, QPoint at) {
     }
     droppedFormat_ = dropped->format;
     droppedText_ = std::move(dropped->text);
+    droppedFiles_ = std::move(dropped->files);
     if (droppedFormat_ == TDropTextFormat::dtfURL) urlTitle_ = std::move(dropped->title);
     bool handled = true;
     if (OnDrop) {

@@ -14,7 +14,9 @@
 // Positions handed to the events are in the widget's client area: for a scrolling widget
 // (an editor, a tree, a list) that of its viewport. An exception thrown by a handler never
 // leaves the drag event: it is shown in the error box once the drop is over, and a drop whose
-// handler failed counts as not taken, so the source keeps what was dragged.
+// handler failed counts as not taken, so the source keeps what was dragged. A text that the
+// drag offered but did not hand over is reported the same way ("The dropped text could not
+// be read."), and the handlers are not called.
 #pragma once
 
 #include <QMimeData>
@@ -66,6 +68,9 @@ class TZVTextTarget : public QObject {
     const std::string& DroppedText() const { return droppedText_; }
     // DroppedText split at CR LF, CR or LF.
     std::vector<std::string> DroppedLines() const;
+    // The files of the last file drop: one absolute path each, its bytes as the file system
+    // has them. File handlers take this list, never DroppedLines: a name may hold a line end.
+    const std::vector<std::string>& DroppedFiles() const { return droppedFiles_; }
 
     // The drag in progress over the acceptor (between its entry and its leaving or drop),
     // or null. Its kinds are worked out once, when it enters.
@@ -104,6 +109,7 @@ class TZVTextTarget : public QObject {
     TDropTextFormat droppedFormat_ = TDropTextFormat::dtfText;
     std::string urlTitle_;
     std::string droppedText_;
+    std::vector<std::string> droppedFiles_;
 
     QPointer<QMimeData> dragData_;
     TDropTextFormats offered_;

@@ -89,6 +89,14 @@ class FileEnv {
     // The permission bits of an existing file (07777 mask); throws when it is missing.
     virtual unsigned Mode(const std::string& path) = 0;
     virtual void SetMode(const std::string& path, unsigned mode) = 0;
+    // Copies up to n bytes of `from`, starting at fromOffset, to `to` at its current position
+    // and moves `to`'s position past them; `from`'s position stays. The kernel copies them
+    // where it can (copy_file_range; a file system that shares extents shares them instead
+    // of copying), else they pass through a buffer. Returns how many bytes were copied: 0 only
+    // when `from` ends at fromOffset; fewer than n when it ends earlier or the system copied
+    // a part, and the caller asks again for the rest. A failed or refused write throws, as
+    // Write does (ENOSPC for a full disk).
+    virtual std::size_t CopyRange(File& from, int64_t fromOffset, File& to, std::size_t n) = 0;
     // Names of the entries of a folder (without "." and ".."), in no particular order.
     virtual std::vector<std::string> List(const std::string& dir) = 0;
     // Removes an empty folder; a folder that is missing or still holds files is no error.

@@ -1,11 +1,15 @@
 // FileEnv over the POSIX file calls: the real file system of the running program.
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "fileio/file_env.h"
 
@@ -105,13 +109,33 @@ class PosixFile : public File {
         if (::close(fd) != 0 && errno != EINTR) Fail(errno, path_, "close");
     }
 
-  private:
     int Fd() const {
         if (fd_ < 0) Fail(EBADF, path_, "use of closed file");
         return fd_;
     }
+    const std::string& Path() const { return path_; }
+
+    // The block size of the file's file system when it can share blocks between files (a
+    // copy there shares whole blocks rather than copying them); 0 when it cannot. Asked once.
+    int64_t SharedBlockSize() {
+        if (sharedBlockSize_ < 0) {
+            struct statfs fs;
+            sharedBlockSize_ = 0;
+            if (::fstatfs(Fd(), &fs) == 0 && SharesBlocks(static_cast<long>(fs.f_type)))
+                sharedBlockSize_ = fs.f_bsize;
+        }
+        return sharedBlockSize_;
+    }
+
+  private:
+    static bool SharesBlocks(long type) {
+        constexpr long kBcachefs = 0xca451a4e;
+        return type == BTRFS_SUPER_MAGIC || type == XFS_SUPER_MAGIC || type == OCFS2_SUPER_MAGIC ||
+               type == kBcachefs;
+    }
 
     int fd_;
+    int64_t sharedBlockSize_ = -1;
     std::string path_;
 };
 
@@ -135,8 +159,65 @@ bool StatPath(const std::string& path, struct stat& st) {
     Fail(errno, path, "stat");
 }
 
+// The most one copy_file_range call moves (the kernel's own limit is a little below 2 GiB).
+constexpr std::size_t kMaxKernelCopy = std::size_t{1} << 30;
+
+// Copies smaller than this are not worth a look at block boundaries.
+constexpr std::size_t kWorthSharing = 64 * 1024;
+
+// Errors with which the kernel declines a copy that plain reads and writes can still make:
+// files on two file systems, a file system without the call, an older kernel.
+bool KernelCopyDeclined(int code) {
+    return code == EXDEV || code == EINVAL || code == ENOSYS || code == EOPNOTSUPP ||
+           code == ENOTSUP || code == EBADF;
+}
+
+// The copy through a buffer, for files that are not plain descriptors or a kernel that
+// declines.
+std::size_t CopyThroughBuffer(File& from, int64_t fromOffset, File& to, std::size_t n) {
+    std::vector<char> buffer(std::min<std::size_t>(n, std::size_t{1} << 20));
+    std::size_t done = 0;
+    while (done < n) {
+        const std::size_t want = std::min(buffer.size(), n - done);
+        const std::size_t got =
+            from.ReadAt(fromOffset + static_cast<int64_t>(done), buffer.data(), want);
+        if (got == 0) break;
+        to.Write(buffer.data(), got);
+        done += got;
+        if (got < want) break;  // the end of `from`
+    }
+    return done;
+}
+
 class PosixFileEnv : public FileEnv {
   public:
+    std::size_t CopyRange(File& from, int64_t fromOffset, File& to, std::size_t n) override {
+        if (n == 0) return 0;
+        auto* in = dynamic_cast<PosixFile*>(&from);
+        auto* out = dynamic_cast<PosixFile*>(&to);
+        if (in == nullptr || out == nullptr) return CopyThroughBuffer(from, fromOffset, to, n);
+        std::size_t want = std::min(n, kMaxKernelCopy);
+        // Blocks are shared whole only. When both ends of a large copy stand at the same place
+        // inside a block, the piece up to the next block boundary goes alone, so that the rest
+        // starts on a boundary at both ends and can be shared. Elsewhere a copy goes in as few
+        // calls as it can: cut in two, it takes longer to copy and to sync.
+        if (want >= kWorthSharing) {
+            const int64_t block = out->SharedBlockSize();
+            const int64_t into = block > 0 ? fromOffset % block : 0;
+            if (into != 0 && want > static_cast<std::size_t>(2 * block) &&
+                out->Tell() % block == into)
+                want = static_cast<std::size_t>(block - into);
+        }
+        loff_t at = fromOffset;
+        for (;;) {
+            const ssize_t got = ::copy_file_range(in->Fd(), &at, out->Fd(), nullptr, want, 0);
+            if (got >= 0) return static_cast<std::size_t>(got);
+            if (errno == EINTR) continue;
+            if (!KernelCopyDeclined(errno)) Fail(errno, out->Path(), "copy to");
+            return CopyThroughBuffer(from, fromOffset, to, want);
+        }
+    }
+
     std::unique_ptr<File> Open(const std::string& path, OpenMode mode) override {
         int fd;
         do {

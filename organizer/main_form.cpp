@@ -10,6 +10,7 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
+#include "common/text_decoding.h"
 #include "desktop/ktop.h"
 #include "fileio/replace_file.h"
 #include "organizer/categories/categories_controller.h"
@@ -119,8 +120,8 @@ QString TForm1::StatusText() const {
 }
 
 void TForm1::SetStatus(const std::string& text) {
-    statusPanel1_->setText(QString::fromStdString(text));
-    qCDebug(lcStatus).noquote().nospace() << "status: " << QString::fromStdString(text);
+    statusPanel1_->setText(common::TextFromBytes(text));
+    qCDebug(lcStatus).noquote().nospace() << "status: " << common::TextFromBytes(text);
 }
 
 std::unique_ptr<store::TQDB> TForm1::NewDatabase() const {

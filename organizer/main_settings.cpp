@@ -12,6 +12,7 @@
 
 #include "common/date_time_text.h"
 #include "common/protected_secret.h"
+#include "common/text_decoding.h"
 #include "organizer/documents/document_list.h"
 #include "organizer/main_form.h"
 #include "organizer/normal_bounds.h"
@@ -265,10 +266,10 @@ void TForm1::LoadSettings() {
     ReadOptionSettings(ini, s);
     whois_->SetRasSettings(s.UseRAS, s.RASService);
 
-    QFont font(QString::fromStdString(s.Name), s.Size);
+    QFont font(common::TextFromBytes(s.Name), s.Size);
     ui->MemoPad->setFont(font);
     ui->MemoPad->SetTextColor(ColorFromSetting(s.FontColor));
-    ui->MemoPad->SetAltFont(QFont(QString::fromStdString(s.AltName), s.AltSize));
+    ui->MemoPad->SetAltFont(QFont(common::TextFromBytes(s.AltName), s.AltSize));
     ui->MemoPad->SetBackgroundColor(ColorFromSetting(s.WindowColor));
     for (QTreeWidget* view : {ui->TreeView1, ui->PZListView}) {
         view->setFont(font);

@@ -3,15 +3,15 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QPushButton>
 
+#include "common/text_decoding.h"
 #include "platform/application.h"
 
 namespace platform {
 namespace {
 
 QString Q(const std::string& s) {
-    return QString::fromStdString(s);
+    return common::TextFromBytes(s);
 }
 
 // The window a box belongs to: the one whose input raised it, else the modal dialog in front,

@@ -1,20 +1,23 @@
 // TQDB: one database file of keyed items and setting items. Opening reads the header and the
-// index and reads items where they lie in the file, through a descriptor held until the close;
-// the first change copies the data section into a working file in the private temporary
-// folder, and closing packs a new file that atomically takes the old one's place. A close
-// after no change writes nothing.
+// index and reads items where they lie in the file, through a descriptor held until the close.
+// What a change writes goes to a small working file in the private temporary folder; nothing
+// of the file is copied before the close. Closing builds a new file beside the old one from
+// the old file's unchanged ranges (copied inside the kernel) and the working file's bytes,
+// syncs it and renames it into place. A close after no change writes nothing.
 #pragma once
 
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "store/cache_list.h"
+#include "store/data_section_map.h"
 #include "store/file_access.h"
 #include "store/index_list.h"
 #include "store/key_filter.h"
@@ -122,7 +125,7 @@ class TQDB {
     // window: visit is then called from several threads at once (never for one item twice),
     // and what it shares the caller must guard. wanted is asked on the calling thread before
     // any read; meanwhile the calling thread calls whileWaiting (if set) every few
-    // milliseconds and nothing else. Compressed items and a file with a working data file are
+    // milliseconds and nothing else. Compressed items and a file changed since the open are
     // visited as VisitItemHeads does, on the calling thread. Errors as ReadItem; what visit
     // or whileWaiting throws stops the reads and reaches the caller once every thread has
     // ended.
@@ -201,8 +204,20 @@ class TQDB {
     void ApplyCaseSensitiveSetting();
     void CloseFile();
     void SaveIndex();
-    void WriteIndexSection(File& out, const ChunkTransform& encipher);
+    // New offsets of the entries when the close writes the data section compacted.
+    struct Relocation {
+        std::vector<int32_t> settings;
+        std::vector<int32_t> items;
+    };
+    void WriteIndexSection(File& out, const ChunkTransform& encipher, const Relocation* relocation);
     void PackFile();
+    DataSectionMap CurrentLayout() const;
+    bool WorthCompacting(const DataSectionMap& layout) const;
+    DataSectionMap CompactedLayout(const DataSectionMap& layout, Relocation& relocation) const;
+    void WriteDataSection(File& out, const DataSectionMap& layout,
+                          const std::optional<PasswordKey>& key);
+    void CopyPiece(const DataSectionMap::Piece& piece, File& out);
+    void ReadPieces(const DataSectionMap& layout, int64_t at, int64_t n, char* buffer);
     std::string ConflictFreeTarget();
     void DiscardWorkingState();
     void MarkChanged() { changed_ = true; }
@@ -218,6 +233,7 @@ class TQDB {
 
     // Working data file
     void MakeWorkingDataFile();
+    void DropWorkingDataFile();
     [[noreturn]] void RemoveTempAndRethrow(const std::string& temp);
     int32_t AppendOffset(int64_t size);
     void WriteStored(int32_t offset, const std::string& bytes);
@@ -256,12 +272,16 @@ class TQDB {
     // open made the file. A close without it leaves the file as it is.
     bool changed_ = false;
     FileStamp stamp_;
-    // The database file as opened, and its data section read in place; both are dropped once
-    // the working data file exists.
+    // The database file as opened, and its data section read in place, until the close.
     std::unique_ptr<File> dbFile_;
     std::unique_ptr<StoredSection> storedData_;
+    // From the first change on: the working file, which holds every byte written since the
+    // open (workLength_ of them, back to back), and the map of the data section as the close
+    // will write it.
     std::string dataName_;
-    std::unique_ptr<File> dataFile_;  // the working data file, from the first change on
+    std::unique_ptr<File> dataFile_;
+    int64_t workLength_ = 0;
+    DataSectionMap layout_;
     std::string password_;
     // Some entries of the open file share stored bytes (only a damaged file has them).
     bool sharedStoredBytes_ = false;

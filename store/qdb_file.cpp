@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "store/chunk_buffer.h"
 #include "store/qdb.h"
 #include "store/qdb_busy_scope.h"
 #include "store/qdb_file_error.h"
@@ -354,7 +355,8 @@ void TQDB::SaveIndex() {
 
 // The index goes straight into the file being packed: the working index file is only read
 // at open, so writing it again first would cost a copy, a sync and a rename for nothing.
-void TQDB::WriteIndexSection(File& out, const ChunkTransform& encipher) {
+void TQDB::WriteIndexSection(File& out, const ChunkTransform& encipher,
+                             const Relocation* relocation) {
     int64_t length = 4;
     for (const TIndexList* list : {&settings_, &items_}) {
         for (int32_t i = 0; i < list->KeyCount(); ++i) {
@@ -366,21 +368,23 @@ void TQDB::WriteIndexSection(File& out, const ChunkTransform& encipher) {
     }
     WriteInt32LE(out, static_cast<int32_t>(length));
     IndexSectionWriter writer(out, length, encipher);
-    auto writeEntry = [&writer](const std::string& key, const TIndex& x) {
+    auto writeEntry = [&writer](const std::string& key, const TIndex& x, int32_t offset) {
         writer.WriteText(key);
-        writer.WriteInt32(x.Offset);
+        writer.WriteInt32(offset);
         writer.WriteInt32(x.Size);
         writer.WriteInt32(x.Flags);
     };
     // Settings first, then items, each in descending key order.
     writer.WriteInt32(settings_.KeyCount() + items_.KeyCount());
     for (int32_t i = settings_.KeyCount() - 1; i >= 0; --i) {
-        writeEntry(settings_.KeyText(i), settings_.Index(i));
+        const TIndex& x = settings_.Index(i);
+        writeEntry(settings_.KeyText(i), x, relocation ? relocation->settings[i] : x.Offset);
     }
     int32_t position = 0;
     for (int32_t i = items_.KeyCount() - 1; i >= 0; --i, ++position) {
         StepProgress(position);
-        writeEntry(items_.KeyText(i), items_.Index(i));
+        const TIndex& x = items_.Index(i);
+        writeEntry(items_.KeyText(i), x, relocation ? relocation->items[i] : x.Offset);
     }
     writer.Finish();
 }
@@ -399,9 +403,129 @@ std::string TQDB::ConflictFreeTarget() {
     return target;
 }
 
+// The data section as the close writes it when nothing compacts it.
+DataSectionMap TQDB::CurrentLayout() const {
+    return dataFile_ ? layout_ : DataSectionMap(storedData_->Length());
+}
+
+// Dead bytes (contents replaced by larger ones, tails of shorter ones, deleted contents) are
+// dropped at the close once they exceed half the live bytes and 64 KiB: a file then never
+// holds much more than one and a half times what it stores, and a small file, or one with a
+// few dead bytes, keeps its layout.
+bool TQDB::WorthCompacting(const DataSectionMap& layout) const {
+    constexpr int64_t kDeadBytesFloor = 64 * 1024;
+    int64_t live = 0;
+    for (const TIndexList* list : {&settings_, &items_}) {
+        for (int32_t i = 0; i < list->KeyCount(); ++i) live += list->Index(i).Size;
+    }
+    const int64_t dead = layout.Length() - live;
+    return dead > kDeadBytesFloor && dead > live / 2;
+}
+
+// The section without its dead bytes: the entries keep the order in which they lie, so that
+// neighbours stay neighbours and their ranges are copied together.
+DataSectionMap TQDB::CompactedLayout(const DataSectionMap& layout, Relocation& relocation) const {
+    struct Entry {
+        int32_t offset;
+        int32_t size;
+        bool setting;
+        int32_t position;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(static_cast<std::size_t>(settings_.KeyCount() + items_.KeyCount()));
+    for (int32_t i = 0; i < settings_.KeyCount(); ++i) {
+        entries.push_back({settings_.Index(i).Offset, settings_.Index(i).Size, true, i});
+    }
+    for (int32_t i = 0; i < items_.KeyCount(); ++i) {
+        entries.push_back({items_.Index(i).Offset, items_.Index(i).Size, false, i});
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.offset < b.offset; });
+    relocation.settings.assign(static_cast<std::size_t>(settings_.KeyCount()), 0);
+    relocation.items.assign(static_cast<std::size_t>(items_.KeyCount()), 0);
+    DataSectionMap compacted;
+    for (const Entry& e : entries) {
+        (e.setting ? relocation.settings : relocation.items)[e.position] =
+            static_cast<int32_t>(compacted.Length());
+        layout.ForEachPiece(e.offset, e.size, [&compacted](const DataSectionMap::Piece& piece) {
+            compacted.Append(piece.source, piece.from, piece.length);
+        });
+    }
+    return compacted;
+}
+
+// One piece of the new data section, copied inside the kernel from the old file or from the
+// working file.
+void TQDB::CopyPiece(const DataSectionMap::Piece& piece, File& out) {
+    const bool inFile = piece.source == DataSectionMap::Source::kFile;
+    File& from = inFile ? *dbFile_ : *dataFile_;
+    const int64_t at = inFile ? storedData_->Start() + piece.from : piece.from;
+    if (!CopyRangeExact(env_, from, at, out, piece.length)) RaiseInvalidFile();
+}
+
+void TQDB::WriteDataSection(File& out, const DataSectionMap& layout,
+                            const std::optional<PasswordKey>& key) {
+    const int64_t length = layout.Length();
+    if (length > fmt::kMaxSectionLength) {
+        RaiseFileError(kErrGiven, msg::kUnableToExtend, fileName_);
+    }
+    WriteInt32LE(out, static_cast<int32_t>(length));
+    if (!key) {
+        // Unless compacted, the old section stands where it stood, changed here and there and
+        // followed by what was appended. It then goes over in one copy and the changed bytes
+        // over it: a copy cut into pieces takes longer to make and to sync.
+        const int64_t oldLength = storedData_->Length();
+        bool inPlace = length >= oldLength;
+        layout.ForEachPiece(0, length, [&](const DataSectionMap::Piece& piece) {
+            inPlace = inPlace &&
+                      (piece.source == DataSectionMap::Source::kWork || piece.at == piece.from);
+        });
+        if (!inPlace) {
+            layout.ForEachPiece(0, length,
+                                [&](const DataSectionMap::Piece& piece) { CopyPiece(piece, out); });
+            return;
+        }
+        const int64_t sectionStart = out.Tell();
+        if (!CopyRangeExact(env_, *dbFile_, storedData_->Start(), out, oldLength)) {
+            RaiseInvalidFile();
+        }
+        layout.ForEachPiece(0, length, [&](const DataSectionMap::Piece& piece) {
+            if (piece.source == DataSectionMap::Source::kFile) return;
+            out.Seek(sectionStart + piece.at);
+            CopyPiece(piece, out);
+        });
+        out.Seek(sectionStart + length);
+        return;
+    }
+    // Enciphered bytes depend on where they stand in their chunk and on the chunk's length,
+    // and chunks are cut by the section's length. A whole chunk of the old file that stands
+    // whole at the same place in a chunk of the new one, with chunks of the same length, is
+    // therefore already enciphered as it must be and is copied as it lies; every other chunk
+    // is put together in clear, enciphered and written.
+    const int64_t chunk = SectionChunkSize(length);
+    const int64_t oldLength = storedData_->Length();
+    const bool sameChunks = SectionChunkSize(oldLength) == chunk;
+    ChunkBuffer buffer = AllocFullChunkBuffer(static_cast<int32_t>(chunk));
+    for (int64_t at = 0; at < length; at += chunk) {
+        const int64_t n = std::min(chunk, length - at);
+        std::optional<DataSectionMap::Piece> whole;
+        layout.ForEachPiece(at, n, [&](const DataSectionMap::Piece& piece) {
+            if (piece.length == n) whole = piece;
+        });
+        if (sameChunks && n == chunk && whole && whole->source == DataSectionMap::Source::kFile &&
+            whole->from % chunk == 0 && whole->from + chunk <= oldLength) {
+            CopyPiece(*whole, out);
+            continue;
+        }
+        auto* bytes = buffer.data.get();
+        ReadPieces(layout, at, n, reinterpret_cast<char*>(bytes));
+        EncipherBuffer(bytes, static_cast<std::size_t>(n), *key);
+        out.Write(bytes, static_cast<std::size_t>(n));
+    }
+}
+
 void TQDB::PackFile() {
-    const std::string target = ConflictFreeTarget();
-    const std::string folder = FolderOf(target);
+    const std::string folder = FolderOf(fileName_);
     // Packed in the database's own folder, so the finished file is renamed into place and
     // the old one is never seen half written.
     std::string temp;
@@ -411,6 +535,7 @@ void TQDB::PackFile() {
         // Named with the cause, so the user can mend a folder that may not be written.
         RaiseFromFileSystem(e.code());
     }
+    std::string target;
     try {
         auto out = env_.Open(temp, OpenMode::kReadWrite);  // made empty by the namer
         WriteMarker(*out, fmt::kFileMarker);
@@ -423,31 +548,23 @@ void TQDB::PackFile() {
             out->Write(verifier.data(), verifier.size());
             key.emplace(PasswordKey::OfPassword(password_));
         }
-        const ChunkTransform encipher = CipherTransform(key);
 
-        if (dataFile_) {
-            dataFile_->Seek(0);
-            const int64_t dataLength = dataFile_->Size();
-            if (dataLength > fmt::kMaxSectionLength) {
-                RaiseFileError(kErrGiven, msg::kUnableToExtend, fileName_);
-            }
-            WriteInt32LE(*out, static_cast<int32_t>(dataLength));
-            if (!CopySection(*dataFile_, *out, dataLength, encipher)) RaiseInvalidFile();
-        } else {
-            // Only keys changed (renames, deletions): the data section goes over as it lies in
-            // the file. Enciphered, its bytes are already what enciphering would give, since
-            // the key and the section's length, and so its chunks, are the same.
-            const int64_t dataLength = storedData_->Length();
-            WriteInt32LE(*out, static_cast<int32_t>(dataLength));
-            dbFile_->Seek(storedData_->Start());
-            if (!CopySection(*dbFile_, *out, dataLength)) RaiseInvalidFile();
-        }
+        // The entries keep their offsets until the new file is in place, so a failed close
+        // can be repeated.
+        DataSectionMap layout = CurrentLayout();
+        Relocation relocation;
+        const bool compact = WorthCompacting(layout);
+        if (compact) layout = CompactedLayout(layout, relocation);
+        WriteDataSection(*out, layout, key);
 
         WriteMarker(*out, fmt::kIndexMarker);
-        WriteIndexSection(*out, encipher);
+        WriteIndexSection(*out, CipherTransform(key), compact ? &relocation : nullptr);
 
         out->Sync();
         out->Close();
+        // The file's identity is checked right before the rename, so a file replaced while the
+        // new one was written is kept and the new one goes beside it.
+        target = ConflictFreeTarget();
         // A database shared through its group stays shared: the new file takes the old one's
         // permissions (also when it goes beside it under a "1." name).
         if (env_.Exists(fileName_)) env_.SetMode(temp, env_.Mode(fileName_));
@@ -469,14 +586,7 @@ void TQDB::PackFile() {
 void TQDB::DiscardWorkingState() {
     storedData_.reset();
     dbFile_.reset();
-    dataFile_.reset();
-    if (!dataName_.empty()) {
-        try {
-            env_.Remove(dataName_);
-        } catch (...) {
-        }
-        dataName_.clear();
-    }
+    DropWorkingDataFile();
     items_.EmptyAndClear();
     settings_.EmptyAndClear();
     cache_.ClearCache();

@@ -35,58 +35,95 @@ void TQDB::RemoveTempAndRethrow(const std::string& temp) {
     }
 }
 
-// Made on the first change from the data section as it lies in the file; until then nothing
-// is copied. A failure leaves the component reading the file as before.
+// Made empty on the first change: the data section stays where it lies in the file, and the
+// working file takes only what is written from now on. A failure leaves the component reading
+// the file as before.
 void TQDB::MakeWorkingDataFile() {
     if (dataFile_) return;
+    // The close copies the file's unchanged ranges; a file cut short on disk since the open
+    // can give them no more, so the change is refused at once rather than at the close.
+    try {
+        if (dbFile_->Size() < storedData_->Start() + storedData_->Length()) RaiseInvalidFile();
+    } catch (const FileSystemError&) {
+        RaiseInvalidFile();
+    }
     std::string name = MakeTempFileName(env_, fmt::kDataPrefix);
     if (name.empty()) RaiseIndexError(msg::kNoTempFile, fileName_);
     try {
         // The namer made the file empty; opening it without truncating keeps the file system
         // from forcing its contents to disk when it is closed.
         auto file = env_.Open(name, OpenMode::kReadWrite);
-        if (!storedData_->CopyTo(*file)) RaiseInvalidFile();  // the file was cut short on disk
+        layout_ = DataSectionMap(storedData_->Length());
         dataFile_ = std::move(file);
         dataName_ = std::move(name);
+        workLength_ = 0;
     } catch (...) {
         RemoveTempAndRethrow(name);
     }
-    storedData_.reset();
-    dbFile_.reset();
 }
 
-// Where contents of the given size go at the end of the working data file. Offsets are
-// 32-bit, so the data section may never pass 2^31 - 1 bytes.
+void TQDB::DropWorkingDataFile() {
+    dataFile_.reset();
+    if (!dataName_.empty()) {
+        try {
+            env_.Remove(dataName_);
+        } catch (...) {
+        }
+    }
+    dataName_.clear();
+    workLength_ = 0;
+    layout_ = DataSectionMap();
+}
+
+// Where contents of the given size go at the end of the data section. Offsets are 32-bit, so
+// the data section may never pass 2^31 - 1 bytes.
 int32_t TQDB::AppendOffset(int64_t size) {
     MakeWorkingDataFile();
-    int64_t end = 0;
-    try {
-        end = dataFile_->Size();
-    } catch (const FileSystemError&) {
-        RaiseFileError(kErrGiven, msg::kUnableToExtend, fileName_);
-    }
+    const int64_t end = layout_.Length();
     if (end + size > fmt::kMaxSectionLength) {
         RaiseFileError(kErrGiven, msg::kUnableToExtend, fileName_);
     }
     return static_cast<int32_t>(end);
 }
 
+// The bytes go to the end of the working file, and only once they are there does the map say
+// that the section's range lies there: a failed write changes no item.
 void TQDB::WriteStored(int32_t offset, const std::string& bytes) {
     MakeWorkingDataFile();
     try {
-        dataFile_->Seek(offset);
+        dataFile_->Seek(workLength_);
         dataFile_->Write(bytes.data(), bytes.size());
     } catch (const FileSystemError& e) {
+        // A working file that holds nothing yet and maps the file as it lies is not needed:
+        // it goes, and the component reads the file as before the change.
+        if (workLength_ == 0 && layout_.PieceCount() <= 1 &&
+            layout_.Length() == storedData_->Length()) {
+            DropWorkingDataFile();
+        }
         RaiseFromFileSystem(e.code());
     }
+    layout_.Overlay(offset, static_cast<int64_t>(bytes.size()), workLength_);
+    workLength_ += static_cast<int64_t>(bytes.size());
+}
+
+// Reads the section's bytes [at, at + n) through the map: the file's ranges in place, the
+// rest from the working file.
+void TQDB::ReadPieces(const DataSectionMap& layout, int64_t at, int64_t n, char* buffer) {
+    layout.ForEachPiece(at, n, [&](const DataSectionMap::Piece& piece) {
+        char* into = buffer + (piece.at - at);
+        const auto length = static_cast<std::size_t>(piece.length);
+        const bool read = piece.source == DataSectionMap::Source::kFile
+                              ? storedData_->ReadAt(piece.from, into, length)
+                              : dataFile_->ReadAt(piece.from, into, length) == length;
+        if (!read) RaiseInvalidFile();  // the file was cut short on disk since the open
+    });
 }
 
 std::string TQDB::ReadStored(const TIndex& index) {
     std::string bytes(static_cast<std::size_t>(index.Size), '\0');
     try {
         if (dataFile_) {
-            dataFile_->Seek(index.Offset);
-            if (!ReadExact(*dataFile_, bytes.data(), bytes.size())) RaiseInvalidFile();
+            ReadPieces(layout_, index.Offset, index.Size, bytes.data());
         } else if (!storedData_->ReadAt(index.Offset, bytes.data(), bytes.size())) {
             RaiseInvalidFile();  // the file was cut short on disk since the open
         }
@@ -303,6 +340,11 @@ void TQDB::RenameItem(const std::string& newKey) {
     ReleaseNavigate();
 }
 
+// Compacts the map, not the bytes: the entries get their new offsets, settings first and then
+// items in key order, and the map sends each new range to where its bytes lie now. Only the
+// bytes in the working file are copied, into a new working file that takes its place, so a
+// compaction after a deletion costs no copy of the database file; the close copies the file's
+// ranges into their new places.
 void TQDB::CompactData() {
     int32_t remembered = 0;
     {
@@ -318,15 +360,26 @@ void TQDB::CompactData() {
 
         std::vector<int32_t> settingOffsets;
         std::vector<int32_t> itemOffsets;
+        DataSectionMap compactedLayout;
+        int64_t compactedWork = 0;
         std::unique_ptr<File> compacted;
         try {
             compacted = env_.Open(temp, OpenMode::kReadWrite);  // made empty by the namer
-            int64_t length = 0;
             auto copy = [&](const TIndex& index) {
-                dataFile_->Seek(index.Offset);
-                if (!CopySection(*dataFile_, *compacted, index.Size)) RaiseInvalidFile();
-                const auto offset = static_cast<int32_t>(length);
-                length += index.Size;
+                const auto offset = static_cast<int32_t>(compactedLayout.Length());
+                layout_.ForEachPiece(
+                    index.Offset, index.Size, [&](const DataSectionMap::Piece& piece) {
+                        if (piece.source == DataSectionMap::Source::kFile) {
+                            compactedLayout.Append(piece.source, piece.from, piece.length);
+                            return;
+                        }
+                        if (!CopyRangeExact(env_, *dataFile_, piece.from, *compacted,
+                                            piece.length)) {
+                            RaiseInvalidFile();
+                        }
+                        compactedLayout.Append(piece.source, compactedWork, piece.length);
+                        compactedWork += piece.length;
+                    });
                 return offset;
             };
             for (int32_t i = 0; i < settings_.KeyCount(); ++i) {
@@ -341,13 +394,15 @@ void TQDB::CompactData() {
             compacted.reset();
             RemoveTempAndRethrow(temp);
         }
-        // The compacted file is in place: only now do the entries point into it.
+        // The compacted working file is in place: only now do the entries point into it.
         dataFile_ = std::move(compacted);
+        workLength_ = compactedWork;
+        layout_ = std::move(compactedLayout);
         for (int32_t i = 0; i < settings_.KeyCount(); ++i) {
             settings_.Index(i).Offset = settingOffsets[i];
         }
         for (int32_t i = 0; i < Count(); ++i) items_.Index(i).Offset = itemOffsets[i];
-        sharedStoredBytes_ = false;  // every entry has its own copy now
+        sharedStoredBytes_ = false;  // every entry has its own range now
         EndProgress();
     }
     if (remembered > 0) SetCurrentIndex(remembered);

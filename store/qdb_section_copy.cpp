@@ -34,29 +34,20 @@ void WriteInt32LE(File& file, int32_t value) {
     file.Write(b, 4);
 }
 
+bool CopyRangeExact(FileEnv& env, File& from, int64_t fromOffset, File& to, int64_t n) {
+    while (n > 0) {
+        const std::size_t got = env.CopyRange(from, fromOffset, to, static_cast<std::size_t>(n));
+        if (got == 0) return false;
+        fromOffset += static_cast<int64_t>(got);
+        n -= static_cast<int64_t>(got);
+    }
+    return true;
+}
+
 ChunkBuffer SectionBuffer(int64_t sectionLength, bool transformed) {
     // A transformed (enciphered) section must be cut exactly where its writer cut it.
     if (transformed) return AllocFullChunkBuffer(SectionChunkSize(sectionLength));
     return AllocChunkBuffer(static_cast<int32_t>(std::min<int64_t>(sectionLength, kMaxChunk)));
-}
-
-bool CopySection(File& from, File& to, int64_t length, const ChunkTransform& transform) {
-    if (length <= 0) return length == 0;
-    ChunkBuffer buffer = SectionBuffer(length, static_cast<bool>(transform));
-    const int64_t chunk = buffer.size;
-    const int64_t fullChunks = length / chunk;
-    const std::size_t rest = static_cast<std::size_t>(length % chunk);
-    auto copy = [&](std::size_t n) {
-        if (n == 0) return true;
-        if (!ReadExact(from, buffer.data.get(), n)) return false;
-        if (transform) transform(buffer.data.get(), n);
-        to.Write(buffer.data.get(), n);
-        return true;
-    };
-    for (int64_t i = 0; i < fullChunks; ++i) {
-        if (!copy(static_cast<std::size_t>(chunk))) return false;
-    }
-    return copy(rest);
 }
 
 }  // namespace store

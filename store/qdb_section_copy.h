@@ -1,5 +1,5 @@
-// Bulk copies of a QDB file's sections between files, chunk by chunk, never holding a whole
-// section in memory.
+// Bulk copies of a QDB file's sections between files, never holding a whole section in
+// memory, and the integer fields of the layout.
 #pragma once
 
 #include <cstddef>
@@ -20,11 +20,10 @@ using ChunkTransform = std::function<void(unsigned char* chunk, std::size_t n)>;
 // because its chunk boundaries are part of the data.
 ChunkBuffer SectionBuffer(int64_t sectionLength, bool transformed);
 
-// Copies length bytes from the current position of `from` to the current position of `to`,
-// in chunks of the section's length clamped to 1024..524288 bytes: the full chunks first,
-// then the remainder (see SectionBuffer for the chunk size). Returns false when `from` ends before
-// length bytes were read.
-bool CopySection(File& from, File& to, int64_t length, const ChunkTransform& transform = {});
+// Copies n bytes of `from`, starting at fromOffset, to the current position of `to` through
+// the env's range copy (inside the kernel where the system can), asking again after a short
+// copy. Returns false when `from` ends first.
+bool CopyRangeExact(FileEnv& env, File& from, int64_t fromOffset, File& to, int64_t n);
 
 // Reads exactly n bytes; false when the file ends first.
 bool ReadExact(File& file, void* buffer, std::size_t n);

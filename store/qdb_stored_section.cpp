@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "store/qdb_section_copy.h"
-
 namespace store {
 
 namespace {
@@ -70,18 +68,6 @@ bool StoredSection::ReadRaw(int64_t at, void* buffer, std::size_t n) {
     }
     std::memcpy(buffer, block_.data() + (at - blockStart_), n);
     lastEnd_ = end;
-    return true;
-}
-
-bool StoredSection::CopyTo(File& to) {
-    // Whole chunks at a time, so that each is deciphered in one pass.
-    ChunkBuffer buffer = SectionBuffer(length_, key_.has_value());
-    for (int64_t at = 0; at < length_;) {
-        const auto n = static_cast<std::size_t>(std::min<int64_t>(buffer.size, length_ - at));
-        if (!ReadAt(at, buffer.data.get(), n)) return false;
-        to.Write(buffer.data.get(), n);
-        at += static_cast<int64_t>(n);
-    }
     return true;
 }
 

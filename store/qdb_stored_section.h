@@ -27,9 +27,6 @@ class StoredSection {
     // The same straight from the file, without the block of the last read: safe to call from
     // several threads at once, as the file's ReadAt is.
     bool ReadAtShared(int64_t offset, void* buffer, std::size_t n) const;
-    // Appends the whole section, in clear, to `to` at its current position, chunk by chunk.
-    // False when the file ends first.
-    bool CopyTo(File& to);
 
   private:
     // Reads the file's bytes [at, at + n) in clear text of the file (still enciphered).

@@ -101,8 +101,10 @@ void TFloaterForm::ZVTextTarget1Drop(desktop::TZVTextTarget& sender) {
         return;
     }
     if (sender.DroppedFormat() == TDropTextFormat::dtfFiles) {
-        documents_.ImportLocalFiles(floater::GetCategoryPath(category), sender.DroppedLines());
+        const floater::FloaterDocuments::Imported imported =
+            documents_.ImportLocalFiles(floater::GetCategoryPath(category), sender.DroppedFiles());
         PlayAdded();
+        if (!imported.notText.empty()) ShowLater(this, imported.notText);
         if (SwitchedForFiles_) {
             ToggleFloater1Click();
             SwitchedForFiles_ = false;

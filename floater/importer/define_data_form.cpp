@@ -8,21 +8,11 @@
 #include "floater/tree/floater_tree.h"
 #include "floater/window/floater_form.h"
 #include "platform/application.h"
+#include "platform/document_text.h"
+#include "platform/name_field.h"
 #include "ui_define_data_form.h"
 
 namespace {
-
-// The memo holds paragraphs separated by LF; documents separate them by CR LF.
-std::string DocumentText(const QPlainTextEdit& memo) {
-    std::string text = memo.toPlainText().toStdString();
-    std::string out;
-    out.reserve(text.size() + text.size() / 16);
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
 
 void ShowMessage(const std::string& text) {
     if (platform::Application* app = platform::Application::Instance()) app->messages().Show(text);
@@ -38,7 +28,9 @@ TDefineDataForm::TDefineDataForm(TFloaterForm& floater)
     QFont memoFont("Arial");
     memoFont.setPixelSize(13);
     ui->colormemo1->setFont(memoFont);
-    connect(ui->description, &QLineEdit::textEdited, this, [this] { RefuseSeparators(); });
+    // The organizer's rule for names: what would split a key, a shown path or an alarm entry
+    // never gets into the name, typed or pasted.
+    new platform::NameField(*ui->description, [] { return common::NameKind::kDocument; });
     connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(ui->BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
 }
@@ -58,7 +50,7 @@ QTreeWidget& TDefineDataForm::DMTreeView1() const {
 }
 
 void TDefineDataForm::Fill(const std::string& text) {
-    ui->colormemo1->setPlainText(QString::fromStdString(text));
+    ui->colormemo1->setPlainText(platform::EditorTextOf(text));
     ui->description->clear();
     if (isVisible()) {
         raise();
@@ -66,20 +58,6 @@ void TDefineDataForm::Fill(const std::string& text) {
     } else {
         show();
     }
-}
-
-void TDefineDataForm::RefuseSeparators() {
-    // "_" and "\" would split a key or a shown path: they are taken out whether typed or
-    // pasted.
-    QString text = ui->description->text();
-    const int cursor = ui->description->cursorPosition();
-    const int before =
-        static_cast<int>(text.left(cursor).count('_') + text.left(cursor).count('\\'));
-    if (!text.contains('_') && !text.contains('\\')) return;
-    text.remove('_');
-    text.remove('\\');
-    ui->description->setText(text);
-    ui->description->setCursorPosition(cursor - before);
 }
 
 void TDefineDataForm::showEvent(QShowEvent* event) {
@@ -134,7 +112,7 @@ void TDefineDataForm::FormClose() {
         floater_.TreeView1().setCurrentItem(item);
     }
     floater_.Documents().AddNewDocument(path, ui->description->text().toStdString(),
-                                        DocumentText(*ui->colormemo1));
+                                        platform::DocumentTextOf(*ui->colormemo1->document()));
 }
 
 void TDefineDataForm::closeEvent(QCloseEvent* event) {

@@ -50,7 +50,6 @@ class TDefineDataForm : public QDialog {
     void FormShow();
     bool FormCloseQuery();
     void FormClose();
-    void RefuseSeparators();
 
     TFloaterForm& floater_;
     std::unique_ptr<Ui::TDefineDataForm> ui;

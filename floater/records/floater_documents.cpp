@@ -41,16 +41,14 @@ std::string FloaterDocuments::AddNewDocument(const std::string& categoryPath,
     });
 }
 
-int FloaterDocuments::ImportLocalFiles(const std::string& categoryPath,
-                                       const std::vector<std::string>& fileNames) {
-    int stored = 0;
-    for (const std::string& fileName : fileNames) {
-        const std::optional<common::ImportedFile> file = common::ReadImportedFile(env_, fileName);
-        if (!file) continue;
-        AddNewDocument(categoryPath, file->name, file->text);
-        ++stored;
-    }
-    return stored;
+FloaterDocuments::Imported FloaterDocuments::ImportLocalFiles(
+    const std::string& categoryPath, const std::vector<std::string>& fileNames) {
+    Imported imported;
+    imported.notText = common::ImportFiles(env_, fileNames, [&](const common::ImportedFile& file) {
+        AddNewDocument(categoryPath, file.name, file.text);
+        ++imported.stored;
+    });
+    return imported;
 }
 
 }  // namespace floater

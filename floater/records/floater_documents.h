@@ -31,12 +31,18 @@ class FloaterDocuments {
     // between. Returns the name used. An existing document is never replaced.
     std::string AddNewDocument(const std::string& categoryPath, const std::string& name,
                                const std::string& text);
-    // Each existing regular file becomes a document of the category, named after the file
-    // (every "_" a blank), its lines each ended by CR LF. Names that are not such files are
-    // passed over. Returns how many were stored; a failure ends the import there, the
-    // documents stored before staying stored.
-    int ImportLocalFiles(const std::string& categoryPath,
-                         const std::vector<std::string>& fileNames);
+    struct Imported {
+        int stored = 0;
+        // A line for each file that is no text file (it holds NUL bytes); empty when none.
+        std::string notText;
+    };
+    // Each existing regular file, given by its absolute path, becomes a document of the
+    // category, named after the file by the name rule, its text as UTF-8 with its lines each
+    // ended by CR LF. Names that are not such files are passed over; a file that is no text
+    // file is passed over and told of. A failure ends the import there, the documents stored
+    // before staying stored.
+    Imported ImportLocalFiles(const std::string& categoryPath,
+                              const std::vector<std::string>& fileNames);
 
   private:
     fileio::FileEnv& env_;

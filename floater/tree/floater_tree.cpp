@@ -1,6 +1,8 @@
 #include "floater/tree/floater_tree.h"
 
 #include "common/category_path.h"
+#include "common/text_decoding.h"
+#include "platform/stored_text.h"
 
 namespace floater {
 
@@ -10,14 +12,14 @@ void AddChildren(QTreeWidget& tree, QTreeWidgetItem* parent,
                  const std::vector<store::CategoryNode>& nodes, const QIcon& icon) {
     for (const store::CategoryNode& node : nodes) {
         auto* item = parent != nullptr ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(&tree);
-        item->setText(0, QString::fromStdString(node.name));
+        platform::SetStoredText(*item, 0, node.name);
         item->setIcon(0, icon);
         AddChildren(tree, item, node.children, icon);
     }
 }
 
 store::CategoryNode NodeOf(const QTreeWidgetItem& item) {
-    store::CategoryNode node{item.text(0).toStdString(), {}};
+    store::CategoryNode node{platform::StoredText(item, 0), {}};
     for (int i = 0; i < item.childCount(); ++i) node.children.push_back(NodeOf(*item.child(i)));
     return node;
 }
@@ -56,20 +58,20 @@ std::vector<store::CategoryNode> TreeNodes(const QTreeWidget& tree) {
 std::string GetCategoryPath(const QTreeWidgetItem* item) {
     std::vector<std::string> names;
     for (; item != nullptr; item = item->parent())
-        names.insert(names.begin(), item->text(0).toStdString());
+        names.insert(names.begin(), platform::StoredText(*item, 0));
     return common::JoinCategoryPath(names);
 }
 
 QTreeWidgetItem* FindSibling(QTreeWidget& tree, QTreeWidgetItem* parent, std::string_view name,
                              const QIcon& icon) {
-    const QString wanted = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    const QString wanted = common::TextFromBytes(name);
     const int count = parent != nullptr ? parent->childCount() : tree.topLevelItemCount();
     for (int i = 0; i < count; ++i) {
         QTreeWidgetItem* item = parent != nullptr ? parent->child(i) : tree.topLevelItem(i);
         if (SameInLowerCase(*item, wanted)) return item;
     }
     auto* item = parent != nullptr ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(&tree);
-    item->setText(0, wanted);
+    platform::SetStoredText(*item, 0, name);
     item->setIcon(0, icon);
     return item;
 }
@@ -80,7 +82,7 @@ QTreeWidgetItem* FindCategory(QTreeWidget& tree, std::string_view path, const QI
     QTreeWidgetItem* current = FindSibling(tree, nullptr, fields[0], icon);
     for (std::size_t f = 1; f < fields.size(); ++f) {
         if (current->childCount() == 0) continue;
-        const QString wanted = QString::fromStdString(fields[f]);
+        const QString wanted = common::TextFromBytes(fields[f]);
         QTreeWidgetItem* match = nullptr;
         for (int i = 0; i < current->childCount() && match == nullptr; ++i) {
             if (SameInLowerCase(*current->child(i), wanted)) match = current->child(i);

@@ -15,6 +15,7 @@
 #include "common/document_key.h"
 #include "common/document_repository.h"
 #include "common/first_error.h"
+#include "common/name_rule.h"
 #include "organizer/categories/category_name.h"
 #include "organizer/categories/category_tree_view.h"
 #include "organizer/documents/doc_name_form.h"
@@ -209,8 +210,8 @@ void CategoriesController::AddACategory(bool base) {
 void CategoriesController::DeleteCategoryClick() {
     QTreeWidgetItem* item = SelectedCategory();
     if (item == nullptr) return;
-    const std::string question = platform::LoadStr(1111) + " \"" + item->text(0).toStdString() +
-                                 "\" " + platform::LoadStr(1112);
+    const std::string question =
+        platform::LoadStr(1111) + " \"" + CategoryNameOf(*item) + "\" " + platform::LoadStr(1112);
     if (Boxes().Ask(platform::BoxKind::kWarning, question) != platform::Answer::kYes) return;
     if (Boxes().Ask(platform::BoxKind::kWarning, "ARE YOU SURE....\n" + question) !=
         platform::Answer::kYes) {
@@ -251,7 +252,7 @@ void CategoriesController::RenameCategoryClick() {
 }
 
 bool CategoriesController::CatRenameEditKeyPress(const QString& typed) {
-    return typed.contains('_') || typed.contains('\\');
+    return common::RefusedWhenTyped(typed, common::NameKind::kCategory);
 }
 
 void CategoriesController::CatRenameEditKeyDown(int key) {
@@ -265,8 +266,15 @@ void CategoriesController::CatRenameEditKeyDown(int key) {
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
     edit.hide();
     // A pasted name is cleaned as a typed one would have been.
-    const std::string name = CleanCategoryName(edit.text().toStdString());
-    edit.setText(QString::fromStdString(name));
+    const QString cleaned = CleanCategoryName(edit.text());
+    edit.setText(cleaned);
+    std::string name = cleaned.toStdString();
+    // The name left as it was shown keeps its stored bytes: only a name the user changed is
+    // written anew.
+    if (const QTreeWidgetItem* item = SelectedCategory();
+        item != nullptr && cleaned == item->text(0)) {
+        name = CategoryNameOf(*item);
+    }
     if (!name.empty()) PerformRenameCategory(name);
     window_.saveTree();
     tree_.setFocus();
@@ -291,7 +299,7 @@ void CategoriesController::PerformRenameCategory(const std::string& newName) {
         Boxes().Show(kDocumentExists);
         return;
     }
-    item->setText(0, QString::fromStdString(newName));
+    SetCategoryName(*item, newName);
     // The open document and the listing follow their category to its new path.
     open_.RenameCategory(oldPath, newPath);
     if (open_.listedCategory) {

@@ -1,17 +1,17 @@
 #include "organizer/categories/category_name.h"
 
+#include "common/name_rule.h"
+#include "common/text_decoding.h"
+
+QString CleanCategoryName(const QString& typed) {
+    const QString name = common::CleanName(typed, common::NameKind::kCategory);
+    qsizetype begin = 0;
+    qsizetype end = name.size();
+    while (begin < end && name.at(begin) == u' ') ++begin;
+    while (end > begin && name.at(end - 1) == u' ') --end;
+    return name.mid(begin, end - begin);
+}
+
 std::string CleanCategoryName(std::string_view typed) {
-    std::string name;
-    name.reserve(typed.size());
-    for (char c : typed) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '_') {
-            name += ' ';
-        } else if (c != '\\' && byte >= 0x20 && byte != 0x7F) {
-            name += c;
-        }
-    }
-    const std::size_t begin = name.find_first_not_of(' ');
-    if (begin == std::string::npos) return std::string();
-    return name.substr(begin, name.find_last_not_of(' ') - begin + 1);
+    return CleanCategoryName(common::TextFromBytes(typed)).toStdString();
 }

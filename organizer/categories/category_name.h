@@ -3,8 +3,11 @@
 // separator nor anything that breaks a line.
 #pragma once
 
+#include <QString>
 #include <string>
 #include <string_view>
 
-// Every "_" becomes a blank; "\" and control characters are dropped; blanks at both ends go.
+// The name rule of common/name_rule.h (every "_", "\" and control character a blank), then
+// blanks at both ends go.
 std::string CleanCategoryName(std::string_view typed);
+QString CleanCategoryName(const QString& typed);

@@ -1,9 +1,11 @@
 #include "organizer/categories/category_tree_view.h"
 
+#include "platform/stored_text.h"
+
 namespace {
 
 store::CategoryNode NodeOf(const QTreeWidgetItem* item) {
-    store::CategoryNode node{item->text(0).toStdString(), {}};
+    store::CategoryNode node{CategoryNameOf(*item), {}};
     for (int i = 0; i < item->childCount(); ++i) node.children.push_back(NodeOf(item->child(i)));
     return node;
 }
@@ -52,6 +54,14 @@ std::string UpperAscii(std::string text) {
 
 }  // namespace
 
+std::string CategoryNameOf(const QTreeWidgetItem& item) {
+    return platform::StoredText(item, 0);
+}
+
+void SetCategoryName(QTreeWidgetItem& item, std::string_view name) {
+    platform::SetStoredText(item, 0, name);
+}
+
 bool SameTextIgnoringAsciiCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
@@ -79,16 +89,16 @@ void FillCategoryTree(QTreeWidget& tree, const std::vector<store::CategoryNode>&
 QTreeWidgetItem* AddCategoryItem(QTreeWidget& tree, QTreeWidgetItem* parent,
                                  const std::string& name, const QIcon& icon) {
     auto* item = parent == nullptr ? new QTreeWidgetItem(&tree) : new QTreeWidgetItem(parent);
-    item->setText(0, QString::fromStdString(name));
+    platform::SetStoredText(*item, 0, name);
     item->setIcon(0, icon);
     return item;
 }
 
 std::string ItemPathOf(const QTreeWidgetItem* item) {
     if (item == nullptr) return std::string();
-    std::string path = item->text(0).toStdString();
+    std::string path = CategoryNameOf(*item);
     for (const QTreeWidgetItem* p = item->parent(); p != nullptr; p = p->parent()) {
-        path = p->text(0).toStdString() + "\\" + path;
+        path = CategoryNameOf(*p) + "\\" + path;
     }
     return path;
 }
@@ -148,13 +158,13 @@ QTreeWidgetItem* InsertCategoryInAlphaOrder(QTreeWidget& tree, QTreeWidgetItem* 
     int at = count;
     for (int i = 0; i < count; ++i) {
         // Byte order, as an ordinal comparison of the upper-cased names gives.
-        if (UpperAscii(Child(tree, parent, i)->text(0).toStdString()) >= upper) {
+        if (UpperAscii(CategoryNameOf(*Child(tree, parent, i))) >= upper) {
             at = i;
             break;
         }
     }
     auto* item = new QTreeWidgetItem();
-    item->setText(0, QString::fromStdString(name));
+    platform::SetStoredText(*item, 0, name);
     item->setIcon(0, icon);
     if (parent == nullptr) {
         tree.insertTopLevelItem(at, item);
@@ -168,7 +178,7 @@ QTreeWidgetItem* SiblingNamed(const QTreeWidget& tree, const QTreeWidgetItem* pa
                               std::string_view name, const QTreeWidgetItem* except) {
     for (int i = 0; i < ChildCount(tree, parent); ++i) {
         QTreeWidgetItem* item = Child(tree, parent, i);
-        if (item != except && SameTextIgnoringAsciiCase(item->text(0).toStdString(), name)) {
+        if (item != except && SameTextIgnoringAsciiCase(CategoryNameOf(*item), name)) {
             return item;
         }
     }

@@ -10,6 +10,12 @@
 
 #include "store/category_tree.h"
 
+// A category item shows its name and keeps it as the tree file or the keys hold it: paths,
+// keys and tree lines are made of the stored names, so a name that is not UTF-8 keeps its
+// bytes until the user renames the category.
+std::string CategoryNameOf(const QTreeWidgetItem& item);
+void SetCategoryName(QTreeWidgetItem& item, std::string_view name);
+
 std::vector<store::CategoryNode> CategoryNodes(const QTreeWidget& tree);
 // Replaces the tree's items; every item gets the icon.
 void FillCategoryTree(QTreeWidget& tree, const std::vector<store::CategoryNode>& roots,

@@ -5,9 +5,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QValidator>
 
+#include "common/name_rule.h"
+#include "common/text_decoding.h"
 #include "organizer/categories/category_name.h"
+#include "platform/name_field.h"
 #include "platform/string_table.h"
 #include "ui_doc_name_form.h"
 
@@ -15,61 +17,14 @@ namespace {
 
 using NameKind = TDocNameForm::NameKind;
 
-// One character as a name of that kind takes it; a null character when it is dropped. A "_"
-// pasted into a category name is the word separator of the text it came from, so it stays
-// one as a blank (typed, it is refused before it gets here).
-QChar Filtered(QChar c, NameKind kind) {
-    if (kind == NameKind::kCategory) {
-        if (c == u'_') return u' ';
-        if (c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7F) return QChar();
-        return c;
-    }
-    if (c == u'_' || c == u'\\' || c == u'|' || c == u'\t' || c == u'\r' || c == u'\n') {
-        return QChar();
-    }
-    return c;
+common::NameKind RuleOf(NameKind kind) {
+    return kind == NameKind::kCategory ? common::NameKind::kCategory : common::NameKind::kDocument;
 }
-
-// The text with every character filtered, moving the caret back over the dropped ones before
-// it, so that it stays where the user left it.
-QString FilteredText(const QString& input, NameKind kind, int* pos = nullptr) {
-    QString kept;
-    kept.reserve(input.size());
-    int newPos = pos != nullptr ? *pos : 0;
-    for (int i = 0; i < input.size(); ++i) {
-        const QChar c = Filtered(input.at(i), kind);
-        if (c.isNull()) {
-            if (pos != nullptr && i < *pos) --newPos;
-        } else {
-            kept += c;
-        }
-    }
-    if (pos != nullptr) *pos = qBound(0, newPos, static_cast<int>(kept.size()));
-    return kept;
-}
-
-// Cleans whatever reaches the edit, typed or pasted, by the dialog's current kind of name.
-class NameValidator : public QValidator {
-  public:
-    NameValidator(const NameKind& kind, QObject* parent) : QValidator(parent), kind_(kind) {}
-    State validate(QString& input, int& pos) const override {
-        input = FilteredText(input, kind_, &pos);
-        return Acceptable;
-    }
-
-  private:
-    const NameKind& kind_;
-};
 
 }  // namespace
 
-std::string CleanDocumentName(std::string name) {
-    std::string out;
-    out.reserve(name.size());
-    for (char c : name) {
-        if (c != '_' && c != '\\' && c != '|' && c != '\t' && c != '\r' && c != '\n') out += c;
-    }
-    return out;
+std::string CleanDocumentName(std::string_view name) {
+    return common::CleanName(name, common::NameKind::kDocument);
 }
 
 TDocNameForm::TDocNameForm(QWidget* parent)
@@ -79,7 +34,9 @@ TDocNameForm::TDocNameForm(QWidget* parent)
     Edit1 = ui_->Edit1;
     OkBtn = ui_->OkBtn;
     CancelBtn = ui_->CancelBtn;
-    Edit1->setValidator(new NameValidator(kind_, Edit1));
+    // In either kind of name a typed "_" (or "\", ...) is refused; a pasted one becomes a
+    // blank, the word separator of the text it came from.
+    new platform::NameField(*Edit1, [this] { return RuleOf(kind_); });
     Edit1->installEventFilter(this);
     FormCreate();
 }
@@ -115,7 +72,7 @@ std::string TDocNameForm::Text() const {
 }
 
 void TDocNameForm::SetText(const std::string& text) {
-    Edit1->setText(FilteredText(QString::fromStdString(text), kind_));
+    Edit1->setText(common::CleanName(common::TextFromBytes(text), RuleOf(kind_)));
 }
 
 std::optional<std::string> TDocNameForm::Ask(const QString& caption) {
@@ -136,8 +93,6 @@ bool TDocNameForm::eventFilter(QObject* watched, QEvent* event) {
         if (key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) {
             return QDialog::eventFilter(watched, event);
         }
-        // A "_" typed in a category name is refused; one pasted there becomes a blank.
-        if (kind_ == NameKind::kCategory && key->text().contains(u'_')) return true;
         switch (key->key()) {
             case Qt::Key_Return:
             case Qt::Key_Enter:

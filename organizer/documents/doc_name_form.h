@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "desktop/ktop.h"
 
@@ -60,6 +61,6 @@ class TDocNameForm : public QDialog {
     NameKind kind_ = NameKind::kDocument;
 };
 
-// Takes out of a name what would split a key or a path ("_", "\"), what the link records use
-// as separator ("|"), and the tabs and line ends that would break a list row.
-std::string CleanDocumentName(std::string name);
+// A document name by the name rule of common/name_rule.h: what would split a key or a path
+// ("_", "\"), the separator of alarm entries ("|") and control characters become blanks.
+std::string CleanDocumentName(std::string_view name);

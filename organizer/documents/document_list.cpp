@@ -1,5 +1,7 @@
 #include "organizer/documents/document_list.h"
 
+#include "platform/stored_text.h"
+
 namespace {
 constexpr int kImageIndexRole = Qt::UserRole + 1;
 constexpr int kRowIdRole = Qt::UserRole + 2;
@@ -10,21 +12,21 @@ std::string GetListColumn(const QTreeWidget& view, int row, int column) {
     if (row < 0 || row >= view.topLevelItemCount() || column < 0 || column >= kListColumns) {
         return std::string();
     }
-    return view.topLevelItem(row)->text(column).toStdString();
+    return platform::StoredText(*view.topLevelItem(row), column);
 }
 
 void SetListColumn(QTreeWidget& view, int row, int column, const std::string& text) {
     if (row < 0 || row >= view.topLevelItemCount() || column < 0 || column >= kListColumns) {
         return;
     }
-    view.topLevelItem(row)->setText(column, QString::fromStdString(text));
+    platform::SetStoredText(*view.topLevelItem(row), column, text);
 }
 
 QTreeWidgetItem* AddListRow(QTreeWidget& view, const std::vector<std::string>& cells,
                             int imageIndex) {
     auto* item = new QTreeWidgetItem(&view);
     for (std::size_t i = 0; i < cells.size() && i < kListColumns; ++i) {
-        item->setText(static_cast<int>(i), QString::fromStdString(cells[i]));
+        platform::SetStoredText(*item, static_cast<int>(i), cells[i]);
     }
     item->setData(kNameColumn, kImageIndexRole, imageIndex);
     item->setData(kNameColumn, kRowIdRole, ++lastRowId);

@@ -12,6 +12,7 @@ inline constexpr int kModifiedColumn = 2;
 inline constexpr int kCreatedColumn = 3;
 inline constexpr int kListColumns = 5;
 
+// Cells keep the bytes they were given (a name as its key holds it) and show their text.
 // The cell of a row; the empty text for a row or a column that does not exist.
 std::string GetListColumn(const QTreeWidget& view, int row, int column);
 // Sets one cell of a row; the other cells and the image index stay.

@@ -15,6 +15,7 @@
 #include "common/document_record.h"
 #include "common/first_error.h"
 #include "common/scope_exit.h"
+#include "common/text_decoding.h"
 #include "fileio/replace_file.h"
 #include "organizer/documents/doc_name_form.h"
 #include "organizer/documents/document_list.h"
@@ -559,8 +560,11 @@ void DocumentsController::RenameDocumentClick() {
     const std::string oldName = GetListColumn(list, row, kNameColumn);
     TDocNameForm& dialog = nameForm_;
     dialog.SetText(oldName);
-    const std::optional<std::string> text = dialog.Ask(platform::LoadQStr(56));
+    std::optional<std::string> text = dialog.Ask(platform::LoadQStr(56));
     if (!text || text->empty()) return;
+    // The name confirmed as it was shown is the stored name itself (its own key is refused
+    // below), however its bytes are encoded.
+    if (*text == common::Utf8FromBytes(oldName)) *text = oldName;
 
     const std::string path = ListedPath();
     const std::string oldKey = common::MakeDocumentKey(path, oldName);

@@ -2,6 +2,7 @@
 // the areas, which reach the window only through what is given to them here.
 #include "organizer/editing/editing_area.h"
 
+#include "common/text_decoding.h"
 #include "editing/custom_dictionary.h"
 #include "organizer/documents/document_list.h"
 #include "organizer/main_form.h"
@@ -29,7 +30,7 @@ void TForm1::CreateEditingArea() {
     PrintController::Window print;
     print.documentName = [this] {
         const QTreeWidget& list = *ui->PZListView;
-        return QString::fromStdString(GetListColumn(list, CurrentListRow(list), kNameColumn));
+        return common::TextFromBytes(GetListColumn(list, CurrentListRow(list), kNameColumn));
     };
     print.show = ShowMessage;
     print.printers = context_.printers;

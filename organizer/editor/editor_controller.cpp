@@ -230,7 +230,7 @@ void EditorController::ZVTextTarget1Drop(const std::string& dropText) {
             break;
         case desktop::TDropTextFormat::dtfFiles: {
             QString lines;
-            for (const std::string& file : target.DroppedLines()) {
+            for (const std::string& file : target.DroppedFiles()) {
                 if (file.empty()) continue;
                 lines += QString::fromStdString(FileLinkOf(file)) + "\n";
             }

@@ -25,6 +25,7 @@
 #include "common/scope_exit.h"
 #include "editing/word_separators.h"
 #include "organizer/editor/memo_highlighter.h"
+#include "platform/document_text.h"
 
 namespace {
 
@@ -109,17 +110,14 @@ MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 std::string MemoEdit::Text() const {
-    // The raw text: toPlainText() would turn no-break spaces into blanks.
-    QString raw = document()->toRawText();
-    raw.replace(QChar(QChar::ParagraphSeparator), QStringLiteral("\r\n"));
-    raw.replace(QChar(QChar::LineSeparator), QStringLiteral("\r\n"));
-    return raw.toStdString();
+    // Every character as it stands, a no-break space and a line separator (U+2028) that the
+    // document held too; Shift+Enter ends a paragraph here, so only paragraphs end lines.
+    return platform::DocumentTextOf(*document());
 }
 
 void MemoEdit::SetText(std::string_view text) {
-    QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    s.replace(QChar(u'\r'), QChar(u'\n'));
+    // A record written elsewhere may hold bytes that are not UTF-8: each keeps its letter.
+    const QString s = platform::EditorTextOf(text);
     pending_.reset();
     maybeSurrogates_ = std::any_of(s.begin(), s.end(), [](QChar c) { return c.isHighSurrogate(); });
     // Only what is shown is highlighted now: a long text opens in the time its first page takes.
@@ -501,10 +499,19 @@ bool IsTyped(const QKeyEvent& event) {
 }  // namespace
 
 void MemoEdit::keyPressEvent(QKeyEvent* event) {
-    DropPending();
-    if (keyHook_ && keyHook_(*event)) return;
     const Qt::KeyboardModifiers mods =
         event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        mods == Qt::ShiftModifier) {
+        // Shift+Enter ends the paragraph, as Enter does, instead of putting in a U+2028.
+        QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier,
+                        event->text(), event->isAutoRepeat(), event->count());
+        keyPressEvent(&plain);
+        event->setAccepted(plain.isAccepted());
+        return;
+    }
+    DropPending();
+    if (keyHook_ && keyHook_(*event)) return;
     const std::optional<int> digit = BookmarkDigit(event->key());
     if (digit && mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
         // Ctrl+Shift+n toggles bookmark n on the caret's display line.

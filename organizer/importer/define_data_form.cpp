@@ -5,10 +5,10 @@
 #include <QTreeWidget>
 
 #include "organizer/categories/category_tree_view.h"
-#include "organizer/documents/doc_name_form.h"
 #include "organizer/editor/memo_edit.h"
 #include "platform/application.h"
 #include "platform/bitmaps.h"
+#include "platform/name_field.h"
 #include "ui_document_importer_form.h"
 
 namespace {
@@ -26,7 +26,8 @@ TDefineDataForm::TDefineDataForm(const QTreeWidget& mainTree, QWidget* parent)
       ui(std::make_unique<Ui::TDefineDataForm>()) {
     ui->setupUi(this);
     ui->DMTreeView1->setIconSize(QSize(16, 16));
-    connect(ui->description, &QLineEdit::textEdited, this, [this] { descriptionKeyPress(); });
+    // What would split a key or a list row never gets into the name, typed or pasted.
+    new platform::NameField(*ui->description, [] { return common::NameKind::kDocument; });
     connect(ui->BitBtn1, &QPushButton::clicked, this,
             [this] { platform::Guard([this] { BitBtn1Click(); }); });
     connect(ui->BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
@@ -90,19 +91,6 @@ void TDefineDataForm::FormShow() {
         SelectCategoryItem(tree, LookupCategory(tree, CategoryPathOf(selected)));
     }
     ui->description->setFocus();
-}
-
-void TDefineDataForm::descriptionKeyPress() {
-    // What would split a key or a list row is taken out, whether typed or pasted.
-    QLineEdit& edit = *ui->description;
-    const QString text = edit.text();
-    const QString kept = QString::fromStdString(CleanDocumentName(text.toStdString()));
-    if (kept == text) return;
-    const int cursor = edit.cursorPosition();
-    const QString before =
-        QString::fromStdString(CleanDocumentName(text.left(cursor).toStdString()));
-    edit.setText(kept);
-    edit.setCursorPosition(static_cast<int>(before.size()));
 }
 
 bool TDefineDataForm::FormCloseQuery() {

@@ -53,7 +53,6 @@ class TDefineDataForm : public QDialog {
     void FormShow();
     // Both checks, each with its message; true when both pass.
     bool FormCloseQuery();
-    void descriptionKeyPress();
 
     const QTreeWidget& mainTree_;
     QIcon folderIcon_;

@@ -1,10 +1,13 @@
 // The main window's side of the documents made from outside the editor: the handlers forward
 // to the importer area, which reaches the window only through what is given to it here.
-#include <QFileDialog>
+#include <QDir>
+#include <QFile>
+#include <memory>
 
 #include "desktop/window_front.h"
 #include "organizer/categories/category_tree_view.h"
 #include "organizer/documents/doc_name_form.h"
+#include "organizer/importer/file_chooser_form.h"
 #include "organizer/importer/importer_controller.h"
 #include "organizer/main_form.h"
 #include "platform/string_table.h"
@@ -32,11 +35,12 @@ void TForm1::CreateImporterArea() {
     window.autoGenDocName = [this] { return mainSettings_.AutoGenDocName; };
     window.nowText = [this] { return NowText(); };
     window.occupied = [this] { return open_.Occupied(); };
-    window.chooseFiles = [this] {
-        std::vector<std::string> files;
-        for (const QString& file : QFileDialog::getOpenFileNames(this)) {
-            files.push_back(file.toStdString());
-        }
+    // The folder last chosen from, for the next Import Document; the home folder at first.
+    auto folder = std::make_shared<std::string>(QFile::encodeName(QDir::homePath()).toStdString());
+    window.chooseFiles = [this, folder] {
+        TFileChooserForm chooser(this);
+        std::vector<std::string> files = chooser.ChooseFiles(*folder);
+        *folder = chooser.Folder();
         return files;
     };
     importer_ = std::make_unique<ImporterController>(

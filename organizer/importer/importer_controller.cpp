@@ -10,6 +10,7 @@
 #include "common/document_record.h"
 #include "common/document_repository.h"
 #include "common/imported_file.h"
+#include "common/name_rule.h"
 #include "common/scope_exit.h"
 #include "desktop/text_target.h"
 #include "organizer/categories/category_tree_view.h"
@@ -74,8 +75,8 @@ void ImporterController::SetUpDropTargets() {
         // The category under the pointer takes the drop; over empty space, the selected one.
         const std::string path = CategoryPathOf(tree_.itemAt(QPoint(x, y)));
         const bool files = sender.DroppedFormat() == TDropTextFormat::dtfFiles;
-        RunWhenFree([this, path, files, text, lines = sender.DroppedLines()] {
-            ZVTextTarget2Drop(path, files, text, lines);
+        RunWhenFree([this, path, files, text, names = sender.DroppedFiles()] {
+            ZVTextTarget2Drop(path, files, text, names);
         });
     };
 
@@ -84,7 +85,7 @@ void ImporterController::SetUpDropTargets() {
     ZVTextTarget3->SetAcceptorControl(&list_);
     ZVTextTarget3->OnDrop = [this](desktop::TZVTextTarget& sender, QWidget*, const std::string&,
                                    int32_t, int32_t) {
-        RunWhenFree([this, lines = sender.DroppedLines()] { ImportLocalFiles(lines); });
+        RunWhenFree([this, names = sender.DroppedFiles()] { ImportLocalFiles(names); });
     };
 }
 
@@ -120,12 +121,12 @@ void ImporterController::ZVTextTarget2DragOver(int x, int y) {
 
 void ImporterController::ZVTextTarget2Drop(const std::string& categoryPath, bool files,
                                            const std::string& text,
-                                           const std::vector<std::string>& lines) {
+                                           const std::vector<std::string>& fileNames) {
     QTreeWidgetItem* category =
         categoryPath.empty() ? tree_.currentItem() : LookupCategory(tree_, categoryPath);
     if (category != nullptr) window_.listCategory(category);
     if (files) {
-        ImportLocalFiles(lines);
+        ImportLocalFiles(fileNames);
     } else {
         importer_->ShowBeside(text);
     }
@@ -158,7 +159,9 @@ void ImporterController::CreateFromImporter() {
         return;
     }
     window_.listCategory(category);
-    StoreNewDocument(CategoryPathOf(category), importer_->description().text().toStdString(),
+    StoreNewDocument(CategoryPathOf(category),
+                     common::CleanName(importer_->description().text().toStdString(),
+                                       common::NameKind::kDocument),
                      importer_->colormemo1().Text());
 }
 
@@ -175,13 +178,13 @@ void ImporterController::ImportLocalFiles(const std::vector<std::string>& fileNa
     const std::string path = CategoryPathOf(category);
     window_.clearBookmarks();
     platform::WaitCursor wait;
-    for (const std::string& fileName : fileNames) {
-        // Read before anything changes: a file that cannot be read ends the import here.
-        const std::optional<common::ImportedFile> file = common::ReadImportedFile(env_, fileName);
-        if (!file) continue;
-        window_.setStatus("Loading Document....");
-        StoreNewDocument(path, file->name, file->text);
-    }
+    // Each file is read before anything changes: one that cannot be read ends the import there.
+    const std::string notText =
+        common::ImportFiles(env_, fileNames, [&](const common::ImportedFile& file) {
+            window_.setStatus("Loading Document....");
+            StoreNewDocument(path, file.name, file.text);
+        });
+    if (!notText.empty()) ShowMessage(notText);
 }
 
 void ImporterController::MergeSelectedClick() {

@@ -63,8 +63,10 @@ class ImporterController {
     TDefineDataForm& DefineDataForm() { return *importer_; }
 
     void ImportDocumentClick();
-    // Each existing file becomes a new document of the selected category, named after it.
-    // A file that cannot be read ends the import with its error; those before it stay.
+    // Each existing file, given by its absolute path, becomes a new document of the selected
+    // category, named after it by the name rule. A file that is no text file is passed over
+    // and told of; a file that cannot be read ends the import with its error, those before
+    // it staying.
     void ImportLocalFiles(const std::vector<std::string>& fileNames);
     void MergeSelectedClick();
     // Puts the texts of the selected documents, joined, into target; false, and target as it
@@ -77,7 +79,7 @@ class ImporterController {
     void SetUpDropTargets();
     void ZVTextTarget2DragOver(int x, int y);
     void ZVTextTarget2Drop(const std::string& categoryPath, bool files, const std::string& text,
-                           const std::vector<std::string>& lines);
+                           const std::vector<std::string>& fileNames);
     // Runs a drop's work once the drop is over, and once no database operation runs.
     void RunWhenFree(std::function<void()> step, int delayMs = 0);
     void HighlightDropCategory(QTreeWidgetItem* item);

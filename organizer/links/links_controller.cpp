@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "common/busy_count.h"
+#include "common/text_decoding.h"
 #include "desktop/url_highlighter.h"
 #include "desktop/url_scanner.h"
 #include "organizer/commands/command_table.h"
@@ -50,7 +51,7 @@ std::optional<LinkSpot> SpotAt(const QTextBlock& block, int positionInBlock) {
 
 // A display name shows whole in a menu: "&" marks no shortcut key there.
 QString MenuCaption(const std::string& name) {
-    return QString::fromStdString(name).replace('&', "&&");
+    return common::TextFromBytes(name).replace('&', "&&");
 }
 
 }  // namespace
@@ -128,10 +129,10 @@ void LinksController::AddURLsToMenu() {
     for (const Entry& entry : entries_) {
         QAction* item = urlListMenu_.addAction(MenuCaption(entry.name));
         // The item's hint is the link, which URLMenuClick launches.
-        item->setToolTip(QString::fromStdString(entry.link));
+        item->setToolTip(common::TextFromBytes(entry.link));
         item->setStatusTip(item->toolTip());
-        QObject::connect(item, &QAction::triggered, &urlListMenu_, [this, item] {
-            platform::Guard([this, item] { LaunchURL(item->statusTip().toStdString()); });
+        QObject::connect(item, &QAction::triggered, &urlListMenu_, [this, link = entry.link] {
+            platform::Guard([this, &link] { LaunchURL(link); });
         });
     }
 }

@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include "common/text_decoding.h"
 #include "netcomp/mail_fields.h"
 #include "platform/application.h"
 
@@ -14,9 +15,9 @@ bool DesktopMailAvailable() {
 QStringList DesktopMailArguments(const std::string& to, const std::string& subject,
                                  const std::string& body) {
     if (netcomp::HasControlCharacter(to) || (!to.empty() && to.front() == '-')) return {};
-    QStringList arguments{"--utf8", "--subject", QString::fromStdString(subject), "--body",
-                          QString::fromStdString(body)};
-    if (!to.empty()) arguments << QString::fromStdString(to);
+    QStringList arguments{"--utf8", "--subject", common::TextFromBytes(subject), "--body",
+                          common::TextFromBytes(body)};
+    if (!to.empty()) arguments << common::TextFromBytes(to);
     return arguments;
 }
 

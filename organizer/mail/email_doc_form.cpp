@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QScreen>
 
+#include "common/text_decoding.h"
 #include "netcomp/mail_fields.h"
 #include "netcomp/smtp_status.h"
 #include "organizer/mail/mail_recipients.h"
@@ -76,13 +77,14 @@ void TEmailDocForm::FormShow() {
         const QSignalBlocker blocker(ui_->EmailCheckBox);
         ui_->EmailCheckBox->clear();
         for (const std::string& entry : setup_.addresses) {
-            auto* item = new QListWidgetItem(QString::fromStdString(entry), ui_->EmailCheckBox);
+            auto* item = new QListWidgetItem(common::TextFromBytes(entry), ui_->EmailCheckBox);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Unchecked);
         }
     }
-    ui_->DocToEmail->setPlainText(QString::fromStdString(setup_.body));
-    ui_->SubjectLine->setText(QString::fromStdString(setup_.subject));
+    // Stored texts and names may hold bytes that are not UTF-8: read by the one text rule.
+    ui_->DocToEmail->setPlainText(common::TextFromBytes(setup_.body));
+    ui_->SubjectLine->setText(common::TextFromBytes(setup_.subject));
     SmtpClient_.RcptName.clear();
     SmtpClient_.Host = setup_.host;
     SmtpClient_.FromName = setup_.sender;

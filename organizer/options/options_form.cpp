@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/text_decoding.h"
 #include "desktop/url_highlighter.h"
 #include "organizer/editor/memo_edit.h"
 #include "organizer/editor/memo_highlighter.h"
 #include "platform/application.h"
+#include "platform/stored_text.h"
 #include "platform/string_table.h"
 #include "platform/wait_cursor.h"
 #include "store/utf8.h"
@@ -275,12 +277,12 @@ void TOptionsForm::FormShow(const Values& values,
     ui->RASServices->setEnabled(dialUpEntries.has_value());
     ui->ToggleButtonBar->setChecked(values.buttonBar);
 
-    ui->SMTPServer->setText(QString::fromStdString(s.EMailServer));
-    ui->SMTPId->setText(QString::fromStdString(s.EMailId));
-    ui->SMTPPword->setText(QString::fromStdString(s.EMailPW));
-    ui->SMTPPort->setText(QString::fromStdString(s.EMailPort));
+    ui->SMTPServer->setText(common::TextFromBytes(s.EMailServer));
+    ui->SMTPId->setText(common::TextFromBytes(s.EMailId));
+    ui->SMTPPword->setText(common::TextFromBytes(s.EMailPW));
+    ui->SMTPPort->setText(common::TextFromBytes(s.EMailPort));
     ui->UseRas->setChecked(s.UseRAS);
-    ui->RASServices->setCurrentText(QString::fromStdString(s.RASService));
+    ui->RASServices->setCurrentText(common::TextFromBytes(s.RASService));
     ui->DialerPort->setCurrentIndex(
         s.DialerPort >= 0 && s.DialerPort < ui->DialerPort->count() ? s.DialerPort : -1);
     ui->DialerCommand->setCurrentIndex(
@@ -321,8 +323,8 @@ void TOptionsForm::FormShow(const Values& values,
     ui->NewDocALT->setChecked(s.NewDocALT);
     ui->NewDocSHIFT->setChecked(s.NewDocSHIFT);
     ui->AutoGenDocName->setChecked(s.AutoGenDocName);
-    ui->UseKey->setCurrentText(QString::fromStdString(s.KEY));
-    ui->NewDocUSEKEY->setCurrentText(QString::fromStdString(s.NewDocKEY));
+    ui->UseKey->setCurrentText(common::TextFromBytes(s.KEY));
+    ui->NewDocUSEKEY->setCurrentText(common::TextFromBytes(s.NewDocKEY));
 }
 
 void TOptionsForm::showEvent(QShowEvent* event) {
@@ -406,8 +408,10 @@ void TOptionsForm::FillList(int kind) {
     page.list->clear();
     for (const common::StoredLink& link : with_.readLinks()) {
         if (common::IsEmailLinkKey(link.key) != (kind == kAddresses)) continue;
-        new QTreeWidgetItem(page.list, {QString::fromStdString(link.key),
-                                        QString::fromStdString(link.record.name)});
+        // The row keeps the key as stored: Update and Delete find the link by it.
+        auto* row = new QTreeWidgetItem(page.list);
+        platform::SetStoredText(*row, 0, link.key);
+        platform::SetStoredText(*row, 1, link.record.name);
     }
 }
 
@@ -432,10 +436,10 @@ void TOptionsForm::EditBtnClick(int kind) {
     const ListPage& page = Page(kind);
     QTreeWidgetItem* row = page.list->currentItem();
     if (row == nullptr || !row->isSelected()) return;
-    with_.deleteLink(row->text(0).toStdString());
+    with_.deleteLink(platform::StoredText(*row, 0));
     with_.addLink(Text(page.link), Text(page.name));
-    row->setText(0, page.link->text());
-    row->setText(1, page.name->text());
+    platform::SetStoredText(*row, 0, Text(page.link));
+    platform::SetStoredText(*row, 1, Text(page.name));
 }
 
 void TOptionsForm::DeleteBtnClick(int kind) {
@@ -444,7 +448,7 @@ void TOptionsForm::DeleteBtnClick(int kind) {
     QTreeWidgetItem* row = page.list->currentItem();
     if (row == nullptr || !row->isSelected()) return;
     if (!with_.confirm(page.question)) return;
-    with_.deleteLink(row->text(0).toStdString());
+    with_.deleteLink(platform::StoredText(*row, 0));
     const int index = page.list->indexOfTopLevelItem(row);
     delete row;
     // The row above takes the selection; none when the first row went.

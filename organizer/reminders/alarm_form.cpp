@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "common/text_decoding.h"
 #include "platform/string_table.h"
 #include "ui_alarm_form.h"
 
@@ -40,7 +41,7 @@ TAlarmForm::TAlarmForm(QWidget* parent) : QDialog(parent), ui_(std::make_unique<
 TAlarmForm::~TAlarmForm() = default;
 
 void TAlarmForm::FormShow(const std::string& documentName, int tag) {
-    DocumentName->setText(QString::fromStdString(documentName));
+    DocumentName->setText(common::TextFromBytes(documentName));
     tag_ = tag;
 }
 

@@ -1,11 +1,11 @@
 #include "organizer/search/power_search.h"
 
-#include <QString>
 #include <algorithm>
 #include <array>
 #include <cstring>
 
 #include "common/document_key.h"
+#include "common/text_decoding.h"
 
 std::vector<std::string> SearchWords(std::string_view words) {
     std::vector<std::string> out;
@@ -58,6 +58,10 @@ bool WordTest::Passes(std::string_view text) const {
 }
 
 bool WordTest::Passes(std::string_view name, std::string_view text) const {
+    // A name or a text that is not UTF-8 is searched as it is shown, read by the text rule.
+    if (!common::IsWellFormedUtf8(text) || !common::IsWellFormedUtf8(name)) {
+        return Passes(common::Utf8FromBytes(name), common::Utf8FromBytes(text), true);
+    }
     return Passes(name, text, true);
 }
 
@@ -83,17 +87,6 @@ bool WordTest::Passes(std::string_view name, std::string_view text, bool withNam
     const std::string_view joined(head, headSize);
     return Decide(
         [&](const WordFinder& word) { return word.OccursIn(joined) || word.OccursIn(text); });
-}
-
-std::size_t CharacterCount(std::string_view text) {
-    // Counted as the editor takes the text in: a byte that is not well-formed UTF-8 shows as
-    // one character.
-    const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    std::size_t count = 0;
-    for (qsizetype i = 0; i < shown.size(); ++i) {
-        if (!shown.at(i).isLowSurrogate()) ++count;
-    }
-    return count;
 }
 
 std::string CategorySearchPrefix(std::string_view categoryText) {

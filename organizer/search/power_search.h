@@ -29,7 +29,7 @@ class WordTest {
     WordTest(std::string_view words, SelectMode mode, bool matchCase);
     bool Passes(std::string_view text) const;
     // The text a document is searched by: its name, a blank and its text, taken as one text
-    // without joining them first.
+    // without joining them first; bytes that are not UTF-8 are read by the text rule.
     bool Passes(std::string_view name, std::string_view text) const;
 
   private:
@@ -42,10 +42,6 @@ class WordTest {
     std::vector<WordFinder> words_;
     std::size_t longest_ = 0;
 };
-
-// The length of a document text in characters, as the editor shows it (a line end counts
-// two, as it does there).
-std::size_t CharacterCount(std::string_view text);
 
 // The key prefix of a category as the search window shows it: "\" becomes "_", a "_" is
 // appended and runs of "_" become one.

@@ -32,9 +32,11 @@
 #include "common/first_error.h"
 #include "common/ini_file.h"
 #include "common/scope_exit.h"
+#include "common/text_decoding.h"
 #include "organizer/main_form.h"
 #include "organizer/search/power_search.h"
 #include "platform/application.h"
+#include "platform/stored_text.h"
 #include "platform/string_table.h"
 #include "platform/wait_cursor.h"
 #include "ui_power_search_form.h"
@@ -208,18 +210,16 @@ void TESearchForm::LoadDocumentListBox() {
                      categories.end());
     SearchCategory->clear();
     SearchCategory->addItem(kAllCategories);
-    for (const auto& [folded, shown] : categories) {
-        SearchCategory->addItem(QString::fromStdString(shown));
-    }
+    for (const auto& [folded, shown] : categories) platform::AddStoredEntry(*SearchCategory, shown);
 }
 
 void TESearchForm::ReadIni() {
     common::IniFile ini(main_.Context().settingsFile, *main_.Context().fileEnv);
     const int mode = ini.ReadInteger(kSection, "SelectMode", 0);
     SelectModeItems[mode >= 0 && mode < 4 ? mode : 0]->setChecked(true);
-    FindText->setText(QString::fromStdString(ini.ReadString(kSection, "SearchText", "")));
+    FindText->setText(common::TextFromBytes(ini.ReadString(kSection, "SearchText", "")));
     SearchCategory->setEditText(
-        QString::fromStdString(ini.ReadString(kSection, "Category", kAllCategories)));
+        common::TextFromBytes(ini.ReadString(kSection, "Category", kAllCategories)));
     MatchCase->setChecked(ini.ReadBool(kSection, "CaseSensitive", false));
     IncludeSubs->setChecked(ini.ReadBool(kSection, "IncludeSubs", false));
     criteriaRead_ = true;
@@ -236,7 +236,7 @@ void TESearchForm::SaveIni() {
     }
     ini.WriteInteger(kSection, "SelectMode", mode);
     ini.WriteString(kSection, "SearchText", FindText->text().toStdString());
-    ini.WriteString(kSection, "Category", SearchCategory->currentText().toStdString());
+    ini.WriteString(kSection, "Category", platform::StoredEntry(*SearchCategory));
     ini.WriteBool(kSection, "CaseSensitive", MatchCase->isChecked());
     ini.WriteBool(kSection, "IncludeSubs", IncludeSubs->isChecked());
     ini.Commit();
@@ -287,7 +287,7 @@ void TESearchForm::Scan(common::DocumentRepository& documents) {
     for (int i = 0; i < 4; ++i) {
         if (SelectModeItems[i]->isChecked()) mode = i;
     }
-    const CategoryTest categoryTest(SearchCategory->currentText().toStdString(),
+    const CategoryTest categoryTest(platform::StoredEntry(*SearchCategory),
                                     IncludeSubs->isChecked());
     const WordTest wordTest(FindText->text().toStdString(), static_cast<SelectMode>(mode),
                             MatchCase->isChecked());
@@ -348,7 +348,8 @@ void TESearchForm::Scan(common::DocumentRepository& documents) {
             !dateTest.Passes(StoredDate(hit.created), StoredDate(hit.modified))) {
             return;
         }
-        hit.characters = CharacterCount(record.text);
+        // Counted as the editor shows the text: a line end counts two, as it does there.
+        hit.characters = common::CharacterCount(record.text);
         const std::lock_guard<std::mutex> lock(hitsMutex);
         hits.push_back(std::move(hit));
     };
@@ -361,8 +362,9 @@ void TESearchForm::Scan(common::DocumentRepository& documents) {
     for (const SearchHit& hit : hits) {
         auto* row = new QTreeWidgetItem;
         rows.append(row);
-        row->setText(0, QString::fromStdString(hit.name));
-        row->setText(1, QString::fromStdString(hit.category));
+        // The rows keep the names as the keys hold them: a double click opens that document.
+        platform::SetStoredText(*row, 0, hit.name);
+        platform::SetStoredText(*row, 1, hit.category);
         row->setText(2, shownDate(hit.created));
         row->setText(3, shownDate(hit.modified));
         row->setText(4, QString::number(hit.characters));
@@ -380,8 +382,8 @@ void TESearchForm::PZListView1DblClick() {
 void TESearchForm::LoadSelectedToMainScreen() {
     const QList<QTreeWidgetItem*> selected = PZListView1->selectedItems();
     if (selected.isEmpty()) return;
-    const std::string name = selected.front()->text(0).toStdString();
-    std::string path = selected.front()->text(1).toStdString();
+    const std::string name = platform::StoredText(*selected.front(), 0);
+    std::string path = platform::StoredText(*selected.front(), 1);
     std::replace(path.begin(), path.end(), '\\', '_');
     main_.ShowSearchHit(path, name);
 }

@@ -10,6 +10,7 @@
 #include "common/document_key.h"
 #include "common/document_record.h"
 #include "common/document_repository.h"
+#include "common/text_decoding.h"
 #include "organizer/editing/editor_text.h"
 #include "organizer/editor/memo_edit.h"
 #include "organizer/templates/template_fields.h"
@@ -36,7 +37,7 @@ bool FieldAtPosition(const QTextDocument& document, int position) {
 
 // Menu captions show "&" as it is.
 QString MenuCaption(const std::string& name) {
-    return QString::fromStdString(name).replace(u'&', QStringLiteral("&&"));
+    return common::TextFromBytes(name).replace(u'&', QStringLiteral("&&"));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "store/utf8.h"
 
 std::string WhoisReplyText(std::string_view reply) {
-    std::string text = common::Utf8OrWindows1252(reply);
+    std::string text = common::Utf8FromBytes(reply);
     // A NUL would end the text early wherever it is handed on as a C string.
     text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
     return store::CutUtf8(netcomp::RemoveStyleCodes(text), kMaxWhoisTextBytes);

@@ -65,13 +65,7 @@ TEST(DocumentKeyTest, OnlyDocumentsDirectlyInTheCategoryBelongToIt) {
     EXPECT_TRUE(KeyBelongsDirectlyTo("Work_Projects_B", "Work_Projects"));
 }
 
-TEST(CategoryPathTest, NamesRefuseSeparators) {
-    EXPECT_TRUE(IsValidCategoryName("Work | Home"));
-    EXPECT_FALSE(IsValidCategoryName("Work_Home"));
-    EXPECT_FALSE(IsValidCategoryName("Work\\Home"));
-    EXPECT_FALSE(IsValidDocumentName("a|b"));
-    EXPECT_TRUE(IsValidDocumentName("Notes 2024."));
-    EXPECT_EQ(NameWithoutSeparators("my_file_name.txt"), "my file name.txt");
+TEST(CategoryPathTest, PathsShowAndTemplatesAreKnown) {
     EXPECT_EQ(CategoryPathForDisplay("Work_Projects"), "Work\\Projects");
     EXPECT_TRUE(IsTemplateKey("templates_Letter"));
     EXPECT_FALSE(IsTemplateKey("Templates"));

@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "../platform/scripted_messages.h"
+#include "drag_data.h"
 #include "platform/application.h"
 
 namespace desktop {
@@ -283,6 +284,61 @@ TEST_F(TextTargetTest, DroppedFilesGiveOneLinePerFile) {
     EXPECT_EQ(
         target_.DroppedLines(),
         (std::vector<std::string>{"/home/u/one.txt", "/home/u/two words.txt", "/home/u/Grüße"}));
+}
+
+// The list as a file manager hands it over: each entry one name, its bytes as the file
+// system has them, whatever it holds; an entry that is no absolute local path is refused.
+TEST_F(TextTargetTest, DroppedFilesAreAListOfAbsolutePathsByTheirBytes) {
+    target_.SetAcceptTextFormats({dtfFiles});
+    const std::vector<std::string> paths = {"/d/evil\n.secret", "/d/a\r\tb|c\\d", "/d/-rf",
+                                            "/d/caf\xE9.txt"};
+    QMimeData data;
+    data.setData("text/uri-list", FileUriList(paths) +
+                                      "file:relative.txt\r\n\r\nfile://otherhost/x\r\n"
+                                      "file:///d/with%00nul\r\n");
+    DragAndDrop(&panel_, data, Qt::CopyAction);
+    EXPECT_EQ(target_.DroppedFiles(), paths);
+    EXPECT_EQ(target_.DroppedText(),
+              "/d/evil\n.secret\r\n/d/a\r\tb|c\\d\r\n/d/-rf\r\n/d/caf\xC3\xA9.txt");
+
+    // A later drop of text leaves no file list behind.
+    target_.SetAcceptTextFormats({dtfText});
+    QMimeData text;
+    text.setText("words");
+    DragAndDrop(&panel_, text, Qt::CopyAction);
+    EXPECT_TRUE(target_.DroppedFiles().empty());
+}
+
+// Plain text that is not UTF-8 keeps every letter; NBSP and U+2028 stay as they came.
+TEST_F(TextTargetTest, DroppedTextIsReadByTheTextRule) {
+    target_.SetAcceptTextFormats({dtfText});
+    QMimeData data;
+    data.setData("text/plain",
+                 "caf\xE9 a\xC2\xA0"
+                 "b\xE2\x80\xA8"
+                 "c");
+    DragAndDrop(&panel_, data, Qt::CopyAction);
+    EXPECT_EQ(target_.DroppedText(),
+              "caf\xC3\xA9 a\xC2\xA0"
+              "b\xE2\x80\xA8"
+              "c");
+}
+
+// A drag that offers text but hands none over (a source that gave up, a text too large for
+// the drag protocol) is told of after the drop; the handler is not called and the source
+// keeps its data.
+TEST_F(TextTargetTest, ATextThatNeverArrivedIsReportedNotDropped) {
+    platform::ScriptedMessages messages;
+    platform::Application::Instance()->SetMessages(&messages);
+    target_.SetAcceptTextFormats({dtfText});
+    TextNeverHandedOver data;
+    const DragOutcome outcome = DragAndDrop(&panel_, data, Qt::CopyAction | Qt::MoveAction);
+    EXPECT_FALSE(outcome.dropAccepted);
+    EXPECT_TRUE(events_.drops.empty());
+    messages.ExpectError("The dropped text could not be read.");
+    QApplication::processEvents();
+    EXPECT_TRUE(messages.Done());
+    platform::Application::Instance()->SetMessages(nullptr);
 }
 
 TEST_F(TextTargetTest, OnlyLinkDropsChangeTheTitle) {

@@ -2,8 +2,10 @@
 // what a full disk, a failed sync or a refused open does to the files.
 #pragma once
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -35,14 +37,38 @@ class FaultInjectionEnv : public FileEnv {
         failOpenFor_ = std::move(substring);
         openCode_ = code;
     }
+    // Range copies (CopyRange) fail with code.
+    void FailCopies(bool fail, int code = EIO) {
+        failCopies_ = fail;
+        copyCode_ = code;
+    }
+    // Each range copy moves at most n bytes, as the kernel may.
+    void ShortCopies(std::size_t n) { copyAtMost_ = n; }
+    // Range copies find the end of their source once n more bytes have been copied, as when
+    // the file was cut short meanwhile.
+    void EndCopiesAfterBytes(int64_t n) { copySourceLeft_ = n; }
+    // Runs hook just before a file whose path contains substring is synced, as if another
+    // program acted at that moment.
+    void BeforeSyncOf(std::string substring, std::function<void()> hook) {
+        beforeSyncOf_ = std::move(substring);
+        beforeSync_ = std::move(hook);
+    }
     void Reset() {
+        beforeSyncOf_.clear();
+        beforeSync_ = nullptr;
         writeBudget_.reset();
-        failSyncs_ = failRenames_ = crossDevice_ = false;
+        failSyncs_ = failRenames_ = crossDevice_ = failCopies_ = false;
+        copyAtMost_.reset();
+        copySourceLeft_.reset();
         failOpenFor_.clear();
-        bytesWritten_ = syncs_ = dirSyncs_ = 0;
+        bytesWritten_ = bytesCopied_ = syncs_ = dirSyncs_ = copies_ = 0;
     }
 
+    // Bytes passed through Write (range copies not counted).
     int64_t BytesWritten() const { return bytesWritten_; }
+    // Bytes moved by range copies, and how many copies were asked for.
+    int64_t BytesCopied() const { return bytesCopied_; }
+    int Copies() const { return copies_; }
     // How often the file at path was opened, in any mode.
     int OpensOf(const std::string& path) const {
         const auto it = opens_.find(path);
@@ -63,6 +89,26 @@ class FaultInjectionEnv : public FileEnv {
             throw FileSystemError(EXDEV, from, "injected cross-device rename");
         base_.Rename(from, to);
     }
+    std::size_t CopyRange(File& from, int64_t fromOffset, File& to, std::size_t n) override {
+        ++copies_;
+        auto* out = dynamic_cast<FaultFile*>(&to);
+        const std::string path = out ? out->path_ : std::string();
+        if (failCopies_) throw FileSystemError(copyCode_, path, "injected copy failure: " + path);
+        if (copyAtMost_) n = std::min(n, *copyAtMost_);
+        if (copySourceLeft_) n = std::min(n, static_cast<std::size_t>(*copySourceLeft_));
+        bool full = false;
+        if (writeBudget_ && static_cast<int64_t>(n) > *writeBudget_) {
+            n = static_cast<std::size_t>(*writeBudget_);  // what fits on the disk
+            full = true;
+        }
+        std::size_t got = 0;
+        if (n > 0) got = base_.CopyRange(Inner(from), fromOffset, Inner(to), n);
+        bytesCopied_ += static_cast<int64_t>(got);
+        if (writeBudget_) *writeBudget_ -= static_cast<int64_t>(got);
+        if (copySourceLeft_) *copySourceLeft_ -= static_cast<int64_t>(got);
+        if (full) throw FileSystemError(ENOSPC, path, "injected full disk: " + path);
+        return got;
+    }
     void Remove(const std::string& path) override { base_.Remove(path); }
     void SyncDir(const std::string& dir) override {
         if (failSyncs_) throw FileSystemError(EIO, dir, "injected folder sync failure");
@@ -79,6 +125,13 @@ class FaultInjectionEnv : public FileEnv {
     void RemoveDir(const std::string& path) override { base_.RemoveDir(path); }
 
   private:
+    class FaultFile;
+    // The real file under one of this env's files, for the base env's own calls.
+    static File& Inner(File& file) {
+        auto* fault = dynamic_cast<FaultFile*>(&file);
+        return fault ? *fault->file_ : file;
+    }
+
     class FaultFile : public File {
       public:
         FaultFile(FaultInjectionEnv& env, std::unique_ptr<File> file, std::string path)
@@ -107,6 +160,9 @@ class FaultInjectionEnv : public FileEnv {
         int64_t Size() override { return file_->Size(); }
         void Truncate(int64_t size) override { file_->Truncate(size); }
         void Sync() override {
+            if (env_.beforeSync_ && path_.find(env_.beforeSyncOf_) != std::string::npos) {
+                env_.beforeSync_();
+            }
             if (env_.failSyncs_) throw FileSystemError(EIO, path_, "injected sync failure");
             file_->Sync();
             ++env_.syncs_;
@@ -114,6 +170,7 @@ class FaultInjectionEnv : public FileEnv {
         void Close() override { file_->Close(); }
 
       private:
+        friend class FaultInjectionEnv;
         FaultInjectionEnv& env_;
         std::unique_ptr<File> file_;
         std::string path_;
@@ -125,6 +182,14 @@ class FaultInjectionEnv : public FileEnv {
     bool failRenames_ = false;
     int renameCode_ = EIO;
     bool crossDevice_ = false;
+    std::string beforeSyncOf_;
+    std::function<void()> beforeSync_;
+    bool failCopies_ = false;
+    int copyCode_ = EIO;
+    std::optional<std::size_t> copyAtMost_;
+    std::optional<int64_t> copySourceLeft_;
+    int64_t bytesCopied_ = 0;
+    int copies_ = 0;
     std::string failOpenFor_;
     int openCode_ = EACCES;
     int64_t bytesWritten_ = 0;

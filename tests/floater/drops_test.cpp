@@ -15,17 +15,8 @@
 
 namespace {
 
+using floater_testing::DragAndDrop;
 using floater_testing::FloaterTest;
-
-// Enters the widget, moves over it and drops there, as Qt delivers a drag.
-void DragAndDrop(QWidget* target, const QMimeData& data, QPoint at = {10, 10}) {
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &move);
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &drop);
-}
 
 std::unique_ptr<QMimeData> Files(const QStringList& paths) {
     auto data = std::make_unique<QMimeData>();

@@ -84,7 +84,7 @@ TEST_F(FloaterDocumentsTest, DroppedFilesBecomeDocumentsUnderFreeNames) {
         dir.File("vanished.txt"),
         WriteFile("NOTES.TXT", ""),
     };
-    EXPECT_EQ(documents.ImportLocalFiles("Work", files), 3);
+    EXPECT_EQ(documents.ImportLocalFiles("Work", files).stored, 3);
 
     const auto stored = Documents();
     ASSERT_EQ(stored.size(), 4u);

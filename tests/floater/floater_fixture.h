@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -17,6 +19,16 @@
 #include "platform/scripted_messages.h"
 
 namespace floater_testing {
+
+// Enters the widget, moves over it and drops there, as Qt delivers a drag.
+inline void DragAndDrop(QWidget* target, const QMimeData& data, QPoint at = {10, 10}) {
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+}
 
 class RecordingSounds : public platform::SoundPlayer {
   public:

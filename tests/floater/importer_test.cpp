@@ -92,15 +92,16 @@ TEST_F(ImporterTest, AFailedSaveKeepsTheDialogOpenToBeSavedAgain) {
     EXPECT_EQ(Stored(Db(), "Work_Notes")->text, "kept text");
 }
 
+// The organizer's name rule: typed separators are refused, pasted ones become blanks.
 TEST_F(ImporterTest, SeparatorsCannotBeTypedOrPastedIntoTheName) {
     TDefineDataForm& importer = Open("text");
     importer.description().setFocus();
     QTest::keyClicks(&importer.description(), "a_b\\c|d");
-    EXPECT_EQ(importer.description().text(), "abc|d");
+    EXPECT_EQ(importer.description().text(), "abcd");
     importer.description().selectAll();
-    QGuiApplication::clipboard()->setText("x_y\\z");
+    QGuiApplication::clipboard()->setText("x_y\\z|w\nv");
     importer.description().paste();
-    EXPECT_EQ(importer.description().text(), "xyz");
+    EXPECT_EQ(importer.description().text(), "x y z w v");
 }
 
 TEST_F(ImporterTest, ADropWhileOpenKeepsTheCategoryChoice) {

@@ -4,11 +4,13 @@
 // can only write back once one has been opened).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "store/qdb_password.h"
@@ -34,16 +36,23 @@ inline std::string CipherSection(std::string section, const std::string& passwor
     return section;
 }
 
-// A whole file. Entries are written in the order given (callers list settings first and
-// items in descending key order, as the format asks).
-inline std::string BuildFileImage(const std::vector<ImageEntry>& entries,
-                                  const std::optional<std::string>& password = std::nullopt) {
-    std::string data;
+// An index entry that points into a data section given as it lies (dead bytes included).
+struct PlacedEntry {
+    std::string key;
+    int32_t offset = 0;
+    int32_t size = 0;
+    int32_t flags = 0;
+};
+
+// A whole file from its data section and its index entries, in the order given (callers list
+// settings first and items in descending key order, as the format asks).
+inline std::string BuildFileFromSections(
+    std::string data, const std::vector<PlacedEntry>& entries,
+    const std::optional<std::string>& password = std::nullopt) {
     std::string index = Int32LE(static_cast<int32_t>(entries.size()));
-    for (const ImageEntry& e : entries) {
-        index += e.key + std::string(1, '\0') + Int32LE(static_cast<int32_t>(data.size())) +
-                 Int32LE(static_cast<int32_t>(e.stored.size())) + Int32LE(e.flags);
-        data += e.stored;
+    for (const PlacedEntry& e : entries) {
+        index +=
+            e.key + std::string(1, '\0') + Int32LE(e.offset) + Int32LE(e.size) + Int32LE(e.flags);
     }
     std::string head("QDB\0", 4);
     if (password) {
@@ -54,6 +63,19 @@ inline std::string BuildFileImage(const std::vector<ImageEntry>& entries,
     }
     return head + Int32LE(static_cast<int32_t>(data.size())) + data + std::string("QIX\0", 4) +
            Int32LE(static_cast<int32_t>(index.size())) + index;
+}
+
+// A whole file whose entries' stored bytes lie back to back in the order given.
+inline std::string BuildFileImage(const std::vector<ImageEntry>& entries,
+                                  const std::optional<std::string>& password = std::nullopt) {
+    std::string data;
+    std::vector<PlacedEntry> placed;
+    for (const ImageEntry& e : entries) {
+        placed.push_back({e.key, static_cast<int32_t>(data.size()),
+                          static_cast<int32_t>(e.stored.size()), e.flags});
+        data += e.stored;
+    }
+    return BuildFileFromSections(std::move(data), placed, password);
 }
 
 // What a file holds, read straight from its bytes.

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +13,7 @@
 namespace store {
 namespace {
 
+using store::testing::Int32LE;
 using store::testing::ReadBytes;
 using store::testing::TempDir;
 
@@ -322,15 +323,21 @@ TEST_F(QdbItemsTest, WarnReadOnlyStandsInForTheError) {
 }
 
 TEST_F(QdbItemsTest, DataSectionMayNotPassTheOffsetLimit) {
-    db.AddItem("x", "k");
-    // Make the working data file (sparse) nearly 2 GiB long.
-    std::string working;
-    for (auto& e : std::filesystem::directory_iterator(PrivateTempFolder())) {
-        const std::string n = e.path().filename().string();
-        if (n.rfind("QDB", 0) == 0) working = e.path().string();
+    // A file whose data section (sparse) is nearly 2 GiB long, with the item k = "x".
+    db.Close();
+    {
+        const int32_t dataLength = 0x7fffffff - 10;
+        const std::string index =
+            Int32LE(1) + std::string("k\0", 2) + Int32LE(0) + Int32LE(1) + Int32LE(0);
+        const std::string head = std::string("QDB\0", 4) + Int32LE(dataLength) + "x";
+        const std::string tail =
+            std::string("QIX\0", 4) + Int32LE(static_cast<int32_t>(index.size())) + index;
+        std::ofstream out(name, std::ios::binary | std::ios::trunc);
+        out.write(head.data(), static_cast<std::streamsize>(head.size()));
+        out.seekp(8 + int64_t{dataLength});
+        out.write(tail.data(), static_cast<std::streamsize>(tail.size()));
     }
-    ASSERT_FALSE(working.empty());
-    std::filesystem::resize_file(working, 0x7fffffff - 10);
+    db.SetFileName(name);
     try {
         db.AddItem(std::string(11, 'y'), "big");
         FAIL() << "added";

@@ -175,7 +175,7 @@ TEST_P(QdbSessionTest, FileCutShortOnDiskGivesTheStoresError) {
     } catch (const EQDBError& e) {
         EXPECT_EQ(std::string(e.what()), invalid);
     }
-    // The first change copies the data section, which is no longer there.
+    // The first change finds that the data section, which the close copies, is gone.
     try {
         db.AddItem("new", "Notes_new");
         FAIL() << "changed a file cut short";

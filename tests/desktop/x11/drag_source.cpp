@@ -4,6 +4,9 @@
 //
 //     drag_source link URL TITLE     a web link with its title, and the link as text
 //     drag_source files PATH...      files, and their paths as text
+//     drag_source uris URI...        a file list as given, each URI already percent-encoded
+//                                    (so a name may hold any byte), as a file manager offers it
+//     drag_source bigtext BYTES      plain text of that many bytes
 //     drag_source text TEXT          plain text only
 //     drag_source other              data of a kind no drop target takes
 #include <QApplication>
@@ -30,6 +33,12 @@ QMimeData* MakeData(const QStringList& args) {
         for (const QString& path : args.mid(2)) urls.push_back(QUrl::fromLocalFile(path));
         data->setUrls(urls);
         data->setData("text/plain", args.mid(2).join('\n').toUtf8());
+    } else if (kind == "uris") {
+        QByteArray list;
+        for (const QString& uri : args.mid(2)) list += uri.toLatin1() + "\r\n";
+        data->setData("text/uri-list", list);
+    } else if (kind == "bigtext") {
+        data->setData("text/plain", QByteArray(args.value(2).toInt(), 'x'));
     } else if (kind == "other") {
         data->setData("application/x-test-other", "other");
     } else {

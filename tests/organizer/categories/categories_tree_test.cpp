@@ -100,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(Names, AddCategoryTest,
                                            AddCase{"apple", "apple\nArchive\nbanana\nWork\n"},
                                            AddCase{"zoo", "Archive\nbanana\nWork\nzoo\n"},
                                            AddCase{"_a_", "a\nArchive\nbanana\nWork\n"},
-                                           AddCase{" x\\y\tz_1 ", "Archive\nbanana\nWork\nxyz 1\n"},
+                                           AddCase{" x\\y\tz_1 ",
+                                                   "Archive\nbanana\nWork\nx y z 1\n"},
                                            AddCase{"___", "Archive\nbanana\nWork\n"}));
 
 TEST_F(CategoriesTest, SiblingNameInAnyCaseIsRefusedAndSubCategoryIsSelectedExpanded) {
@@ -129,10 +130,9 @@ TEST_F(CategoriesTest, SiblingNameInAnyCaseIsRefusedAndSubCategoryIsSelectedExpa
     EXPECT_EQ(TreeOutline(Tree()), "Archive\nWork\n Sub\n  Deep\n");
 }
 
-// A typed "_" is refused in a category name; a pasted one separates the words it separated
-// where it came from, and a pasted "\" is dropped. The next document name is cleaned the
-// document way again.
-TEST_F(CategoriesTest, TypedUnderscoreIsRefusedPastedOneBecomesABlankBackslashIsDropped) {
+// A typed "_" is refused in a category name; a pasted one, and a pasted "\", become blanks
+// by the name rule. The next document name is cleaned the document way again.
+TEST_F(CategoriesTest, TypedUnderscoreIsRefusedPastedSeparatorsBecomeBlanks) {
     WriteFile(TreeFile(), "Work\r\n");
     Start();
     LeaveTextInNameDialog();
@@ -143,12 +143,12 @@ TEST_F(CategoriesTest, TypedUnderscoreIsRefusedPastedOneBecomesABlankBackslashIs
             QApplication::clipboard()->setText("\\_");
             edit.paste();
             QTest::keyClicks(&edit, "b");
-            EXPECT_EQ(edit.text(), "a b");
+            EXPECT_EQ(edit.text(), "a  b");
         })});
         form_->NewBaseCategoryClick();
     }
-    EXPECT_EQ(TreeOutline(Tree()), "a b\nWork\n");
-    EXPECT_EQ(form_->GetCategoryPath(form_->SelectedCategory()), "a b");
+    EXPECT_EQ(TreeOutline(Tree()), "a  b\nWork\n");
+    EXPECT_EQ(form_->GetCategoryPath(form_->SelectedCategory()), "a  b");
 
     QLineEdit& edit = *form_->DocNameForm().Edit1;
     edit.clear();

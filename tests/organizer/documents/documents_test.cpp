@@ -647,6 +647,7 @@ TEST_F(DocumentsTest, SaveDocumentAsWritesTheEditorsText) {
 
 // ---- The name dialog
 
+// Typed separators are refused; pasted or set ones, tabs and line ends become blanks.
 TEST(DocNameFormTest, SeparatorsTabsAndLineEndsNeverReachTheName) {
     TDocNameForm dialog;
     EXPECT_EQ(dialog.OkBtn->text(), "OK");
@@ -657,9 +658,9 @@ TEST(DocNameFormTest, SeparatorsTabsAndLineEndsNeverReachTheName) {
     QApplication::clipboard()->setText("x\ty\r\nz_w|v\\u");
     dialog.Edit1->clear();
     dialog.Edit1->paste();
-    EXPECT_EQ(dialog.Edit1->text(), "xyzwvu");
+    EXPECT_EQ(dialog.Edit1->text(), "x y  z w v u");
     dialog.SetText("set_by\tcode");
-    EXPECT_EQ(dialog.Text(), "setbycode");
+    EXPECT_EQ(dialog.Text(), "set by code");
 }
 
 // ---- Keep on top

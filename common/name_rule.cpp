@@ -1,0 +1,33 @@
+#include "common/name_rule.h"
+
+#include "common/text_decoding.h"
+
+namespace common {
+
+bool NameMayHold(char32_t c, NameKind kind) {
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029) return false;
+    if (c == U'_' || c == U'\\') return false;
+    return kind == NameKind::kCategory || c != U'|';
+}
+
+bool RefusedWhenTyped(const QString& typed, NameKind kind) {
+    for (const QChar c : typed) {
+        if (c.isPrint() && !NameMayHold(c.unicode(), kind)) return true;
+    }
+    return false;
+}
+
+QString CleanName(const QString& text, NameKind kind) {
+    QString name = text;
+    // Every character a name may not hold lies in the basic plane: one code unit each.
+    for (QChar& c : name) {
+        if (!c.isSurrogate() && !NameMayHold(c.unicode(), kind)) c = u' ';
+    }
+    return name;
+}
+
+std::string CleanName(std::string_view text, NameKind kind) {
+    return CleanName(TextFromBytes(text), kind).toStdString();
+}
+
+}  // namespace common
