@@ -15,7 +15,7 @@ build: configure
 
 run: build
 	@if [ -x $(BUILD)/bin/corrim ]; then exec $(BUILD)/bin/corrim; \
-	 else echo "The organizer is not built yet: only the document store exists so far." >&2; exit 1; fi
+	 else echo "The organizer was not built: see the build's messages above." >&2; exit 1; fi
 
 # The format check and the sanitizer pass come first so that ctest's summary is the last word.
 test: build check-format sanitize

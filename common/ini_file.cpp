@@ -9,6 +9,7 @@
 namespace common {
 namespace {
 constexpr const char* kUnableToWrite = "Unable to write to %s";
+constexpr const char* kUnableToRead = "Unable to read %s";
 // Read and write for the owner; a file the owner made read-only stays so.
 constexpr unsigned kOwnerBitsOnly = 0600;
 }  // namespace
@@ -36,7 +37,9 @@ IniDocument IniFile::LoadForWrite() const {
             return IniDocument(*text);
         return IniDocument();
     } catch (const fileio::FileSystemError& e) {
-        throw EIniFileError(WriteFailure(e));
+        // Said as what failed: the file is not written because it cannot be read.
+        throw EIniFileError(store::FormatMessage(kUnableToRead, path_) + ": " +
+                            std::strerror(e.code()));
     }
 }
 

@@ -16,7 +16,8 @@
 
 namespace common {
 
-// A value could not be written: "Unable to write to <file>".
+// A value could not be written: "Unable to write to <file>", or "Unable to read <file>" when
+// the file is there but cannot be read (its other values would be lost).
 class EIniFileError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;

@@ -9,8 +9,12 @@
 
 namespace desktop {
 
-HandOverServer::HandOverServer(uid_t allowedUid, MacroHandler handler, QObject* parent)
-    : QObject(parent), allowedUid_(allowedUid), handler_(std::move(handler)) {
+HandOverServer::HandOverServer(uid_t allowedUid, MacroHandler handler, QObject* parent,
+                               int connectionTimeoutMs)
+    : QObject(parent),
+      allowedUid_(allowedUid),
+      handler_(std::move(handler)),
+      connectionTimeoutMs_(connectionTimeoutMs) {
     server_.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&server_, &QLocalServer::newConnection, this, [this] { Accept(); });
 }
@@ -45,20 +49,27 @@ void HandOverServer::Accept() {
                 socket->abort();
             }
         };
+        auto finish = [this, socket, received, overflow, readMore] {
+            readMore();
+            if (*overflow) return;
+            QByteArray message = std::move(*received);
+            received->clear();
+            *overflow = true;  // handled: later signals find nothing to do
+            socket->disconnectFromServer();
+            for (const QByteArray& macro : SplitMacros(message)) {
+                handler_(MacroLines(macro));
+            }
+        };
         connect(socket, &QLocalSocket::readyRead, socket, readMore);
-        connect(socket, &QLocalSocket::readChannelFinished, socket,
-                [this, socket, received, overflow, readMore] {
-                    readMore();
-                    if (*overflow) return;
-                    QByteArray message = std::move(*received);
-                    received->clear();
-                    *overflow = true;  // handled: later signals find nothing to do
-                    socket->disconnectFromServer();
-                    for (const QByteArray& macro : SplitMacros(message)) {
-                        handler_(MacroLines(macro));
-                    }
-                });
-        QTimer::singleShot(kConnectionTimeoutMs, socket, [socket, overflow] {
+        connect(socket, &QLocalSocket::readChannelFinished, socket, finish);
+        QTimer::singleShot(connectionTimeoutMs_, socket, [socket, overflow, readMore, finish] {
+            if (*overflow) return;
+            // A sender that finished while this program was too busy to read it (a start
+            // that is still loading, say) is read now rather than cut off; only one that
+            // is still sending is dropped.
+            while (socket->waitForReadyRead(0)) readMore();
+            if (!*overflow && socket->state() != QLocalSocket::ConnectedState) finish();
+            if (*overflow) return;
             *overflow = true;
             socket->abort();
         });

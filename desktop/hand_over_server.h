@@ -18,13 +18,15 @@ class HandOverServer : public QObject {
   public:
     // What one connection may carry; a connection that sends more is dropped whole.
     static constexpr qsizetype kMaxMessageBytes = 64 * 1024;
-    // A connection that has not finished by then is dropped, so a stalled peer holds nothing.
+    // A connection that has not finished by then is dropped, so a stalled peer holds nothing;
+    // one that finished meanwhile is taken.
     static constexpr int kConnectionTimeoutMs = 5000;
 
     using MacroHandler = std::function<void(const std::vector<std::string>& lines)>;
 
     // Connections from processes of other users than `allowedUid` are closed unread.
-    HandOverServer(uid_t allowedUid, MacroHandler handler, QObject* parent = nullptr);
+    HandOverServer(uid_t allowedUid, MacroHandler handler, QObject* parent = nullptr,
+                   int connectionTimeoutMs = kConnectionTimeoutMs);
 
     // Listens at `path`; a socket file left there by an instance that died is replaced, so the
     // caller must hold the slot that owns the path. The socket is reachable by the user only.
@@ -39,6 +41,7 @@ class HandOverServer : public QObject {
 
     uid_t allowedUid_;
     MacroHandler handler_;
+    int connectionTimeoutMs_;
     QLocalServer server_;
 };
 

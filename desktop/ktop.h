@@ -11,6 +11,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <memory>
 
 class QWidget;
 
@@ -29,15 +30,20 @@ class TKTop {
     bool KTop() const { return kTop_; }
     // Stores the value and, when the owner is a window, applies it, even when it did not
     // change: setting true again puts the window on top anew. The window is made when it does
-    // not exist yet.
+    // not exist yet. A window that is being shown but is not on the screen yet gets the value
+    // once it is there: a state a window maps with is kept by some window managers for good,
+    // so that it could not be taken off again.
     void SetKTop(bool on);
 
   private:
     QWidget* Form() const;
     void Apply(QWidget& form, bool on, bool makeWindow);
+    void ApplyOnceShown(QWidget& form);
 
     QPointer<QObject> owner_;
     bool kTop_ = false;
+    // Waits for the window to be on the screen (see SetKTop).
+    std::unique_ptr<QObject> shownWatch_;
 };
 
 }  // namespace desktop

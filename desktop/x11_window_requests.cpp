@@ -67,6 +67,7 @@ constexpr uint32_t kStateRemove = 0;
 constexpr uint32_t kStateAdd = 1;
 constexpr uint32_t kSourceApplication = 1;
 constexpr uint32_t kSourcePager = 2;
+constexpr uint32_t kNormalLayer = 4;
 
 }  // namespace
 
@@ -79,8 +80,15 @@ bool RequestStaysAbove(QWindow& window, bool above) {
     if (connection == nullptr) return false;
     xcb_atom_t aboveAtom = Atom(connection, "_NET_WM_STATE_ABOVE");
     if (aboveAtom == XCB_ATOM_NONE) return false;
-    return SendToRoot(window, "_NET_WM_STATE", above ? kStateAdd : kStateRemove, aboveAtom, 0,
-                      kSourceApplication);
+    if (!SendToRoot(window, "_NET_WM_STATE", above ? kStateAdd : kStateRemove, aboveAtom, 0,
+                    kSourceApplication)) {
+        return false;
+    }
+    // A window manager that also keeps the older layer hint (icewm) holds a window that was
+    // mapped on top in the top layer, whatever the state request says: it is asked back to
+    // the normal layer as well. Others ignore the request.
+    if (!above) SendToRoot(window, "_WIN_LAYER", kNormalLayer, 0, 0, 0);
+    return true;
 }
 
 bool RequestActivation(QWindow& window) {

@@ -354,7 +354,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
         closeFailed_ = true;
         platform::Application* app = platform::Application::Instance();
         if (!again || app == nullptr ||
-            app->messages().Ask(platform::BoxKind::kWarning, kQuitWithoutSaving) !=
+            app->messages().AskDefaultNo(platform::BoxKind::kWarning, kQuitWithoutSaving) !=
                 platform::Answer::kYes) {
             event->ignore();
             // Answered: the program stays, and a further signal asks again.

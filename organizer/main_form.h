@@ -88,6 +88,8 @@ class TForm1 : public QMainWindow {
     // ---- Settings
     void LoadSettings();
     void SaveSettings();
+    // The width a list column takes when the settings hold none.
+    int DefaultColumnWidth(int column) const;
 
     // ---- Documents
     bool RecordExists(const std::string& key);

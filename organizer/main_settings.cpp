@@ -5,11 +5,15 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
+#include <QStyle>
+#include <QTreeWidget>
 #include <algorithm>
 #include <type_traits>
 
+#include "common/date_time_text.h"
 #include "common/protected_secret.h"
 #include "common/text_decoding.h"
+#include "organizer/documents/document_list.h"
 #include "organizer/main_form.h"
 #include "organizer/normal_bounds.h"
 #include "organizer/whois/whois_controller.h"
@@ -21,6 +25,7 @@ namespace {
 constexpr std::size_t kMaxFontName = 20;
 constexpr std::size_t kMaxKeyName = 4;
 constexpr int kMinColumnWidth = 16;
+constexpr int kDefaultColumnWidth = 90;
 
 void SetSplitterPosition(QSplitter& splitter, int position) {
     QList<int> sizes = splitter.sizes();
@@ -207,6 +212,22 @@ void TForm1::ApplyWindowBounds(bool maximized, QRect bounds) {
     if (maximized) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
+int TForm1::DefaultColumnWidth(int column) const {
+    // The date columns are as wide as a date with its time and their caption need, in the
+    // user's formats and the list's font: a fixed width would cut the time off.
+    if (column < kReminderColumn || column > kCreatedColumn) return kDefaultColumnWidth;
+    const QTreeWidget& list = *ui->PZListView;
+    const QString widest = QString::fromStdString(dateText_.FormatWithTime(
+        common::FromQDateTime(QDateTime(QDate(2000, 12, 28), QTime(20, 58, 58)))));
+    const int text = list.fontMetrics().horizontalAdvance(widest);
+    const int caption =
+        list.header()->fontMetrics().horizontalAdvance(list.headerItem()->text(column)) +
+        list.style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, &list);
+    const int margins = 2 * list.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &list) +
+                        list.fontMetrics().averageCharWidth();
+    return std::max({kDefaultColumnWidth, text, caption}) + margins;
+}
+
 void TForm1::LoadSettings() {
     common::IniFile& ini = settingsFile_;
     MainSettings& s = mainSettings_;
@@ -223,7 +244,8 @@ void TForm1::LoadSettings() {
 
     QHeaderView* header = ui->PZListView->header();
     for (int i = 0; i < 5; ++i) {
-        int width = ini.ReadInteger("ListView", "Column" + std::to_string(i), 90);
+        int width =
+            ini.ReadInteger("ListView", "Column" + std::to_string(i), DefaultColumnWidth(i));
         header->resizeSection(i, qMax(kMinColumnWidth, width));
     }
 

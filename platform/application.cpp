@@ -8,11 +8,13 @@
 #include <QEvent>
 #include <QLoggingCategory>
 #include <QSocketNotifier>
+#include <QWidget>
 #include <cerrno>
 #include <cstdio>
 
 #include "platform/qt_messages.h"
 #include "platform/resources_init.h"
+#include "platform/title_width.h"
 
 #ifndef QT_NO_SESSIONMANAGER
 #include <QSessionManager>
@@ -45,6 +47,22 @@ extern "C" void OnEndSignal(int signal) {
     char byte = static_cast<char>(signal);
     [[maybe_unused]] ssize_t n = ::write(gSignalPipe[1], &byte, 1);
     errno = saved;
+}
+
+// Input by which the user acts on a window, so that a box raised from its handler belongs there.
+bool IsInput(QEvent::Type type) {
+    switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ContextMenu:
+        case QEvent::Drop:
+            return true;
+        default:
+            return false;
+    }
 }
 
 std::string MessageOf(std::exception_ptr error) {
@@ -161,6 +179,23 @@ void Application::ProcessMessages() {
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     if (!showHints_ && event->type() == QEvent::ToolTip) return true;
+    QPointer<QWidget> outerInput = inputWindow_;
+    auto* widget = receiver->isWidgetType() ? static_cast<QWidget*>(receiver) : nullptr;
+    const bool input =
+        widget != nullptr && IsInput(event->type()) && widget->window()->windowType() != Qt::Popup;
+    if (input) inputWindow_ = widget->window();
+    // Before the window maps, and before a box sizes itself in its own show handler.
+    if (widget != nullptr && event->type() == QEvent::Show && widget->isWindow()) {
+        KeepTitleWhole(*widget);
+    }
+    struct Restore {
+        QPointer<QWidget>& target;
+        QPointer<QWidget> value;
+        bool active;
+        ~Restore() {
+            if (active) target = value;
+        }
+    } restore{inputWindow_, outerInput, input};
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QPointer>
+#include <QWidget>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -62,6 +64,11 @@ class Application : public QApplication {
     static void ProcessMessages();
     static std::function<void()> ProcessMessagesHook() { return &Application::ProcessMessages; }
 
+    // The window whose key, mouse or drop input is being handled: the window that raises a
+    // box from inside that handler. Null outside such handlers and for menus, which close
+    // before their command runs.
+    QWidget* InputWindow() const { return inputWindow_; }
+
     // The last net: an exception from any event handler that no Guard caught.
     bool notify(QObject* receiver, QEvent* event) override;
 
@@ -76,6 +83,7 @@ class Application : public QApplication {
     Messages* messages_ = nullptr;
     std::function<void()> closeHandler_;
     QSocketNotifier* signalNotifier_ = nullptr;
+    QPointer<QWidget> inputWindow_;
 };
 
 // Guard on the running application; slots call this around their work. Without an

@@ -38,8 +38,4 @@ QIcon ApplicationIcon() {
     return icon;
 }
 
-QPixmap SplashPicture() {
-    return LoadBitmap("SPLASH", std::nullopt);
-}
-
 }  // namespace platform

@@ -25,6 +25,5 @@ QPixmap LoadBitmap(const char* name, std::optional<QColor> maskColor = kBitmapMa
 // The document image list, in index order.
 std::vector<QPixmap> LoadDocumentImages();
 QIcon ApplicationIcon();
-QPixmap SplashPicture();
 
 }  // namespace platform

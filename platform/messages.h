@@ -18,6 +18,9 @@ class Messages {
 
     // A question with the buttons Yes and No; closing the box answers No.
     virtual Answer Ask(BoxKind kind, const std::string& text) = 0;
+    // The same for a question whose Yes gives up the user's work: No is the default button,
+    // so that Return keeps the work.
+    virtual Answer AskDefaultNo(BoxKind kind, const std::string& text) { return Ask(kind, text); }
     // A plain box with OK, captioned with the application's title (refused input).
     virtual void Show(const std::string& text) = 0;
     // An information box with OK.

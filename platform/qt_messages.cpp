@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "common/text_decoding.h"
+#include "platform/application.h"
 
 namespace platform {
 namespace {
@@ -13,25 +14,61 @@ QString Q(const std::string& s) {
     return common::TextFromBytes(s);
 }
 
+// The window a box belongs to: the one whose input raised it, else the modal dialog in front,
+// else the active window. A box without its window could open behind it.
+QWidget* BoxOwner() {
+    if (const Application* app = Application::Instance()) {
+        if (QWidget* window = app->InputWindow(); window != nullptr && window->isVisible()) {
+            return window;
+        }
+    }
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return QApplication::activeWindow();
+}
+
+// A box of a window kept above the others is kept there too; else it would open under it.
+void Own(QWidget& box, QWidget* owner) {
+    if (owner != nullptr && owner->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    }
+}
+
 int Run(QMessageBox::Icon icon, const QString& caption, const std::string& text,
-        QMessageBox::StandardButtons buttons) {
-    QMessageBox box(icon, caption, Q(text), buttons, QApplication::activeWindow());
+        QMessageBox::StandardButtons buttons,
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) {
+    QWidget* owner = BoxOwner();
+    QMessageBox box(icon, caption, Q(text), buttons, owner);
+    Own(box, owner);
+    if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
     return box.exec();
+}
+
+QMessageBox::Icon IconOf(BoxKind kind, QString& caption) {
+    if (kind == BoxKind::kInformation) {
+        caption = QObject::tr("Information");
+        return QMessageBox::Information;
+    }
+    if (kind == BoxKind::kConfirmation) {
+        caption = QObject::tr("Confirm");
+        return QMessageBox::Question;
+    }
+    caption = QObject::tr("Warning");
+    return QMessageBox::Warning;
 }
 
 }  // namespace
 
 Answer QtMessages::Ask(BoxKind kind, const std::string& text) {
-    QMessageBox::Icon icon = QMessageBox::Warning;
-    QString caption = QObject::tr("Warning");
-    if (kind == BoxKind::kInformation) {
-        icon = QMessageBox::Information;
-        caption = QObject::tr("Information");
-    } else if (kind == BoxKind::kConfirmation) {
-        icon = QMessageBox::Question;
-        caption = QObject::tr("Confirm");
-    }
+    QString caption;
+    const QMessageBox::Icon icon = IconOf(kind, caption);
     int result = Run(icon, caption, text, QMessageBox::Yes | QMessageBox::No);
+    return result == QMessageBox::Yes ? Answer::kYes : Answer::kNo;
+}
+
+Answer QtMessages::AskDefaultNo(BoxKind kind, const std::string& text) {
+    QString caption;
+    const QMessageBox::Icon icon = IconOf(kind, caption);
+    int result = Run(icon, caption, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     return result == QMessageBox::Yes ? Answer::kYes : Answer::kNo;
 }
 
@@ -49,11 +86,14 @@ void QtMessages::Error(const std::string& text) {
 
 std::optional<std::string> QtMessages::Prompt(const std::string& caption, const std::string& label,
                                               const std::string& value) {
-    bool ok = false;
-    QString answer = QInputDialog::getText(QApplication::activeWindow(), Q(caption), Q(label),
-                                           QLineEdit::Normal, Q(value), &ok);
-    if (!ok) return std::nullopt;
-    return answer.toStdString();
+    QWidget* owner = BoxOwner();
+    QInputDialog dialog(owner);
+    Own(dialog, owner);
+    dialog.setWindowTitle(Q(caption));
+    dialog.setLabelText(Q(label));
+    dialog.setTextValue(Q(value));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue().toStdString();
 }
 
 }  // namespace platform

@@ -1,4 +1,5 @@
-// The real message boxes: QMessageBox and QInputDialog over the active window.
+// The real message boxes: QMessageBox and QInputDialog, each belonging to the window that
+// raised it.
 #pragma once
 
 #include <functional>
@@ -14,6 +15,7 @@ class QtMessages : public Messages {
     explicit QtMessages(std::function<std::string()> title) : title_(std::move(title)) {}
 
     Answer Ask(BoxKind kind, const std::string& text) override;
+    Answer AskDefaultNo(BoxKind kind, const std::string& text) override;
     void Show(const std::string& text) override;
     void Inform(const std::string& text) override;
     void Error(const std::string& text) override;

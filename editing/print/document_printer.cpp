@@ -58,8 +58,8 @@ struct DisplayLine {
 
 class JobRunner {
   public:
-    JobRunner(const PrinterFactory& printers, const QString& title)
-        : printers_(printers), title_(title) {}
+    JobRunner(const PrinterFactory& printers, const JobFinisher& finished, const QString& title)
+        : printers_(printers), finished_(finished), title_(title) {}
     ~JobRunner() {
         if (painter_.isActive()) painter_.end();
     }
@@ -80,12 +80,14 @@ class JobRunner {
         if (!painter_.end() || printer_->printerState() == QPrinter::Error) {
             throw PrintError("The printer reported an error.");
         }
+        if (finished_) finished_(*printer_);
     }
     QPrinter& Printer() { return *printer_; }
     int Jobs() const { return jobs_; }
 
   private:
     const PrinterFactory& printers_;
+    const JobFinisher& finished_;
     QString title_;
     std::vector<std::unique_ptr<QPrinter>> printers_used_;
     QPrinter* printer_ = nullptr;
@@ -100,9 +102,9 @@ bool HasPrinter() {
 }
 
 int PrintDocument(QStringView text, QStringView documentName, const PrintFonts& fonts,
-                  const PrinterFactory& printers) {
+                  const PrinterFactory& printers, const JobFinisher& finished) {
     if (text.isEmpty()) return 0;
-    JobRunner jobs(printers, PrintJobTitle());
+    JobRunner jobs(printers, finished, PrintJobTitle());
     QPainter* painter = &jobs.Start();
     QPrinter& first = jobs.Printer();
     const PrinterMetrics metrics{first.width(), first.height(), first.logicalDpiX(),

@@ -26,13 +26,17 @@ struct PrintFonts {
 // for printing to files a PDF file per job. The title is set by PrintDocument.
 using PrinterFactory = std::function<std::unique_ptr<QPrinter>(int job)>;
 
+// What becomes of a job once it is drawn: nothing where the printer printed it as it was
+// drawn (a file), or handing it to the printer system. Throws PrintError when that fails.
+using JobFinisher = std::function<void(QPrinter& printer)>;
+
 // Whether the system knows any printer.
 bool HasPrinter();
 
 // Prints `text` (paragraphs parted by CR LF, with style codes) and returns the number of jobs
-// (pages). An empty text prints nothing. Throws PrintError when a job cannot be started or
-// the printer reports an error.
+// (pages). An empty text prints nothing. Throws PrintError when a job cannot be started, the
+// printer reports an error, or a finished job is refused.
 int PrintDocument(QStringView text, QStringView documentName, const PrintFonts& fonts,
-                  const PrinterFactory& printers);
+                  const PrinterFactory& printers, const JobFinisher& finished = {});
 
 }  // namespace editing

@@ -3,12 +3,15 @@
 #include "floater/window/floater_form.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 
 #include "common/date_time_text.h"
@@ -35,9 +38,7 @@ TFloaterForm::TFloaterForm(FloaterContext context)
                  [clock = context_.clock] { return common::FromQDateTime(clock->Now()); }) {
     ui->setupUi(this);
     setWindowTitle("Corrim Vesk Floater");
-    // The window may be made as small as the user likes; its controls are then cut off.
-    layout()->setSizeConstraint(QLayout::SetNoConstraint);
-    ui->Notebook1->setMinimumSize(0, 0);
+    SizeColumnToItsTexts();
     // Stored switched off; showing the window puts it on top.
     KTop1_.SetKTop(false);
     folderIcon_ = QIcon(platform::LoadBitmap(platform::kFolderBitmap));
@@ -65,12 +66,43 @@ bool TFloaterForm::AlwaysOnTopChecked() const {
     return Alwaysontop_->isChecked();
 }
 
+QSize TFloaterForm::FittedSize(QSize size) const {
+    layout()->activate();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        size = size.boundedTo(screen->geometry().size());
+    }
+    return size.expandedTo(minimumSize());
+}
+
 QSize TFloaterForm::ClientSize() const {
     return size() - QSize(2 * kBorder, 2 * kBorder);
 }
 
 void TFloaterForm::SetClientSize(QSize size) {
     resize(size + QSize(2 * kBorder, 2 * kBorder));
+}
+
+void TFloaterForm::SizeColumnToItsTexts() {
+    // The right-hand column holds the two link spots above the menu and close buttons, each
+    // as large as its text needs. The window can be made no smaller than the column, beside
+    // a face as wide as it, so that every spot and button stays whole and can be found.
+    const QFontMetrics metrics(font());
+    int spotWidth = 0;
+    for (const QLabel* spot : {ui->Image1, ui->Image3}) {
+        spotWidth = std::max(spotWidth, metrics.horizontalAdvance(spot->text()));
+    }
+    spotWidth += metrics.averageCharWidth();
+    const int spotHeight = metrics.height() + 2;
+    ui->EmailPanel->setFixedSize(spotWidth, 2 * spotHeight);
+    for (QToolButton* button : {ui->BitBtn1, ui->BitBtn2}) {
+        button->setMinimumSize(spotWidth, metrics.height() + 4);
+    }
+    const QMargins margins = ui->Panel2->layout()->contentsMargins();
+    const int columnWidth =
+        spotWidth + margins.left() + margins.right() + 2 * ui->Panel2->frameWidth();
+    ui->Panel2->setFixedWidth(columnWidth);
+    ui->Notebook1->setMinimumSize(columnWidth, 0);
+    layout()->setSizeConstraint(QLayout::SetMinimumSize);
 }
 
 void TFloaterForm::SetUpMenus() {
@@ -139,9 +171,10 @@ void TFloaterForm::FormShow() {
     if (const std::string failure = settingsFile_.ReadFailure(); !failure.empty()) {
         platform::ErrorLater(failure);
     }
-    // Applied unchanged, also when it lies off the screen.
+    // The place is applied unchanged, also when it lies off the screen; the size is kept
+    // between the window's minimum and the screen's size, so that the window can be seen.
     move(s.left, s.top);
-    resize(s.width, s.height);
+    resize(FittedSize(QSize(s.width, s.height)));
     FaceClientSize_ = QSize(s.veskWidth, s.veskHeight);
     FacePos_ = QPoint(s.veskLeft, s.veskTop);
     Alwaysontop_->setChecked(s.alwaysOnTop);
@@ -162,6 +195,17 @@ void TFloaterForm::FormShow() {
                 }
             },
             Qt::QueuedConnection);
+    }
+}
+
+void TFloaterForm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // A size that some other program asked the window manager for directly: the window
+    // takes its minimum back, so that it never becomes a speck no one can find.
+    const QSize least = minimumSize();
+    if (isVisible() && (width() < least.width() || height() < least.height())) {
+        QMetaObject::invokeMethod(
+            this, [this] { resize(size().expandedTo(minimumSize())); }, Qt::QueuedConnection);
     }
 }
 

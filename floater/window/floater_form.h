@@ -67,16 +67,21 @@ class TFloaterForm : public QWidget {
     QMenu& PopupMenu1() { return popupMenu1_; }
     QSize ClientSize() const;
     void SetClientSize(QSize size);
+    // A stored outer size as the window takes it: no smaller than its minimum (its right-hand
+    // column beside a face as wide), no larger than the screen.
+    QSize FittedSize(QSize size) const;
     const desktop::TKTop& KTop1() const { return KTop1_; }
 
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void FormShow();
     void FormClose();
+    void SizeColumnToItsTexts();
     void SetUpDropTargets();
     void SetUpMenus();
     void SetUpMovingSurfaces();

@@ -94,6 +94,10 @@ void TForm1::CheckEnabled() {
     CommandState state;
     state.category = SelectedCategory() != nullptr;
     state.rows = documentsArea_->SelectedRowCount();
+    // The editor is switched first, so that its commands and tool bar follow the state it is
+    // left in: a document made while the editor was off (the first of an empty category) has
+    // them at once. The editor of a damaged record stays off: it never held that record's text.
+    ui->MemoPad->setEnabled(state.rows == 1 && !documentsArea_->CurrentDocumentDamaged());
     state.editorEnabled = ui->MemoPad->isEnabled();
     state.textSelected = ui->MemoPad->textCursor().hasSelection();
     state.editorActive = IsEditor(focusWidget());
@@ -103,8 +107,6 @@ void TForm1::CheckEnabled() {
     ui->MemoPadToolBar->setEnabled(state.editorEnabled);
 
     ui->GutterBtn->setChecked(!ui->PlusGutter1->isHidden());
-    // The editor of a damaged record stays off: it never held that record's text.
-    ui->MemoPad->setEnabled(state.rows == 1 && !documentsArea_->CurrentDocumentDamaged());
     // Save and Print follow the editor's state and the selected rows.
     if (editor_) RefreshEditorState();
 }

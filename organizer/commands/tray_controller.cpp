@@ -1,9 +1,11 @@
 #include "organizer/commands/tray_controller.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCursor>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 #include "organizer/commands/clipboard_text.h"
 
@@ -30,16 +32,24 @@ TrayController::TrayController(Window window, QWidget& mainWindow, const QIcon& 
 
     icon_ = new QSystemTrayIcon(icon, &mainWindow);
     icon_->setObjectName("TrayIcon");
-    // Both buttons run the click handler, which sets the menu up before showing it.
-    QObject::connect(
-        icon_, &QSystemTrayIcon::activated, &mainWindow,
-        [this](QSystemTrayIcon::ActivationReason reason) {
-            if (reason == QSystemTrayIcon::DoubleClick) {
-                window_.guard([this] { IconDblClick(); });
-            } else if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context) {
-                window_.guard([this] { IconClick(); });
-            }
-        });
+    // A left click opens the menu only once it is clear that no second click follows: a menu
+    // open at the second click would take that click for itself and close again, so a double
+    // click could never restore the window.
+    pendingClick_ = new QTimer(&mainWindow);
+    pendingClick_->setSingleShot(true);
+    QObject::connect(pendingClick_, &QTimer::timeout, &mainWindow,
+                     [this] { window_.guard([this] { IconClick(); }); });
+    QObject::connect(icon_, &QSystemTrayIcon::activated, &mainWindow,
+                     [this](QSystemTrayIcon::ActivationReason reason) {
+                         if (reason == QSystemTrayIcon::DoubleClick) {
+                             pendingClick_->stop();
+                             window_.guard([this] { IconDblClick(); });
+                         } else if (reason == QSystemTrayIcon::Trigger) {
+                             pendingClick_->start(QApplication::doubleClickInterval());
+                         } else if (reason == QSystemTrayIcon::Context) {
+                             window_.guard([this] { IconClick(); });
+                         }
+                     });
     icon_->show();
 }
 
@@ -69,7 +79,7 @@ void TrayController::IconClick() {
 }
 
 void TrayController::IconDblClick() {
-    // The first click of a double click has opened the menu.
+    // Restore from the menu, or a double click while the menu is open.
     popup_->hide();
     // Only what went to the tray comes back: a window the user had closed stays closed.
     for (const QPointer<QWidget>& companion : sent_) {

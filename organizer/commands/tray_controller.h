@@ -10,6 +10,7 @@ class QAction;
 class QIcon;
 class QMenu;
 class QSystemTrayIcon;
+class QTimer;
 class QWidget;
 
 class TrayController {
@@ -48,6 +49,8 @@ class TrayController {
     QMenu* popup_ = nullptr;
     QMenu* urlListMenu_ = nullptr;
     QSystemTrayIcon* icon_ = nullptr;
+    // A left click waiting to learn whether it is the first of a double click.
+    QTimer* pendingClick_ = nullptr;
     // The companions that the last SendToTray took away.
     std::vector<QPointer<QWidget>> sent_;
 };

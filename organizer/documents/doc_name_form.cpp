@@ -34,9 +34,9 @@ TDocNameForm::TDocNameForm(QWidget* parent)
     Edit1 = ui_->Edit1;
     OkBtn = ui_->OkBtn;
     CancelBtn = ui_->CancelBtn;
-    // The category dialog makes a typed "_" a blank, as it makes a pasted one.
-    new platform::NameField(
-        *Edit1, [this] { return RuleOf(kind_); }, [this] { return kind_ == NameKind::kDocument; });
+    // In either kind of name a typed "_" (or "\", ...) is refused; a pasted one becomes a
+    // blank, the word separator of the text it came from.
+    new platform::NameField(*Edit1, [this] { return RuleOf(kind_); });
     Edit1->installEventFilter(this);
     FormCreate();
 }

@@ -565,6 +565,9 @@ void DocumentsController::AddNewDocument(const std::string& name, const std::str
     if (!text.empty()) memo_.SetText(text, MemoEdit::Ends::CrLf);
     memo_.setEnabled(true);
     MoveDocumentToDB();
+    // The row and the editor have changed: the commands and the tool bar follow them now,
+    // not at the next menu that happens to be opened.
+    window_.checkEnabled();
 }
 
 void DocumentsController::RenameDocumentClick() {

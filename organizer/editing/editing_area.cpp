@@ -6,6 +6,7 @@
 #include "editing/custom_dictionary.h"
 #include "organizer/documents/document_list.h"
 #include "organizer/main_form.h"
+#include "platform/app_paths.h"
 #include "platform/application.h"
 #include "ui_main_form.h"
 
@@ -33,6 +34,7 @@ void TForm1::CreateEditingArea() {
     };
     print.show = ShowMessage;
     print.printers = context_.printers;
+    print.jobFolder = [] { return platform::TempFolder() + "/"; };
     editing_->print = std::make_unique<PrintController>(std::move(print), *ui->MemoPad);
 
     SpellingController::Window spelling;
@@ -41,6 +43,7 @@ void TForm1::CreateEditingArea() {
         return platform::Application::Instance()->messages().Ask(
                    platform::BoxKind::kConfirmation, text.toStdString()) == platform::Answer::kYes;
     };
+    spelling.setStatus = [this](const QString& text) { SetStatus(text.toStdString()); };
     SpellingController::Dictionaries dictionaries;
     dictionaries.language = SpellingController::LanguageOf(context_.locale);
     dictionaries.folders = context_.dictionaryFolders;

@@ -1,9 +1,11 @@
 #include "organizer/editing/print_controller.h"
 
 #include <QPrinter>
+#include <optional>
 
 #include "common/scope_exit.h"
 #include "editing/print/print_error.h"
+#include "editing/print/printer_system.h"
 #include "organizer/editing/editor_text.h"
 #include "organizer/editor/memo_edit.h"
 #include "platform/wait_cursor.h"
@@ -23,12 +25,16 @@ editing::PrintFonts PrintController::Fonts() const {
 
 void PrintController::PrintBtnClick() {
     editing::PrinterFactory printers = window_.printers;
+    editing::JobFinisher finished;
+    std::optional<editing::DefaultPrinterJobs> system;
     if (!printers) {
-        if (!editing::HasPrinter()) {
+        system.emplace(window_.jobFolder ? window_.jobFolder() : std::string("/tmp/"));
+        if (!system->Available()) {
             window_.show(QString::fromLatin1(editing::NoPrinterMessage()));
             return;
         }
-        printers = [](int) { return std::make_unique<QPrinter>(QPrinter::HighResolution); };
+        printers = system->Factory();
+        finished = system->Finisher();
     }
     platform::WaitCursor busy;
     // Nothing prints as selected; the caret and the selection come back however printing ends.
@@ -39,5 +45,5 @@ void PrintController::PrintBtnClick() {
     });
     editor_text::SetStoredSelection(editor_, {kept.caret, kept.caret});
     editing::PrintDocument(editor_text::StoredText(*editor_.document()), window_.documentName(),
-                           Fonts(), printers);
+                           Fonts(), printers, finished);
 }

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <functional>
+#include <string>
 
 #include "editing/print/document_printer.h"
 
@@ -20,12 +21,16 @@ class PrintController {
         std::function<void(const QString& text)> show;
         // Where the jobs go; empty for the system's default printer.
         editing::PrinterFactory printers;
+        // The folder in which the default printer's jobs are drawn before they are handed to
+        // the printer system.
+        std::function<std::string()> jobFolder;
     };
 
     PrintController(Window window, MemoEdit& editor);
 
     // Prints the whole text. Says so in a message box when there is no printer; a printer
-    // error passes as editing::PrintError. The caret and the selection are kept in every case.
+    // error, or a job the printer system refuses, passes as editing::PrintError with its
+    // reason. The caret and the selection are kept in every case.
     void PrintBtnClick();
 
   private:

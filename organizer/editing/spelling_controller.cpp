@@ -1,14 +1,24 @@
 #include "organizer/editing/spelling_controller.h"
 
 #include <QPlainTextEdit>
+#include <optional>
+#include <string_view>
 
 #include "common/scope_exit.h"
 #include "editing/custom_dictionary.h"
 #include "editing/dictionary_files.h"
 #include "editing/spell_checker.h"
+#include "editing/spelling_error.h"
 #include "organizer/editing/editor_text.h"
 #include "organizer/editing/spell_dialog.h"
 #include "platform/application.h"
+
+namespace {
+
+// The language checked where the user's has no dictionary, and where the locale names none.
+constexpr std::string_view kEnglish = "en_US";
+
+}  // namespace
 
 SpellingController::SpellingController(Window window, Dictionaries dictionaries, QWidget& parent)
     : window_(std::move(window)),
@@ -25,25 +35,45 @@ SpellingController::~SpellingController() = default;
 
 std::string SpellingController::LanguageOf(const QLocale& locale) {
     if (locale.language() == QLocale::C || locale.language() == QLocale::AnyLanguage) {
-        return "en_US";
+        return std::string(kEnglish);
     }
     return locale.name().toStdString();
 }
 
+editing::DictionaryFiles SpellingController::Dictionary() {
+    const std::vector<std::string> folders =
+        dictionaries_.folders.empty() ? editing::SystemDictionaryFolders() : dictionaries_.folders;
+    try {
+        return editing::FindDictionary(dictionaries_.language, folders);
+    } catch (const editing::SpellingError&) {
+        // Checked in English rather than not at all; without English either, the language's
+        // own dictionary is the one reported missing.
+        if (dictionaries_.language.starts_with(kEnglish.substr(0, 2))) throw;
+        std::optional<editing::DictionaryFiles> english;
+        try {
+            english = editing::FindDictionary(kEnglish, folders);
+        } catch (const editing::SpellingError&) {
+        }
+        if (!english) throw;
+        fallbackNote_ =
+            QString::fromStdString("No dictionary for the language " + dictionaries_.language +
+                                   " is installed: the spelling is checked in "
+                                   "English.");
+        return *english;
+    }
+}
+
 editing::SpellChecker& SpellingController::Checker() {
     if (checker_ == nullptr) {
-        const std::vector<std::string> folders = dictionaries_.folders.empty()
-                                                     ? editing::SystemDictionaryFolders()
-                                                     : dictionaries_.folders;
-        checker_ = std::make_unique<editing::SpellChecker>(
-            *dictionaries_.env, editing::FindDictionary(dictionaries_.language, folders),
-            dictionaries_.customPath);
+        checker_ = std::make_unique<editing::SpellChecker>(*dictionaries_.env, Dictionary(),
+                                                           dictionaries_.customPath);
     }
     return *checker_;
 }
 
 void SpellingController::Check(QPlainTextEdit& editor) {
     Checker();
+    if (!fallbackNote_.isEmpty() && window_.setStatus) window_.setStatus(fallbackNote_);
     editor_ = &editor;
     word_ = {};
     from_ = 0;

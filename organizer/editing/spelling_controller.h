@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "editing/dictionary_files.h"
 #include "editing/text_search.h"
 #include "fileio/file_env.h"
 
@@ -28,6 +29,8 @@ class SpellingController {
         std::function<void(const QString& text)> show;
         // A question answered Yes (true) or No.
         std::function<bool(const QString& text)> confirm;
+        // The status bar's text.
+        std::function<void(const QString& text)> setStatus;
     };
 
     // Where the dictionaries are.
@@ -46,14 +49,17 @@ class SpellingController {
     static std::string LanguageOf(const QLocale& locale);
 
     // Checks the whole text of an editor with the dialog, then says so when it got to the
-    // end. The caret and the selection come back as they were. A dictionary that cannot be
-    // read passes as editing::SpellingError before anything changes.
+    // end. The caret and the selection come back as they were. Without a dictionary for the
+    // user's language the text is checked in English, and the status bar says so. A
+    // dictionary that cannot be found or read passes as editing::SpellingError before
+    // anything changes.
     void Check(QPlainTextEdit& editor);
 
     SpellDialog& Dialog() { return *dialog_; }
 
   private:
     editing::SpellChecker& Checker();
+    editing::DictionaryFiles Dictionary();
     // Selects and shows the next unknown word from from_ on; false at the end of the text.
     bool MoveToNext();
     void Replace();
@@ -64,6 +70,8 @@ class SpellingController {
     Dictionaries dictionaries_;
     SpellDialog* dialog_;
     std::unique_ptr<editing::SpellChecker> checker_;
+    // Said in the status bar at each check: the language's dictionary is missing.
+    QString fallbackNote_;
     // The check under way.
     QPlainTextEdit* editor_ = nullptr;
     editing::TextRange word_;

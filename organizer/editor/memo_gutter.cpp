@@ -1,8 +1,10 @@
 #include "organizer/editor/memo_gutter.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <algorithm>
 
 #include "organizer/editor/memo_edit.h"
 
@@ -10,10 +12,35 @@ MemoGutter::MemoGutter(QWidget* parent) : QWidget(parent) {
     setFont(QFont("Arial", 9));
 }
 
+void MemoGutter::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The width it was laid out with is the least it takes.
+    if (minimumWidth_ == 0) minimumWidth_ = width();
+    FitNumbers();
+}
+
 void MemoGutter::SetMemo(MemoEdit* memo) {
     memo_ = memo;
-    connect(memo, &QPlainTextEdit::updateRequest, this, [this] { update(); });
+    connect(memo, &QPlainTextEdit::updateRequest, this, [this] {
+        FitNumbers();
+        update();
+    });
     connect(memo, &MemoEdit::selMoved, this, [this] { update(); });
+}
+
+int MemoGutter::WidthFor(int number) const {
+    // The number right-aligned with a little room after it, and room before it for the square
+    // of a bookmark, which must not cover its first digit.
+    const QFontMetrics metrics = fontMetrics();
+    return metrics.horizontalAdvance(QString::number(number)) + 3 + metrics.height();
+}
+
+void MemoGutter::FitNumbers() {
+    if (!memo_ || isHidden()) return;
+    int largest = 1;
+    for (const Row& row : VisibleRows()) largest = std::max(largest, row.number);
+    const int wanted = std::max(minimumWidth_, WidthFor(largest));
+    if (wanted != width()) setFixedWidth(wanted);
 }
 
 std::vector<MemoGutter::Row> MemoGutter::VisibleRows() const {

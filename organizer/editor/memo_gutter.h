@@ -28,9 +28,18 @@ class MemoGutter : public QWidget {
     };
     std::vector<Row> VisibleRows() const;
 
+    // The width that shows `number` whole beside a bookmark's square.
+    int WidthFor(int number) const;
+
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
+    // Widens the strip for the largest number shown (narrows it again, down to its laid-out
+    // width, when the numbers get shorter).
+    void FitNumbers();
+
     QPointer<MemoEdit> memo_;
+    int minimumWidth_ = 0;
 };

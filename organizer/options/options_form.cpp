@@ -1,10 +1,12 @@
 #include "organizer/options/options_form.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QPushButton>
 #include <QScreen>
 #include <QTreeWidget>
 #include <algorithm>
+#include <optional>
 
 #include "common/text_decoding.h"
 #include "desktop/url_highlighter.h"
@@ -43,8 +45,10 @@ QColor ColorOf(const QPushButton* button) {
 
 void SetColor(QPushButton* button, const QColor& color) {
     button->setProperty(kColorProperty, color);
-    // The button shows its colour.
-    button->setStyleSheet(QString("background-color: %1").arg(color.name()));
+    // The button shows its colour; only the button, not its hint, which would take the
+    // colour too and could hide its own text.
+    button->setStyleSheet(
+        QString("#%1 { background-color: %2 }").arg(button->objectName(), color.name()));
 }
 
 std::string Text(const QLineEdit* edit) {
@@ -67,8 +71,28 @@ int ShownIndex(const QComboBox* box) {
     return box->findText(box->currentText(), Qt::MatchExactly);
 }
 
-void SelectFont(QComboBox* box, const QString& family) {
-    box->setCurrentIndex(box->findText(family, Qt::MatchFixedString));
+// The property of a font list that holds the entry standing in for a font that is not
+// installed: the font the sample is drawn in instead.
+constexpr char kStandInProperty[] = "standIn";
+
+// Selects the family in the list; one that is not installed shows the family drawn in its
+// place, which stands in for it: while that entry stays selected, the name is kept.
+void SelectFont(QComboBox* box, const QString& family, const QString& sampleFamily) {
+    int index = box->findText(family, Qt::MatchFixedString);
+    int standIn = -1;
+    if (index < 0) {
+        index = standIn =
+            box->findText(QFontInfo(QFont(sampleFamily)).family(), Qt::MatchFixedString);
+    }
+    box->setProperty(kStandInProperty, standIn);
+    box->setCurrentIndex(index);
+}
+
+// The family the list chose, or nothing while it shows the one standing in or none.
+std::optional<QString> ChosenFont(const QComboBox* box) {
+    const int index = box->currentIndex();
+    if (index < 0 || index == box->property(kStandInProperty).toInt()) return std::nullopt;
+    return box->currentText();
 }
 
 }  // namespace
@@ -114,6 +138,13 @@ TOptionsForm::TOptionsForm(Collaborators collaborators, QWidget* parent)
     ConnectHandlers();
     // Every page's caption shows.
     ui->PageControl1->setUsesScrollButtons(false);
+    FitToContents();
+}
+
+void TOptionsForm::FitToContents() {
+    // Fixed at what the pages need with their texts and the colour buttons as they are drawn
+    // (a button showing its colour is larger than a plain one), so that no label is cut.
+    layout()->activate();
     setFixedSize(sizeHint().expandedTo(QSize(345, 385)));
 }
 
@@ -196,7 +227,11 @@ void TOptionsForm::FormCreate() {
         list->setColumnWidth(0, 150);
         list->setColumnWidth(1, 150);
     }
-    ui->DeleteURLBtn->setEnabled(false);
+    // Update and Delete wait for a row of their list to be selected.
+    for (QPushButton* button :
+         {ui->EditURLBtn, ui->DeleteURLBtn, ui->EditEmailBtn, ui->DeleteEmailBtn}) {
+        button->setEnabled(false);
+    }
     // The password passes from the file through the dialog back to the file unseen.
     ui->SMTPPword->hide();
     ui->SMTPPwordlbl->hide();
@@ -236,10 +271,6 @@ void TOptionsForm::FormShow(const Values& values,
                             const std::optional<std::vector<std::string>>& dialUpEntries) {
     shown_ = values;
     const MainSettings& s = values.settings;
-    if (QScreen* screen = this->screen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
     // Changes of the boxes while they are filled would update the sample early.
     const QSignalBlocker blockers[] = {
         QSignalBlocker(ui->FontSize), QSignalBlocker(ui->AltFontSize),
@@ -288,8 +319,9 @@ void TOptionsForm::FormShow(const Values& values,
     }
     ui->FontSize->setValue(values.look.font.pointSize());
     ui->AltFontSize->setValue(values.look.altFont.pointSize());
-    SelectFont(ui->FontListBox, values.look.font.family());
-    SelectFont(ui->AltFontListBox, values.look.altFont.family());
+    SelectFont(ui->FontListBox, values.look.font.family(), QString::fromLatin1(kSampleFont));
+    SelectFont(ui->AltFontListBox, values.look.altFont.family(),
+               QString::fromLatin1(kSampleAltFont));
 
     SetColor(ui->FontColor, values.look.fontColor);
     SetColor(ui->WindowColor, values.look.windowColor);
@@ -312,6 +344,16 @@ void TOptionsForm::FormShow(const Values& values,
     ui->NewDocUSEKEY->setCurrentText(common::TextFromBytes(s.NewDocKEY));
 }
 
+void TOptionsForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Sized once every control is drawn as it will be, then centred.
+    FitToContents();
+    if (QScreen* screen = this->screen()) {
+        const QRect area = screen->geometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+}
+
 void TOptionsForm::UpdateColors() {
     MemoEdit& sample = *ui->MemoSample;
     if (with_.setHotKeysForMemo) {
@@ -327,9 +369,11 @@ void TOptionsForm::UpdateColors() {
     QFont altFont = sample.AltFont();
     font.setPointSize(ui->FontSize->value());
     altFont.setPointSize(ui->AltFontSize->value());
-    if (ui->FontListBox->currentIndex() >= 0) font.setFamily(ui->FontListBox->currentText());
-    if (ui->AltFontListBox->currentIndex() >= 0) {
-        altFont.setFamily(ui->AltFontListBox->currentText());
+    if (const std::optional<QString> chosen = ChosenFont(ui->FontListBox)) {
+        font.setFamily(*chosen);
+    }
+    if (const std::optional<QString> chosen = ChosenFont(ui->AltFontListBox)) {
+        altFont.setFamily(*chosen);
     }
     sample.setFont(font);
     sample.SetAltFont(altFont);
@@ -417,9 +461,10 @@ void TOptionsForm::EditBtnClick(int kind) {
 
 void TOptionsForm::DeleteBtnClick(int kind) {
     const ListPage& page = Page(kind);
-    if (!with_.confirm(page.question)) return;
+    // Nothing is asked about a row that is not there.
     QTreeWidgetItem* row = page.list->currentItem();
     if (row == nullptr || !row->isSelected()) return;
+    if (!with_.confirm(page.question)) return;
     with_.deleteLink(platform::StoredText(*row, 0));
     const int index = page.list->indexOfTopLevelItem(row);
     delete row;

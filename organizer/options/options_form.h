@@ -83,7 +83,11 @@ class TOptionsForm : public QDialog {
     // Applies the dialog's current choices to the sample editor.
     void UpdateColors();
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
+    void FitToContents();
     void FormCreate();
     void ConnectHandlers();
     void ColorButtonClick(QPushButton* button);

@@ -222,6 +222,19 @@ TEST_F(IniFileTest, WriteIntoMissingFolderReportsTheFile) {
     }
 }
 
+// A file that is there but cannot be read is not written over, and the error says so rather
+// than blaming the write.
+TEST_F(IniFileTest, AnUnreadableFileIsReportedAsSuch) {
+    std::filesystem::create_directory(path_);
+    try {
+        ini_.WriteBool("Defaults", "ShowHints", true);
+        FAIL() << "no error";
+    } catch (const EIniFileError& e) {
+        EXPECT_EQ(std::string(e.what()), "Unable to read " + path_ + ": Is a directory");
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(path_));
+}
+
 // Runs the body with file writes limited to a few bytes (a full disk, even for root).
 template <typename Body>
 void WithFileSizeLimit(rlim_t bytes, Body body) {

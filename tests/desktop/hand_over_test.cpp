@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QLocalSocket>
+#include <QThread>
 
 #include "../common/temp_dir.h"
 #include "bytes_literal.h"
@@ -55,6 +57,30 @@ TEST_F(HandOverTest, MacrosOfOneConnectionArriveInOrder) {
     ASSERT_TRUE(WaitUntil([&] { return received_.size() == 2; }));
     EXPECT_EQ(received_[0], (Lines{"PARAMS", "a", "b c"}));
     EXPECT_EQ(received_[1], (Lines{"RESTORE"}));
+}
+
+// A sender that finished while the running instance was too busy to read it (still loading
+// at its start, say) is taken when the connection's time runs out, not cut off.
+TEST_F(HandOverTest, AMessageThatCameWhileTheServerWasBusyIsTaken) {
+    constexpr int kTimeoutMs = 200;
+    for (int round = 0; round < 5; ++round) {
+        received_.clear();
+        server_ = std::make_unique<HandOverServer>(
+            ::geteuid(), [this](const Lines& lines) { received_.push_back(lines); }, nullptr,
+            kTimeoutMs);
+        ASSERT_TRUE(server_->Listen(path_));
+        QLocalSocket socket;
+        socket.connectToServer(QString::fromStdString(path_));
+        ASSERT_TRUE(socket.waitForConnected(1000));
+        // Accepted, then the server's thread is busy past the time while the sender finishes.
+        QCoreApplication::processEvents();
+        socket.write(ParametersMacro(TParamPassing::ppOneTurn, {"busy"}));
+        socket.waitForBytesWritten(1000);
+        socket.disconnectFromServer();
+        QThread::msleep(kTimeoutMs + 100);
+        ASSERT_TRUE(WaitUntil([&] { return !received_.empty(); })) << round;
+        EXPECT_EQ(received_.front(), (Lines{"PARAMS", "busy"}));
+    }
 }
 
 TEST_F(HandOverTest, MessagesUpToTheLimitAreTakenLargerOnesDropped) {

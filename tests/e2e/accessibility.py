@@ -11,7 +11,7 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
-from e2e_harness import Failure, wait_for  # noqa: E402
+from e2e_harness import Failure, wait_for, window_geometry  # noqa: E402
 
 _session = []
 
@@ -32,7 +32,7 @@ def _session_bus():
 
 
 def publish(org):
-    """Has the organizer that org starts publish its widgets where this process reads them."""
+    """Has the programs that org starts publish their widgets where this process reads them."""
     org.env["DBUS_SESSION_BUS_ADDRESS"] = _session_bus()
     org.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
 
@@ -102,3 +102,32 @@ class Program:
 
     def sensitive(self, role, name):
         return self.find(role, name).get_state_set().contains(Atspi.StateType.SENSITIVE)
+
+
+def button_centre(process, window_name, button_name, x_window, timeout=15.0):
+    """Where on the screen the centre of the push button of that name lies, in the shown
+    window of that name (a message box, say) of the process, whose X window is x_window.
+    (The button's place is taken within its window: the screen positions that the bus gives
+    can be off by the window manager's frame.)"""
+    def probe():
+        for app in _children(Atspi.get_desktop(0)):
+            try:
+                if app.get_process_id() != process.pid:
+                    continue
+                app.set_cache_mask(Atspi.Cache.NONE)
+                for window in _children(app):
+                    if window.get_name() != window_name:
+                        continue
+                    for node in _walk(window):
+                        if (node.get_role() == Atspi.Role.PUSH_BUTTON and
+                                node.get_name() == button_name):
+                            box = node.get_extents(Atspi.CoordType.SCREEN)
+                            frame = window.get_extents(Atspi.CoordType.SCREEN)
+                            if box.width > 0 and box.height > 0:
+                                left, top, _, _ = window_geometry(x_window)
+                                return (left + box.x - frame.x + box.width // 2,
+                                        top + box.y - frame.y + box.height // 2)
+            except gi.repository.GLib.Error:
+                pass
+        return None
+    return wait_for("the button %r of %r" % (button_name, window_name), probe, timeout)

@@ -40,7 +40,13 @@ def due_reminder_raises_the_alarm(org):
 def keys(*names):
     for name in names:
         run("xdotool", "key", "--clearmodifiers", name)
-        time.sleep(0.2)
+
+
+def rename_category_from_the_menu(org):
+    """Documents > Categories > Rename Category, each menu waited for."""
+    open_submenu(org.process.pid, "alt+d")
+    open_submenu(org.process.pid, "c")
+    keys("r")
 
 
 def rename_from_the_menu_while_editing(org):
@@ -53,14 +59,17 @@ def rename_from_the_menu_while_editing(org):
     # The tree has the focus at start; Tab leads to the list and on to the editor.
     keys("Tab", "Tab")
     # Documents > Categories > Rename Category, then the new name.
-    keys("alt+d", "c", "r", "ctrl+a")
+    rename_category_from_the_menu(org)
+    keys("ctrl+a")
     run("xdotool", "type", "--delay", "20", "Jobs")
     keys("Return")
     wait_for("the records to take the new name",
              lambda: [r[0] for r in org.records()] == ["Jobs_Default Document."], 15)
 
     # The edit's own pop-up menu takes the focus for a moment; the rename goes on after it.
-    keys("alt+d", "c", "r", "Menu", "Escape", "ctrl+a")
+    rename_category_from_the_menu(org)
+    open_submenu(org.process.pid, "Menu")
+    keys("Escape", "ctrl+a")
     run("xdotool", "type", "--delay", "20", "Home")
     keys("Return")
     wait_for("the records to take the second name",

@@ -97,22 +97,39 @@ def tray_icon_of(org, main):
     return wait_for("the tray icon", probe, 15)
 
 
+def send_to_tray(org, window):
+    """File > Minimize To Tray."""
+    activate(window)
+    open_menu(org.process.pid, window, "alt+f")
+    run("xdotool", "key", "t")
+    wait_for("the window to be hidden", lambda: not visible(window), 10)
+
+
+def restore_from_the_tray_menu(org, window, icon):
+    """A click on the icon opens its menu (URL List, Restore, ...) once it is clear that no
+    second click follows; Restore brings the window back."""
+    before = set(program_windows(org.process.pid))
+    run("xdotool", "mousemove", "--window", icon, "4", "4", "click", "1")
+    wait_for("the tray menu", lambda: set(program_windows(org.process.pid)) - before, 10)
+    run("xdotool", "key", "Down", "Down", "Return")
+    wait_for("Restore to bring the window back", lambda: visible(window), 10)
+
+
 def minimize_to_tray_hides_the_window_and_restore_brings_it_back(org):
     org.start()
     window = org.main_window()
     icon = tray_icon_of(org, window)
-    activate(window)
-    run("xdotool", "key", "--clearmodifiers", "alt+f")
-    time.sleep(0.3)
-    run("xdotool", "key", "t")
-    wait_for("the window to be hidden", lambda: not visible(window), 10)
+    send_to_tray(org, window)
     check("Iconic" not in wm_state(window), "minimised, not hidden into the tray")
+    restore_from_the_tray_menu(org, window, icon)
 
-    # A click on the icon opens its menu: URL List, Restore, ...
-    run("xdotool", "mousemove", "--window", icon, "4", "4", "click", "1")
-    time.sleep(0.5)
-    run("xdotool", "key", "Down", "Down", "Return")
-    wait_for("Restore to bring the window back", lambda: visible(window), 10)
+    # A double click on the icon restores the window at once and leaves no menu open.
+    send_to_tray(org, window)
+    run("xdotool", "mousemove", "--window", icon, "4", "4")
+    run("xdotool", "click", "--repeat", "2", "--delay", "80", "1")
+    wait_for("the double click to bring the window back", lambda: visible(window), 10)
+    wait_for("no menu left open", lambda: set(program_windows(org.process.pid)) ==
+             {window, icon}, 10)
     org.close_through_window_manager(window)
 
 
@@ -125,17 +142,9 @@ def tray_takes_power_search_along(org):
     icon = tray_icon_of(org, window)
 
     def to_tray_and_back():
-        activate(window)
-        run("xdotool", "key", "--clearmodifiers", "alt+f")
-        time.sleep(0.3)
-        run("xdotool", "key", "t")
-        wait_for("the window to be hidden", lambda: not visible(window), 10)
+        send_to_tray(org, window)
         wait_for("the search window to be hidden", lambda: not find_windows(SEARCH_TITLE), 10)
-        run("xdotool", "mousemove", "--window", icon, "4", "4", "click", "1")
-        time.sleep(0.5)
-        run("xdotool", "key", "Down", "Down", "Return")
-        wait_for("Restore to bring the window back", lambda: visible(window), 10)
-        time.sleep(0.5)
+        restore_from_the_tray_menu(org, window, icon)
 
     # Shown: hidden with the main window, and back with it.
     activate(window)
@@ -157,8 +166,7 @@ def show_hints_is_written_at_once(org):
     org.start()
     window = org.main_window()
     activate(window)
-    run("xdotool", "key", "--clearmodifiers", "alt+h")
-    time.sleep(0.3)
+    open_menu(org.process.pid, window, "alt+h")
     run("xdotool", "key", "h")
     wait_for("ShowHints=0 in CV.INI",
              lambda: os.path.exists(org.file("CV.INI")) and

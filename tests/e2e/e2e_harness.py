@@ -59,6 +59,28 @@ def find_windows(title):
     return [w for w in out.split() if w]
 
 
+def program_windows(pid):
+    """Every shown window of the process, menus included."""
+    out = run("xdotool", "search", "--onlyvisible", "--pid", str(pid), check_rc=False)
+    return [w for w in out.split() if w]
+
+
+def open_menu(pid, window, key):
+    """Presses key (a menu's short cut, say alt+f) in window and waits until the menu shows,
+    so that the keys that follow reach it; gives the menu's window."""
+    run("xdotool", "windowactivate", "--sync", window, check_rc=False)
+    return open_submenu(pid, key)
+
+
+def open_submenu(pid, key):
+    """Presses key in the menu that is open (or the focused window) and waits until the menu
+    it opens shows; gives that menu's window."""
+    before = set(program_windows(pid))
+    run("xdotool", "key", "--clearmodifiers", key)
+    return wait_for("the menu of " + key, lambda: ([w for w in program_windows(pid)
+                                                    if w not in before] or [None])[0], 10)
+
+
 def is_dialog(window):
     out = run("xprop", "-id", window, "_NET_WM_WINDOW_TYPE", check_rc=False)
     return "_NET_WM_WINDOW_TYPE_DIALOG" in out

@@ -2,7 +2,9 @@
 """End-to-end scenarios of the editing commands through their short cuts: Ctrl+F opens the
 find dialog, Enter finds, F3 finds the next place with the dialog left behind, typing replaces
 what was found, Ctrl+R and Replace All change every place; F7 checks the spelling with the
-installed English dictionary. The document is saved with the changes at close."""
+installed English dictionary. The document is saved with the changes at close. File > Print
+to a printer that refuses every job (a private printer system) reaches the error box with the
+printer system's reason."""
 
 import os
 import sys
@@ -10,6 +12,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_harness import *  # noqa: E402,F401,F403
 from documents_e2e import keys, texts, type_text  # noqa: E402
+from print_server import PrintServer  # noqa: E402
 
 KEY = "Default Category_Default Document."
 
@@ -88,9 +91,29 @@ def spell_check_through_the_keys(org):
     check(text == "This sentence is fine", "the document holds %r" % text)
 
 
+def a_refused_print_job_reaches_the_error_box(org):
+    server = PrintServer(org.root, [("Refuser", False)]).start()
+    try:
+        org.env.update(server.env())
+        window = start_typing(org, "some text to print")
+        open_menu(org.process.pid, window, "alt+f")
+        run("xdotool", "key", "p")
+        box = wait_for("the error box", lambda: (find_boxes() or [None])[0], 30)
+        check('"Refuser" did not take the print job' in org.stderr() and
+              "not accepting jobs" in org.stderr(),
+              "the box does not give the reason:\n" + org.stderr())
+        run("xdotool", "windowactivate", "--sync", box, check_rc=False)
+        run("xdotool", "key", "--clearmodifiers", "Return")
+        wait_for("the box to close", lambda: not find_boxes(), 10)
+        check(saved_text(org, window) == "some text to print", "the text changed")
+    finally:
+        server.stop()
+
+
 SCENARIOS = [
     find_and_replace_through_the_keys,
     spell_check_through_the_keys,
+    a_refused_print_job_reaches_the_error_box,
 ]
 
 

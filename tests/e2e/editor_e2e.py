@@ -1,9 +1,11 @@
 #!/usr/bin/python3
-"""End-to-end scenarios of the editor: a link typed without its scheme, clicked in the real
-window, reaches the desktop's opener (a recorder first on PATH stands in for xdg-open) as one
-argument with "http://" put in front, and a link to a file put in with Insert Hot Link opens
-exactly that file, whatever its name holds; more edits than the undo history holds and a
-paste are saved when the user turns to another row; the position panel follows real typing and arrow keys,
+"""End-to-end scenarios of the editor: the first document of an empty category, made by Import
+Document, has its tool bar as soon as it is typed in; a link typed without its scheme, clicked
+in the real window, reaches the desktop's opener (a recorder first on PATH stands in for
+xdg-open) as one argument with "http://" put in front, and a link to a file put in with Insert
+Hot Link opens exactly that file, whatever its name holds; more edits than the undo history
+holds and a paste are saved when the user turns to another row; the position panel follows
+real typing and arrow keys,
 and the gutter's bookmarks are set and followed with the keys and stored with the document
 (the panel and the enabled state of the buttons are read as a screen reader reads them),
 with the digit keys of US, German, French and British keyboards alike; a word selected by a
@@ -62,7 +64,11 @@ def panel_reads(program, expected):
 def offered(program, caption):
     """Whether the tool button of that caption is enabled; for Save also File > Save, which
     must agree with it."""
-    button = program.sensitive(Atspi.Role.PUSH_BUTTON, caption)
+    try:
+        button = program.sensitive(Atspi.Role.PUSH_BUTTON, caption)
+    except Failure:
+        # The style and gutter buttons stay down when pressed.
+        button = program.sensitive(Atspi.Role.CHECK_BOX, caption)
     if caption == "Save":
         check(program.sensitive(Atspi.Role.MENU_ITEM, caption) == button,
               "the Save button and File > Save disagree")
@@ -317,7 +323,33 @@ def text_of_a_template_field_is_not_dragged_away(org):
     check(lines == text, "the field's text was moved: %r" % lines)
 
 
+def first_document_of_an_empty_category_has_its_tool_bar(org):
+    org.cycle()  # a first run makes the files
+    write(org.file("corrim.tre"), b"Default Category\r\nEmpty\r\n")
+    imported = os.path.join(org.root, "plan.txt")
+    write(imported, b"plan")
+    publish(org)
+    org.start()
+    window = org.main_window()
+    program = Program(org)
+    # The empty category is listed: no document, the editor and its tool bar are off.
+    keys(window, "Down")
+    wait_for("the tool bar to be off", lambda: not offered(program, "B"), 10)
+    keys(window, "ctrl+g")
+    chooser = wait_for("the file dialog", lambda: (find_windows("^Open$") or [None])[0], 15)
+    type_text(chooser, imported)
+    keys(chooser, "Return")
+    wait_for("the imported document", lambda: "Empty_plan.txt" in texts(org), 15)
+    # Typed into at once, without a menu opened first: its commands are there.
+    keys(window, "Tab", "Tab", "ctrl+End")
+    type_text(window, " more")
+    for caption in ("Save", "Print", "Search", "Spell", "B", "#", "Undo", "Document Reminder"):
+        wait_for(caption + " to be offered", lambda: offered(program, caption), 10)
+    org.close_through_window_manager(window)
+
+
 SCENARIOS = [
+    first_document_of_an_empty_category_has_its_tool_bar,
     clicked_link_reaches_the_opener_completed,
     file_links_open_the_very_file_they_were_made_for,
     panel_and_gutter_follow_the_keys,

@@ -4,7 +4,10 @@ program onto the drop face turn it into the category tree and become documents o
 category under the pointer; a link dragged onto the face opens the importer with its title
 and link; a mail link dropped on the link panel lands in the link database lower-cased;
 "Open Corrim Vesk" starts the organizer, which keeps the floater's documents; closing writes
-the Popup section; a second floater ends and leaves the first running."""
+the Popup section; a second floater ends and leaves the first running. Unticking "Always on
+top" after a default start lets another window come above it; its border dragged far inwards
+stops at its minimum, and stored sizes are kept between the minimum and the screen; the
+importer's box comes above the importer and takes a click."""
 
 import os
 import shutil
@@ -13,6 +16,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_harness import *  # noqa: E402,F401,F403
+from accessibility import button_centre, publish  # noqa: E402
 
 FLOATER_TITLE = "^Corrim Vesk Floater$"
 IMPORTER_TITLE = "^Document Importer$"
@@ -23,11 +27,12 @@ ROW = 18
 
 
 class Floater:
-    def __init__(self, org):
+    def __init__(self, org, settings=b""):
+        """settings: further lines of the Popup section."""
         self.org = org
         shutil.copy2(os.path.join(org.bin_dir, "floater"), org.program_dir)
         write(org.file("corrim.tre"), b"Work\r\nHome\r\nMisc\r\n")
-        write(org.file("CV.INI"), b"[Popup]\r\nTop=%d\r\nLeft=%d\r\n" % (TOP, LEFT))
+        write(org.file("CV.INI"), b"[Popup]\r\nTop=%d\r\nLeft=%d\r\n" % (TOP, LEFT) + settings)
         self.stderr_path = os.path.join(org.root, "floater-stderr.txt")
         with open(self.stderr_path, "wb") as err:
             self.process = subprocess.Popen([os.path.join(org.program_dir, "floater")],
@@ -44,6 +49,12 @@ class Floater:
             return found[0] if found else None
         return wait_for("the floater", probe)
 
+    def placed(self):
+        """The window, once it stands at its place."""
+        window = self.window()
+        wait_for("the floater in its place", lambda: window_geometry(window)[:2] == (LEFT, TOP))
+        return window
+
     def stop(self):
         if self.process.poll() is None:
             self.process.kill()
@@ -57,8 +68,7 @@ def face_centre():
 def files_dragged_onto_the_face_become_documents_of_the_category_under_the_pointer(org):
     floater = Floater(org)
     try:
-        window = floater.window()
-        wait_for("the floater in its place", lambda: window_geometry(window)[:2] == (LEFT, TOP))
+        window = floater.placed()
         paths = [os.path.join(org.root, "alpha_one.txt"), os.path.join(org.root, "beta.txt")]
         write(paths[0], b"first\nsecond")
         write(paths[1], b"beta\r\n")
@@ -73,9 +83,10 @@ def files_dragged_onto_the_face_become_documents_of_the_category_under_the_point
         wait_for("the face again", lambda: window_geometry(window) == (LEFT, TOP, 130, 100))
 
         # "Open Corrim Vesk" from the menu button starts the organizer over the same files.
-        run("xdotool", "mousemove", str(LEFT + 130 - BORDER - 15), str(TOP + 100 - BORDER - 42))
+        before = set(program_windows(floater.process.pid))
+        run("xdotool", "mousemove", str(LEFT + 130 - BORDER - 15), str(TOP + 100 - BORDER - 32))
         run("xdotool", "click", "1")
-        time.sleep(0.5)
+        wait_for("the menu", lambda: set(program_windows(floater.process.pid)) - before, 10)
         run("xdotool", "key", "Down", "Return")
         organizer = wait_for("the organizer", lambda: [
             w for w in find_windows(MAIN_TITLE) if not is_dialog(w)], 40)[0]
@@ -99,13 +110,17 @@ def files_dragged_onto_the_face_become_documents_of_the_category_under_the_point
         floater.stop()
 
 
+def importer_of_a_dropped_link(org):
+    """A link dragged onto the face: the importer it opens."""
+    drag(org, ["link", "https://example.org/page", "Example Page"], [face_centre()])
+    return wait_for("the importer", lambda: find_windows(IMPORTER_TITLE), 15)[0]
+
+
 def a_link_on_the_face_opens_the_importer_with_title_and_link(org):
     floater = Floater(org)
     try:
-        window = floater.window()
-        wait_for("the floater in its place", lambda: window_geometry(window)[:2] == (LEFT, TOP))
-        drag(org, ["link", "https://example.org/page", "Example Page"], [face_centre()])
-        importer = wait_for("the importer", lambda: find_windows(IMPORTER_TITLE), 15)[0]
+        floater.placed()
+        importer = importer_of_a_dropped_link(org)
         run("xdotool", "windowactivate", "--sync", importer, check_rc=False)
         # From the text past Save and Cancel to the name; Return saves.
         run("xdotool", "key", "--clearmodifiers", "Tab", "Tab", "Tab")
@@ -120,8 +135,7 @@ def a_link_on_the_face_opens_the_importer_with_title_and_link(org):
 def a_mail_link_on_the_link_panel_lands_in_the_link_database(org):
     floater = Floater(org)
     try:
-        window = floater.window()
-        wait_for("the floater in its place", lambda: window_geometry(window)[:2] == (LEFT, TOP))
+        window = floater.placed()
         panel = (LEFT + 130 - BORDER - 15, TOP + BORDER + 14)
         drag(org, ["link", "mailto:Joe.Bloggs@Example.COM", "Joe"], [panel])
 
@@ -148,11 +162,129 @@ def a_second_floater_ends_and_leaves_the_first(org):
         floater.stop()
 
 
+def net_wm_state(window):
+    return run("xprop", "-id", window, "_NET_WM_STATE", check_rc=False)
+
+
+def stacked_above(upper, lower):
+    """Whether the window manager stacks upper above lower."""
+    out = run("xprop", "-root", "_NET_CLIENT_LIST_STACKING")
+    order = [int(w, 16) for w in out.split("#", 1)[1].replace(",", " ").split()]
+    return order.index(int(upper)) > order.index(int(lower))
+
+
+def minimum_size(window):
+    """The smallest size the window lets the window manager give it."""
+    out = run("xprop", "-id", window, "WM_NORMAL_HINTS")
+    for line in out.splitlines():
+        if "minimum size:" in line:
+            w, _, h = line.split("minimum size:")[1].split()
+            return (int(w), int(h))
+    raise Failure("no minimum size in %r" % out)
+
+
+def toggle_always_on_top(org, floater, window):
+    """Unticks or ticks "Always on top" from the menu button's menu."""
+    before = set(program_windows(floater.process.pid))
+    run("xdotool", "mousemove", str(LEFT + 130 - BORDER - 15), str(TOP + 100 - BORDER - 32),
+        "click", "1")
+    wait_for("the menu", lambda: set(program_windows(floater.process.pid)) - before, 10)
+    run("xdotool", "key", "Down", "Down", "Down", "Return")
+
+
+def keep_on_top_follows_the_tick_after_a_default_start(org):
+    floater = Floater(org)
+    other = None
+    try:
+        window = floater.window()
+        wait_for("the floater on top", lambda: "_NET_WM_STATE_ABOVE" in net_wm_state(window))
+        # Another window over the same place, activated: the floater stays above it.
+        other = subprocess.Popen(["xmessage", "-geometry", "300x200+%d+%d" % (LEFT, TOP),
+                                  "another program"], env=org.env)
+        covering = wait_for("the other window", lambda: find_windows("^xmessage$"))[0]
+        run("xdotool", "windowactivate", "--sync", covering, check_rc=False)
+        wait_for("the floater above the active window", lambda: stacked_above(window, covering))
+
+        toggle_always_on_top(org, floater, window)
+        wait_for("the state to be taken off",
+                 lambda: "_NET_WM_STATE_ABOVE" not in net_wm_state(window))
+        check(run("xprop", "-id", window, "_WIN_LAYER", check_rc=False).split()[-1] != "6",
+              "still in the window manager's top layer")
+        run("xdotool", "windowactivate", "--sync", covering, check_rc=False)
+        run("xdotool", "windowraise", covering)
+        wait_for("the other window above the floater", lambda: stacked_above(covering, window))
+
+        run("xdotool", "windowraise", window)
+        wait_for("the floater in front", lambda: stacked_above(window, covering))
+        toggle_always_on_top(org, floater, window)
+        wait_for("the floater on top again",
+                 lambda: "_NET_WM_STATE_ABOVE" in net_wm_state(window))
+        run("xdotool", "windowactivate", "--sync", covering, check_rc=False)
+        wait_for("the floater above the active window again",
+                 lambda: stacked_above(window, covering))
+    finally:
+        if other is not None:
+            other.kill()
+            other.wait(timeout=10)
+        floater.stop()
+
+
+def the_window_keeps_a_size_that_can_be_seen(org):
+    # Dragged by its border far inwards, it stops at its minimum.
+    floater = Floater(org)
+    try:
+        window = floater.placed()
+        smallest = minimum_size(window)
+        check(smallest[0] >= 50 and smallest[1] >= 70, "a minimum of %r" % (smallest,))
+        run("xdotool", "mousemove", str(LEFT + 130 - 2), str(TOP + 100 - 2), "mousedown", "1")
+        for step in range(1, 11):
+            run("xdotool", "mousemove", str(LEFT + 130 - 30 * step), str(TOP + 100 - 20 * step))
+        run("xdotool", "mouseup", "1")
+        wait_for("the floater at its minimum", lambda: window_geometry(window)[2:] == smallest)
+    finally:
+        floater.stop()
+    # Stored sizes: too small ones give the minimum, a huge one the screen's size.
+    for stored, expected in ((0, smallest), (-20, smallest), (1, smallest),
+                             (10000, (1280, 1024))):
+        floater = Floater(org, b"Width=%d\r\nHeight=%d\r\n" % (stored, stored))
+        try:
+            window = floater.window()
+            wait_for("the floater at %r for a stored %d" % (expected, stored),
+                     lambda: window_geometry(window)[2:] == expected)
+        finally:
+            floater.stop()
+
+
+def the_importers_box_comes_above_it_and_takes_clicks(org):
+    publish(org)
+    floater = Floater(org)
+    try:
+        window = floater.placed()
+        importer = importer_of_a_dropped_link(org)
+        # Another window is active when Save is clicked without a name: the box says so, above
+        # the importer, which stays on top.
+        run("xdotool", "windowactivate", "--sync", window, check_rc=False)
+        x, y = button_centre(floater.process, "Document Importer", "Save", importer)
+        run("xdotool", "mousemove", str(x), str(y), "click", "1")
+        box = wait_for("the box", lambda: [w for w in find_windows(FLOATER_TITLE)
+                                           if is_dialog(w)], 15)[0]
+        wait_for("the box above the importer", lambda: stacked_above(box, importer))
+        x, y = button_centre(floater.process, "Corrim Vesk Floater", "OK", box)
+        run("xdotool", "mousemove", str(x), str(y), "click", "1")
+        wait_for("a click on OK to close the box", lambda: box not in find_windows(FLOATER_TITLE))
+        check(find_windows(IMPORTER_TITLE), "the importer closed with the box")
+    finally:
+        floater.stop()
+
+
 SCENARIOS = [
     files_dragged_onto_the_face_become_documents_of_the_category_under_the_pointer,
     a_link_on_the_face_opens_the_importer_with_title_and_link,
     a_mail_link_on_the_link_panel_lands_in_the_link_database,
     a_second_floater_ends_and_leaves_the_first,
+    keep_on_top_follows_the_tick_after_a_default_start,
+    the_window_keeps_a_size_that_can_be_seen,
+    the_importers_box_comes_above_it_and_takes_clicks,
 ]
 
 if __name__ == "__main__":

@@ -77,9 +77,9 @@ def text_dropped_on_the_tree_is_named_in_the_importer(org):
 
 def text_dropped_on_the_editor_goes_into_the_open_document(org):
     window = start(org, [("Work_Open", "open text")])
+    # The drag source learns the effect once the editor has taken the text.
     check(drag(org, ["text", "dropped words"], [at(window, EDITOR)]) == "copy",
           "the text was not copied")
-    time.sleep(0.5)
     org.close_through_window_manager(window)
     stored = org.texts().get("Work_Open", "")
     check("dropped words" in stored and "open text" in stored,

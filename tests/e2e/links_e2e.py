@@ -61,8 +61,10 @@ def link_from_the_editor_reaches_the_desktop_from_the_tray_menu(org):
     # The tree has the focus at start; Tab, Tab lead to the editor.
     keys(window, "Tab", "Tab")
     type_text(window, "\n".join([LINK] * 30))
+    before = set(program_windows(org.process.pid))
     run("xdotool", "mousemove", "--window", window, *EDITOR_POINT, "click", "3")
-    time.sleep(0.5)
+    wait_for("the editor's pop-up menu", lambda: set(program_windows(org.process.pid)) - before,
+             10)
     run("xdotool", "key", "Down", "Return")
     prompt = wait_for("the site prompt",
                       lambda: (find_windows("^Site: " + LINK.replace(".", "\\.") + "$")

@@ -19,15 +19,14 @@ def options_dialog():
 def smtp_server_typed_in_the_options_reaches_the_settings_file(org):
     org.start()
     window = org.main_window()
-    keys(window, "alt+e")
-    time.sleep(0.5)
+    open_menu(org.process.pid, window, "alt+e")
     run("xdotool", "key", "--clearmodifiers", "o")
     dialog = wait_for("the options dialog", options_dialog, 15)
     run("xdotool", "windowactivate", "--sync", dialog, check_rc=False)
-    # The last page, "E-Mail Info", whose SMTP server edit follows the list's edits and
-    # buttons in the focus order.
+    # The last page, "E-Mail Info", whose SMTP server edit follows the list, its edits and
+    # the Add button in the focus order (Update and Delete wait for a selected row).
     keys(dialog, *["ctrl+Tab"] * 3)
-    keys(dialog, *["Tab"] * 7)
+    keys(dialog, *["Tab"] * 5)
     run("xdotool", "type", "--clearmodifiers", "--delay", "20", SERVER)
     keys(dialog, "Return")
     wait_for("the dialog to close", lambda: options_dialog() is None, 10)

@@ -86,7 +86,6 @@ def maximised_window_keeps_its_normal_bounds(org):
     # The window manager's maximise key, as the user presses it.
     run("xdotool", "key", "--clearmodifiers", "alt+F10")
     wait_for("the window to be maximised", lambda: window_geometry(window)[2] > 1000, 10)
-    time.sleep(0.5)
     org.close_through_window_manager(window)
 
     saved = read(org.file("CV.INI"))

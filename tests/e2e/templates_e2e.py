@@ -36,7 +36,6 @@ def open_document(org, text):
     org.start()
     window = org.main_window()
     keys(window, "Tab", "Tab")
-    time.sleep(0.3)
     return window
 
 

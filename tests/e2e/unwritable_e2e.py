@@ -2,7 +2,7 @@
 """End-to-end scenarios of files that cannot be written: an edit whose save fails stays in the
 editor with its row selected, whatever the user selects meanwhile, and is stored once the files
 can be written again; a close that cannot write says which file and why, and the next one lets
-the user quit without saving."""
+the user quit without saving (Return keeps the window: No is the default)."""
 
 import os
 import sys
@@ -92,23 +92,26 @@ def read_only_close_asks_to_quit(org):
         check(("Permission denied" in org.stderr() or "Operation not permitted" in org.stderr()),
               "the box does not name the cause:\n" + org.stderr())
         check(org.process.poll() is None, "the window closed although its writes failed")
-        # Asked again while the folder stays read-only: the error, then the question; No keeps
-        # the window open.
-        keys(window, "alt+F4")
-        dismiss_box("the box of the close that failed again")
-        question = wait_for("the question", lambda: (find_windows(QUESTION) or [None])[0], 15)
-        run("xdotool", "windowactivate", "--sync", question, check_rc=False)
-        run("xdotool", "key", "--clearmodifiers", "Escape")
-        wait_for("the question to close", lambda: not find_windows(QUESTION), 10)
-        time.sleep(0.5)
-        check(org.process.poll() is None, "No did not keep the window open")
-        check(window in find_windows(MAIN_TITLE), "the window is gone after No")
+        # Asked again while the folder stays read-only: the error, then the question; Return
+        # answers No, which keeps the window open with the edit, and so does Escape.
+        for answer in ("Return", "Escape"):
+            keys(window, "alt+F4")
+            dismiss_box("the box of the close that failed again")
+            question = wait_for("the question", lambda: (find_windows(QUESTION) or [None])[0],
+                                15)
+            run("xdotool", "windowactivate", "--sync", question, check_rc=False)
+            run("xdotool", "key", "--clearmodifiers", answer)
+            wait_for("the question to close", lambda: not find_windows(QUESTION), 10)
+            wait_for("the window to be active again",
+                     lambda: run("xdotool", "getactivewindow", check_rc=False).strip() == window,
+                     10)
+            check(org.process.poll() is None, "%s did not keep the window open" % answer)
         # Yes quits without saving.
         keys(window, "alt+F4")
         dismiss_box("the box of the third close")
         question = wait_for("the question", lambda: (find_windows(QUESTION) or [None])[0], 15)
         run("xdotool", "windowactivate", "--sync", question, check_rc=False)
-        run("xdotool", "key", "--clearmodifiers", "Return")
+        run("xdotool", "key", "--clearmodifiers", "alt+y")
         org.process.wait(timeout=20)
         check(org.process.returncode == 0, "exit code %d" % org.process.returncode)
         org.process = None

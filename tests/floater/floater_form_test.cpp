@@ -1,7 +1,10 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTest>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include "common/ini_file.h"
@@ -54,6 +57,67 @@ TEST_F(FloaterTest, StoredSettingsAreAppliedAndAnOddViewShowsTheFace) {
     EXPECT_TRUE(form.AlwaysOnTopChecked());
     EXPECT_TRUE(form.KTop1().KTop());
     platform::Application::Instance()->SetShowHints(true);
+}
+
+// Stored sizes are kept between the window's minimum and the screen: a window of 0 x 0 would
+// never be mapped, one of 1 x 1 never found.
+TEST_F(FloaterTest, StoredSizesAreKeptBetweenTheMinimumAndTheScreen) {
+    const QSize screen = ScreenSize();
+    for (int stored : {0, -20, 1, 10000}) {
+        WriteFile(SettingsFile(), "[Popup]\r\nWidth=" + std::to_string(stored) +
+                                      "\r\nHeight=" + std::to_string(stored) + "\r\n");
+        TFloaterForm& form = Start();
+        const QSize least = form.minimumSize();
+        EXPECT_GT(least.width(), 2 * TFloaterForm::kBorder) << stored;
+        EXPECT_GT(least.height(), 2 * TFloaterForm::kBorder) << stored;
+        const QSize expected = stored > 1000 ? screen : least;
+        EXPECT_EQ(form.size(), expected) << stored;
+        // A size set from outside takes the minimum back.
+        form.resize(1, 1);
+        QTRY_COMPARE(form.size(), least);
+        form.close();
+        importer_.reset();
+        form_.reset();
+    }
+}
+
+// At the default size and at the smallest, each spot and button of the right-hand column is
+// whole and covers no other; the face's hint is not drawn in the face's yellow.
+TEST_F(FloaterTest, TheColumnIsWholeAtEverySizeAndTheHintReadable) {
+    TFloaterForm& form = Start();
+    for (const QSize size : {QSize(130, 100), form.minimumSize()}) {
+        form.resize(size);
+        QApplication::processEvents();
+        std::vector<QRect> parts;
+        for (const char* name : {"Image1", "Image3", "BitBtn1", "BitBtn2"}) {
+            const auto* part = form.findChild<QWidget*>(name);
+            ASSERT_NE(part, nullptr) << name;
+            const QRect shown(part->mapTo(&form, QPoint(0, 0)), part->size());
+            EXPECT_TRUE(form.rect().contains(shown)) << name << " at " << size.width();
+            if (const auto* label = qobject_cast<const QLabel*>(part)) {
+                EXPECT_GE(label->contentsRect().width(),
+                          label->fontMetrics().horizontalAdvance(label->text()))
+                    << name;
+            }
+            for (const QRect& other : parts) {
+                EXPECT_FALSE(shown.intersects(other)) << name << " at " << size.width();
+            }
+            parts.push_back(shown);
+        }
+    }
+    auto* face = form.findChild<QLabel*>("Image2");
+    QToolTip::showText(face->mapToGlobal(QPoint(5, 5)), face->toolTip(), face);
+    QWidget* tip = nullptr;
+    QTRY_VERIFY((tip = [] {
+                    for (QWidget* w : QApplication::topLevelWidgets()) {
+                        if (w->inherits("QTipLabel") && w->isVisible()) return w;
+                    }
+                    return static_cast<QWidget*>(nullptr);
+                }()) != nullptr);
+    EXPECT_NE(tip->palette().color(tip->foregroundRole()), QColor(255, 204, 0));
+    EXPECT_NE(tip->palette().color(tip->foregroundRole()),
+              tip->palette().color(tip->backgroundRole()));
+    QToolTip::hideText();
 }
 
 TEST_F(FloaterTest, TheTreeIsClampedOntoTheScreenAndTheFaceComesBackWhereItWas) {

@@ -37,7 +37,10 @@ TEST_F(MainSettingsTest, WithoutSettingsFileEverythingTakesItsDefault) {
     const MainSettings& s = form_->Settings();
 
     EXPECT_EQ(form_->size(), QSize(664, 407));
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(ColumnWidth(i), 90) << "column " << i;
+    // The name and the spare column take 90 pixels; the date columns what a date with its
+    // time needs (the window-text tests measure it), no less.
+    for (int i : {0, 4}) EXPECT_EQ(ColumnWidth(i), 90) << "column " << i;
+    for (int i : {1, 2, 3}) EXPECT_GE(ColumnWidth(i), 90) << "column " << i;
     EXPECT_EQ(SplitterPosition("CategorySplitter"), 200);
     EXPECT_EQ(SplitterPosition("DocumentSplitter"), 100);
     EXPECT_FALSE(Hidden("PlusGutter1"));

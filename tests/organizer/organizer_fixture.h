@@ -68,7 +68,7 @@ class OrganizerTest : public ::testing::Test {
         context.settingsFile = SettingsFile();
         context.clock = &clock_;
         context.fileEnv = fileEnv_;
-        context.locale = QLocale(QLocale::English, QLocale::UnitedStates);
+        context.locale = locale_;
         context.onClosed = [this] { ++closedCount_; };
         context.sounds = sounds_;
         context.printers = printers_;
@@ -143,8 +143,9 @@ class OrganizerTest : public ::testing::Test {
     std::chrono::milliseconds lockWait_ = fileio::DatabaseLocks::kWait;
     // Another program's way of locking the databases, for what a test stores itself.
     fileio::DatabaseLocks locks_{fileio::FileEnv::Default(), {}, {}};
-    platform::SoundPlayer* sounds_ = nullptr;     // none: silent
-    editing::PrinterFactory printers_;            // none: the system's default printer
+    platform::SoundPlayer* sounds_ = nullptr;  // none: silent
+    editing::PrinterFactory printers_;         // none: the system's default printer
+    QLocale locale_{QLocale::English, QLocale::UnitedStates};
     std::vector<std::string> dictionaryFolders_;  // none: the system's
     // Where dial-up networking is loaded from: by default a library no system has.
     std::string rasLibrary_ = "rasapi32.dll";

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+#include <QLabel>
 #include <QScreen>
 
 #include "platform/fake_clock.h"
@@ -14,6 +16,24 @@ TEST(SplashFormTest, IsCentredOnItsScreen) {
     EXPECT_EQ(splash.size(), QSize(254, 127));
     EXPECT_EQ(splash.x(), screen.x() + (screen.width() - 254) / 2);
     EXPECT_EQ(splash.y(), screen.y() + (screen.height() - 127) / 2);
+}
+
+// The picture fits the panel whole, and the name fits the picture whole, whatever room the
+// font leaves it.
+TEST(SplashFormTest, PictureAndNameAreWhole) {
+    TSplashForm splash;
+    splash.show();
+    const auto* picture = splash.findChild<QLabel*>("Image1");
+    ASSERT_NE(picture, nullptr);
+    const QSize drawn = picture->pixmap().size();
+    EXPECT_TRUE(picture->contentsRect().width() >= drawn.width() &&
+                picture->contentsRect().height() >= drawn.height())
+        << drawn.width() << "x" << drawn.height();
+    for (int room : {60, 120, 160}) {
+        const QFontMetrics metrics(SplashNameFont(splash.font(), room));
+        EXPECT_LE(metrics.horizontalAdvance(kSplashName), room) << room;
+        EXPECT_LE(metrics.horizontalAdvance(kSplashSubtitle), room) << room;
+    }
 }
 
 class SplashHoldTest : public ::testing::TestWithParam<QTime> {};

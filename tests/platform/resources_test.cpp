@@ -45,10 +45,8 @@ TEST(BitmapsTest, DocumentImagesAreSixteenSquareWithSilverTransparent) {
     EXPECT_TRUE(LoadBitmap("NOSUCH").isNull());
 }
 
-TEST(BitmapsTest, IconAndSplashArePresent) {
+TEST(BitmapsTest, IconIsPresent) {
     EXPECT_FALSE(ApplicationIcon().isNull());
-    // The splash panel is 254 x 127 with a 3-pixel bevel around the picture.
-    EXPECT_EQ(SplashPicture().size(), QSize(248, 121));
 }
 
 TEST(SoundsTest, WaveSoundsAreCompiledIn) {

@@ -110,5 +110,43 @@ TEST_F(KTopX11Test, DestroyingTheComponentDropsTheWindowBack) {
     EXPECT_EQ(counter_.hides, 0);
 }
 
+// A window switched on while it is being shown (as a form does from its show handler), or
+// while it was hidden, can be switched off again once it is on the screen: the window manager
+// lets it drop back among the others, also where it keeps the state a window mapped with.
+class ShowsOnTop : public QWidget {
+  public:
+    explicit ShowsOnTop(bool fromShowHandler) : fromShowHandler_(fromShowHandler) {
+        setWindowTitle("switched on while shown");
+        setGeometry(200, 200, 200, 120);
+        if (!fromShowHandler_) keepOnTop_.SetKTop(true);
+    }
+    TKTop& KeepOnTop() { return keepOnTop_; }
+
+  protected:
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        if (fromShowHandler_) keepOnTop_.SetKTop(true);
+    }
+
+  private:
+    bool fromShowHandler_;
+    TKTop keepOnTop_{this};
+};
+
+TEST(KTopX11ShowTest, SwitchedOnBeforeItIsOnTheScreenItCanBeSwitchedOff) {
+    for (bool fromShowHandler : {true, false}) {
+        ShowsOnTop window(fromShowHandler);
+        if (fromShowHandler) window.KeepOnTop().SetKTop(false);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(WaitForAbove(window, true)) << fromShowHandler;
+        window.KeepOnTop().SetKTop(false);
+        EXPECT_TRUE(WaitForAbove(window, false))
+            << fromShowHandler << NetWmState(window).toStdString();
+        window.KeepOnTop().SetKTop(true);
+        EXPECT_TRUE(WaitForAbove(window, true)) << fromShowHandler;
+    }
+}
+
 }  // namespace
 }  // namespace desktop

@@ -130,16 +130,17 @@ TEST_F(CategoriesTest, SiblingNameInAnyCaseIsRefusedAndSubCategoryIsSelectedExpa
     EXPECT_EQ(TreeOutline(Tree()), "Archive\nWork\n Sub\n  Deep\n");
 }
 
-// A typed "_" separates words of a category name, where a document name drops it; a pasted
-// "\" becomes a blank by the name rule. The next document name is cleaned the document way.
-TEST_F(CategoriesTest, TypedUnderscoreAndPastedBackslashBecomeBlanks) {
+// A typed "_" is refused in a category name; a pasted one, and a pasted "\", become blanks
+// by the name rule. The next document name is cleaned the document way again.
+TEST_F(CategoriesTest, TypedUnderscoreIsRefusedPastedSeparatorsBecomeBlanks) {
     WriteFile(TreeFile(), "Work\r\n");
     Start();
     LeaveTextInNameDialog();
     {
         ModalScript dialogs({NameDialog([](QLineEdit& edit) {
             QTest::keyClicks(&edit, "a_");
-            QApplication::clipboard()->setText("\\");
+            EXPECT_EQ(edit.text(), "a");
+            QApplication::clipboard()->setText("\\_");
             edit.paste();
             QTest::keyClicks(&edit, "b");
             EXPECT_EQ(edit.text(), "a  b");

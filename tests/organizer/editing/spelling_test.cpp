@@ -1,5 +1,6 @@
 // Spell checking the open document through the spelling dialog, with a dictionary the test
 // writes and with the installed en_US one.
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -121,6 +122,29 @@ TEST_F(SpellingTest, MissingDictionaryIsReported) {
     dictionaryFolders_ = {dir_.File("nothing")};
     StartWithText("wrld");
     messages_.ExpectError("No dictionary for the language en_US is installed.");
+    Trigger("SpellCheck1");
+    EXPECT_EQ(StoredText(), "wrld");
+}
+
+// A language without an installed dictionary is checked in English, and the status bar says
+// so; without English either, its own dictionary is reported missing.
+TEST_F(SpellingTest, ALanguageWithoutDictionaryIsCheckedInEnglish) {
+    locale_ = QLocale(QLocale::German, QLocale::Germany);
+    WriteTinyDictionary();
+    StartWithText("hello wrld");
+    SpellScript script(std::vector<SpellStep>{{"wrld", "SkipBtn"}});
+    messages_.ExpectShow("The spelling check is complete.");
+    Trigger("SpellCheck1");
+    EXPECT_EQ(Find<QLabel>("StatusPanel1")->text(),
+              "No dictionary for the language de_DE is installed: the spelling is checked in "
+              "English.");
+}
+
+TEST_F(SpellingTest, ALanguageWithoutDictionaryAndNoEnglishIsReported) {
+    locale_ = QLocale(QLocale::German, QLocale::Germany);
+    dictionaryFolders_ = {dir_.File("nothing")};
+    StartWithText("wrld");
+    messages_.ExpectError("No dictionary for the language de_DE is installed.");
     Trigger("SpellCheck1");
     EXPECT_EQ(StoredText(), "wrld");
 }

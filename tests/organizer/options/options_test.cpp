@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -193,9 +194,10 @@ TEST_F(OptionsTest, TheSampleShowsEachChoiceAtOnce) {
         const MemoEdit& sample = In<MemoEdit>(d, "MemoSample");
         // A size below the boxes' least shows as the least.
         EXPECT_EQ(In<QSpinBox>(d, "FontSize").value(), 8);
-        // A font that is not installed leaves its list without a selection, and the
-        // sample keeps its own font for it.
-        EXPECT_EQ(In<QComboBox>(d, "AltFontListBox").currentIndex(), -1);
+        // A font that is not installed: its list shows the font the sample is drawn in
+        // instead, and the sample keeps its own font's name for it.
+        EXPECT_EQ(In<QComboBox>(d, "AltFontListBox").currentText(),
+                  QFontInfo(QFont("MS Sans Serif")).family());
         EXPECT_EQ(sample.AltFont().family(), "MS Sans Serif");
         In<QSpinBox>(d, "AltFontSize").setValue(17);
         EXPECT_EQ(sample.AltFont().pointSize(), 17);
@@ -265,6 +267,9 @@ TEST_F(OptionsTest, ListChangesReachTheLinkDatabaseAtOnceAndStayAfterCancel) {
         // Shown as typed, stored lower-cased.
         QTreeWidget& addresses = In<QTreeWidget>(d, "EmailListView");
         EXPECT_EQ(addresses.topLevelItem(0)->text(0), "Ann@Example.ORG");
+        // Without a selected row there is nothing to update or delete, nor to ask about.
+        EXPECT_FALSE(In<QPushButton>(d, "EditEmailBtn").isEnabled());
+        EXPECT_FALSE(In<QPushButton>(d, "DeleteEmailBtn").isEnabled());
         addresses.setCurrentItem(addresses.topLevelItem(0));
         ModalScript::Press(d, "DeleteEmailBtn");
         // The first row went: nothing selected, the edits empty, Update and Delete disabled.
