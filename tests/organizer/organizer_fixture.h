@@ -19,6 +19,7 @@
 #include "common/date_time_text.h"
 #include "common/document_header.h"
 #include "common/document_record.h"
+#include "common/link_repository.h"
 #include "organizer/main_form.h"
 #include "platform/application.h"
 #include "platform/fake_clock.h"
@@ -114,6 +115,11 @@ class OrganizerTest : public ::testing::Test {
         header.modified = header.created = common::FromQDateTime(StartTime().addDays(-1));
         header.topLine = 0;
         return common::EncodeDocumentRecord(common::BuildHeaderText(header), text);
+    }
+    // links.db as another program uses it, for the links a test stores or reads itself.
+    common::LinkRepository OtherLinks() {
+        return common::LinkRepository([] { return std::make_unique<store::TQDB>(); }, nullptr,
+                                      locks_, DataFolder() + "links.db");
     }
     std::vector<std::string> StoredKeys() {
         store::TQDB db;
