@@ -368,6 +368,10 @@ std::vector<std::string> DocumentRepository::Keys() {
     return keys;
 }
 
+void DocumentRepository::VisitKeys(const std::function<void(const std::string& key)>& visit) {
+    UseForReading([&](store::TQDB& db) { db.VisitKeys(visit); });
+}
+
 void DocumentRepository::VisitAll(
     const std::function<bool(const std::string& key)>& wanted,
     const std::function<void(int rank, const std::string& key, std::string_view record)>& visit,
