@@ -13,16 +13,6 @@
 #include "platform/string_table.h"
 #include "ui_doc_name_form.h"
 
-namespace {
-
-using NameKind = TDocNameForm::NameKind;
-
-common::NameKind RuleOf(NameKind kind) {
-    return kind == NameKind::kCategory ? common::NameKind::kCategory : common::NameKind::kDocument;
-}
-
-}  // namespace
-
 std::string CleanDocumentName(std::string_view name) {
     return common::CleanName(name, common::NameKind::kDocument);
 }
@@ -36,7 +26,7 @@ TDocNameForm::TDocNameForm(QWidget* parent)
     CancelBtn = ui_->CancelBtn;
     // In either kind of name a typed "_" (or "\", ...) is refused; a pasted one becomes a
     // blank, the word separator of the text it came from.
-    new platform::NameField(*Edit1, [this] { return RuleOf(kind_); });
+    new platform::NameField(*Edit1, [this] { return kind_; });
     Edit1->installEventFilter(this);
     FormCreate();
 }
@@ -72,7 +62,7 @@ std::string TDocNameForm::Text() const {
 }
 
 void TDocNameForm::SetText(const std::string& text) {
-    Edit1->setText(common::CleanName(common::TextFromBytes(text), RuleOf(kind_)));
+    Edit1->setText(common::CleanName(common::TextFromBytes(text), kind_));
 }
 
 std::optional<std::string> TDocNameForm::Ask(const QString& caption) {

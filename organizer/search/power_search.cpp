@@ -123,11 +123,14 @@ std::vector<std::string> SearchCategoryList::Entries() const {
 std::string CategorySearchPrefix(std::string_view categoryText) {
     std::string prefix;
     for (char c : categoryText) {
-        if (c == '\\') c = '_';
-        if (c == '_' && !prefix.empty() && prefix.back() == '_') continue;
+        if (c == '\\') c = common::kPathSeparator;
+        if (c == common::kPathSeparator && !prefix.empty() &&
+            prefix.back() == common::kPathSeparator) {
+            continue;
+        }
         prefix += c;
     }
-    if (prefix.empty() || prefix.back() != '_') prefix += '_';
+    if (prefix.empty() || prefix.back() != common::kPathSeparator) prefix += common::kPathSeparator;
     return common::CutKey(prefix);
 }
 

@@ -370,7 +370,6 @@ void TESearchForm::LoadSelectedToMainScreen() {
     const QList<QTreeWidgetItem*> selected = PZListView1->selectedItems();
     if (selected.isEmpty()) return;
     const std::string name = platform::StoredText(*selected.front(), 0);
-    std::string path = platform::StoredText(*selected.front(), 1);
-    std::replace(path.begin(), path.end(), '\\', '_');
-    main_.ShowSearchHit(path, name);
+    const std::string shownPath = platform::StoredText(*selected.front(), 1);
+    main_.ShowSearchHit(common::CategoryPathFromItemPath(shownPath), name);
 }
