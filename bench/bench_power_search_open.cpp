@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/organizer_window.h"
 #include "common/document_header.h"
 #include "common/document_record.h"
 #include "organizer/main_form.h"
@@ -59,14 +60,7 @@ struct Organizer {
             }
             db.Close();
         }
-        OrganizerContext context;
-        context.programDir = folder + "/";
-        context.dataFolder = folder + "/data/";
-        context.settingsFile = folder + "/CV.INI";
-        context.clock = &clock;
-        context.fileEnv = &fileio::FileEnv::Default();
-        context.locale = QLocale(QLocale::English, QLocale::UnitedStates);
-        main = std::make_unique<TForm1>(std::move(context));
+        main = bench::OrganizerWindow(folder, clock);
         main->show();
     }
     ~Organizer() {
