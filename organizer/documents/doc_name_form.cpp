@@ -13,10 +13,6 @@
 #include "platform/string_table.h"
 #include "ui_doc_name_form.h"
 
-std::string CleanDocumentName(std::string_view name) {
-    return common::CleanName(name, common::NameKind::kDocument);
-}
-
 TDocNameForm::TDocNameForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
       ui_(std::make_unique<Ui::TDocNameForm>()) {
@@ -58,7 +54,8 @@ void TDocNameForm::SetNameKind(NameKind kind) {
 
 std::string TDocNameForm::Text() const {
     const std::string text = Edit1->text().toStdString();
-    return kind_ == NameKind::kCategory ? CleanCategoryName(text) : CleanDocumentName(text);
+    return kind_ == NameKind::kCategory ? CleanCategoryName(text)
+                                        : common::CleanName(text, NameKind::kDocument);
 }
 
 void TDocNameForm::SetText(const std::string& text) {

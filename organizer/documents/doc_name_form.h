@@ -61,7 +61,3 @@ class TDocNameForm : public QDialog {
     std::unique_ptr<desktop::TKTop> KeepOnTop;
     NameKind kind_ = NameKind::kDocument;
 };
-
-// A document name by the name rule of common/name_rule.h: what would split a key or a path
-// ("_", "\"), the separator of alarm entries ("|") and control characters become blanks.
-std::string CleanDocumentName(std::string_view name);
