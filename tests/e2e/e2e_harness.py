@@ -7,6 +7,7 @@ A scenario file lists its scenarios and calls `main(SCENARIOS, __file__)`; run w
 --inner it starts itself again under `xvfb-run -a`."""
 
 import argparse
+import fcntl
 import os
 import shutil
 import signal
@@ -354,10 +355,30 @@ def main(scenarios, script, extra_preferences=""):
     args = parser.parse_args()
     if args.inner:
         return inner(args, scenarios, extra_preferences)
-    command = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "/usr/bin/python3",
-               os.path.abspath(script), "--inner", "--bin-dir", args.bin_dir,
-               "--artifacts", args.artifacts]
+    server = lane_display()
+    command = ["xvfb-run"] + (["-n", server] if server else ["-a"]) + [
+        "-s", "-screen 0 1280x1024x24", "/usr/bin/python3",
+        os.path.abspath(script), "--inner", "--bin-dir", args.bin_dir,
+        "--artifacts", args.artifacts]
     if args.only:
         command += ["--only", args.only]
-    return subprocess.run(command).returncode
+    if server:
+        return subprocess.run(command).returncode
+    # Run without ctest's display lanes: one scenario file at a time, since xvfb-run's search
+    # for a free server number (-a) is not atomic and two starts at once can pick the same.
+    with open(os.path.join(tempfile.gettempdir(), "corrim-e2e-display.lock"), "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        return subprocess.run(command).returncode
+
+
+def lane_display():
+    """The X server number of the display lane ctest gave this test ("id:72,slots:1"), or
+    None when ctest runs without the lanes' resource file."""
+    if not os.environ.get("CTEST_RESOURCE_GROUP_COUNT"):
+        return None
+    for field in os.environ.get("CTEST_RESOURCE_GROUP_0_DISPLAYS", "").split(","):
+        name, _, value = field.partition(":")
+        if name == "id" and value.isdigit():
+            return value
+    return None
 
