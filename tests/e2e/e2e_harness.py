@@ -356,19 +356,38 @@ def main(scenarios, script, extra_preferences=""):
     if args.inner:
         return inner(args, scenarios, extra_preferences)
     server = lane_display()
-    command = ["xvfb-run"] + (["-n", server] if server else ["-a"]) + [
-        "-s", "-screen 0 1280x1024x24", "/usr/bin/python3",
-        os.path.abspath(script), "--inner", "--bin-dir", args.bin_dir,
-        "--artifacts", args.artifacts]
+    held = None
+    if server is None:
+        # Run without ctest's display lanes: a server number this file holds a lock on, since
+        # xvfb-run's own search for a free one (-a) is not atomic and two starts at once can
+        # pick the same.
+        server, held = free_display()
+    command = ["xvfb-run", "-n", server, "-s", "-screen 0 1280x1024x24", "/usr/bin/python3",
+               os.path.abspath(script), "--inner", "--bin-dir", args.bin_dir,
+               "--artifacts", args.artifacts]
     if args.only:
         command += ["--only", args.only]
-    if server:
+    try:
         return subprocess.run(command).returncode
-    # Run without ctest's display lanes: one scenario file at a time, since xvfb-run's search
-    # for a free server number (-a) is not atomic and two starts at once can pick the same.
-    with open(os.path.join(tempfile.gettempdir(), "corrim-e2e-display.lock"), "w") as lock:
-        fcntl.flock(lock, fcntl.LOCK_EX)
-        return subprocess.run(command).returncode
+    finally:
+        if held:
+            held.close()
+
+
+def free_display():
+    """A server number above those xvfb-run -a tries first, with no server running on it,
+    and the open lock file that keeps it this process's."""
+    for number in range(120, 400):
+        if os.path.exists("/tmp/.X%d-lock" % number):
+            continue
+        held = open(os.path.join(tempfile.gettempdir(), "corrim-e2e-display-%d.lock" % number), "w")
+        try:
+            fcntl.flock(held, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        except OSError:
+            held.close()
+            continue
+        return str(number), held
+    raise RuntimeError("no free X server number")
 
 
 def lane_display():
