@@ -8,7 +8,6 @@
 #include <QTreeWidget>
 #include <algorithm>
 
-#include "common/ascii_case.h"
 #include "common/convert_error.h"
 #include "common/document_header.h"
 #include "common/document_key.h"
