@@ -144,15 +144,16 @@ void DocumentsController::SaveRowUnder(const std::string& key, int row) {
     if (open_.IsDamaged(key)) throw common::EDamagedRecord();
     // The header is built from the row's values, its dates as the row shows them.
     const DocumentRow none;
-    const DocumentRow* values = ListRow(list, row);
-    const DocumentRow& shown = values != nullptr ? *values : none;
+    const DocumentRow* listed = ListRow(list, row);
+    const DocumentRow& values = listed != nullptr ? *listed : none;
     common::DocumentHeader header;
-    header.name = shown.name;
-    if (shown.reminder) header.reminder = dateText_.Shown(*shown.reminder);
+    header.name = values.name;
+    if (values.reminder) header.reminder = dateText_.Shown(*values.reminder);
     header.modified =
-        StoredDate(dateText_, shown.modified, GetListColumn(list, row, kModifiedColumn));
-    header.created = StoredDate(dateText_, shown.created, GetListColumn(list, row, kCreatedColumn));
-    header.imageIndex = shown.imageIndex;
+        StoredDate(dateText_, values.modified, GetListColumn(list, row, kModifiedColumn));
+    header.created =
+        StoredDate(dateText_, values.created, GetListColumn(list, row, kCreatedColumn));
+    header.imageIndex = values.imageIndex;
     header.caretLine = memo_.CaretDisplayLine();
     header.caretColumn = memo_.CaretColumn();
     header.topLine = memo_.TopDisplayLine();
