@@ -74,8 +74,12 @@ class DocumentsTest : public OrganizerTest {
     }
     // Puts the focus in the editor and types, as the user does.
     void TypeInEditor(const QString& text) {
+        // The focus goes to a widget of the active window only, and a loaded machine can be
+        // slow to make the window active again after a dialog.
+        Memo().window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Memo().window()));
         Memo().setFocus();
-        ASSERT_TRUE(Memo().hasFocus());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Memo().hasFocus(); }, 5000));
         QTest::keyClicks(&Memo(), text);
     }
 
