@@ -12,7 +12,7 @@ void TForm1::CreateDocumentsArea() {
     window.setStatus = [this](const std::string& text) { SetStatus(text); };
     window.categorySelected = [this] { return SelectedCategory() != nullptr; };
     window.selectedCategoryPath = [this] { return GetCategoryPath(SelectedCategory()); };
-    window.nowText = [this] { return NowText(); };
+    window.now = [this] { return common::FromQDateTime(context_.clock->Now()); };
     window.refreshEditorState = [this] { RefreshEditorState(); };
     window.focusTree = [this] { ui->TreeView1->setFocus(); };
     docNameForm_ = new TDocNameForm(this);
