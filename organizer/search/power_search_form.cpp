@@ -35,6 +35,7 @@
 #include "common/text_decoding.h"
 #include "organizer/main_form.h"
 #include "organizer/search/power_search.h"
+#include "organizer/search/search_settings.h"
 #include "platform/application.h"
 #include "platform/stored_text.h"
 #include "platform/string_table.h"
@@ -43,8 +44,6 @@
 
 namespace {
 
-constexpr const char* kSection = "Search";
-constexpr const char* kAllCategories = "*ALL*";
 constexpr int kMonthDays = 30;
 // How often a long search lets the windows repaint.
 constexpr qint64 kPaintIntervalMs = 50;
@@ -195,38 +194,34 @@ void TESearchForm::LoadDocumentListBox() {
     SearchCategoryList categories;
     main_.Documents().VisitKeys([&](const std::string& key) { categories.AddKey(key); });
     SearchCategory->clear();
-    SearchCategory->addItem(kAllCategories);
+    SearchCategory->addItem(kAllSearchCategories);
     for (const std::string& entry : categories.Entries())
         platform::AddStoredEntry(*SearchCategory, entry);
 }
 
 void TESearchForm::ReadIni() {
-    common::IniFile ini(main_.Context().settingsFile, *main_.Context().fileEnv);
-    const int mode = ini.ReadInteger(kSection, "SelectMode", 0);
-    SelectModeItems[mode >= 0 && mode < 4 ? mode : 0]->setChecked(true);
-    FindText->setText(common::TextFromBytes(ini.ReadString(kSection, "SearchText", "")));
-    SearchCategory->setEditText(
-        common::TextFromBytes(ini.ReadString(kSection, "Category", kAllCategories)));
-    MatchCase->setChecked(ini.ReadBool(kSection, "CaseSensitive", false));
-    IncludeSubs->setChecked(ini.ReadBool(kSection, "IncludeSubs", false));
+    const SearchSettings settings =
+        ReadSearchSettings(common::IniFile(main_.Context().settingsFile, *main_.Context().fileEnv));
+    SelectModeItems[settings.selectMode]->setChecked(true);
+    FindText->setText(common::TextFromBytes(settings.searchText));
+    SearchCategory->setEditText(common::TextFromBytes(settings.category));
+    MatchCase->setChecked(settings.caseSensitive);
+    IncludeSubs->setChecked(settings.includeSubs);
     criteriaRead_ = true;
 }
 
 void TESearchForm::SaveIni() {
     if (!criteriaRead_) return;
-    common::IniFile file(main_.Context().settingsFile, *main_.Context().fileEnv);
-    // One replace of the file for all of them.
-    common::IniWriteBatch ini(file);
-    int mode = 0;
+    SearchSettings settings;
     for (int i = 0; i < 4; ++i) {
-        if (SelectModeItems[i]->isChecked()) mode = i;
+        if (SelectModeItems[i]->isChecked()) settings.selectMode = i;
     }
-    ini.WriteInteger(kSection, "SelectMode", mode);
-    ini.WriteString(kSection, "SearchText", FindText->text().toStdString());
-    ini.WriteString(kSection, "Category", platform::StoredEntry(*SearchCategory));
-    ini.WriteBool(kSection, "CaseSensitive", MatchCase->isChecked());
-    ini.WriteBool(kSection, "IncludeSubs", IncludeSubs->isChecked());
-    ini.Commit();
+    settings.searchText = FindText->text().toStdString();
+    settings.category = platform::StoredEntry(*SearchCategory);
+    settings.caseSensitive = MatchCase->isChecked();
+    settings.includeSubs = IncludeSubs->isChecked();
+    common::IniFile file(main_.Context().settingsFile, *main_.Context().fileEnv);
+    WriteSearchSettings(file, settings);
 }
 
 void TESearchForm::AllFilesRadioClick() {

@@ -238,6 +238,22 @@ TEST_F(PowerSearchTest, ShowingListsEachCategoryWithDocumentsOnceAndReadsTheCrit
     EXPECT_FALSE(In<QDateEdit>("FromDate").isEnabled());
 }
 
+// The criteria come from one read of the settings file; a mode none of the four choices has
+// ticks the first.
+TEST_F(PowerSearchTest, OpeningReadsTheCriteriaInOneReadAndAStrangeModeAsTheFirst) {
+    fileio::FaultInjectionEnv env;
+    fileEnv_ = &env;
+    WriteFile(SettingsFile(), "[Search]\r\nSelectMode=7\r\nSearchText=kept\r\n");
+    Start();
+    const int before = env.OpensOf(SettingsFile());
+    OpenSearch();
+    EXPECT_EQ(env.OpensOf(SettingsFile()) - before, 1);
+    EXPECT_TRUE(In<QRadioButton>("SelectModeItem0").isChecked());
+    EXPECT_EQ(In<QLineEdit>("FindText").text(), "kept");
+    search_.reset();
+    form_.reset();  // before the file system it goes through
+}
+
 TEST_F(PowerSearchTest, CriteriaAreWrittenWhenTheWindowGoesAndOnlyOnceRead) {
     Start();
     common::IniFile ini(SettingsFile());
