@@ -89,11 +89,11 @@ TForm1::TForm1(OrganizerContext context, QWidget* parent)
     ui->PZListView->setSortingEnabled(false);
     normalBounds_ = new NormalBounds(*this);
     CreateStatusPanels();
-    CreatePopupMenus();
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
     Timer1->setInterval(60000);
     CreateTrayIcon();
+    CreateCommands();
     CreateHotKeysArea();
     setWindowIcon(platform::ApplicationIcon());
     ConnectHandlers();

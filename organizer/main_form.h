@@ -147,8 +147,8 @@ class TForm1 : public QMainWindow {
     // ---- Commands, hot keys and tray
     void SetCaptionsAndHints();
     void CheckEnabled();
-    // What the enable rule of a command item says now, whether or not its handler is built.
-    bool CommandRuleAllows(const std::string& item) const { return commands_.RuleAllows(item); }
+    // The commands: each one's action, and the menus that place them.
+    CommandTable& Commands() { return *commands_; }
     void ShowHints1Click();
     void AlwaysOnTop1Click();
     void SetUpHotKey(bool alt, bool ctrl, bool shift, const std::string& key, int id);
@@ -156,17 +156,10 @@ class TForm1 : public QMainWindow {
     void TrayIconDblClick();
     // Commands, hot keys and tray: the handlers behind the menus, pop-up menus, tool buttons,
     // hot keys and the tray icon, and those of other areas that these run.
-    void DocumentPopupPopup();
-    void File1Click();
-    void LaunchFloater1Click();
-    void LaunchPontrelClick();
-    // Starts a program of the program folder; reports one that cannot be started.
-    void AppToExecute(const std::string& fileName);
     void SendToTrayClick();
     void TrayIconClick();
     // A global hot key was pressed.
     void WMHotKey(int id);
-    void Contents1Click();
     void About1Click();
     // Links, importer, editor, templates, editing commands, options, whois, mail
     void AddToURLClick();
@@ -197,7 +190,6 @@ class TForm1 : public QMainWindow {
     void Dialnumber(const std::string& text);
     void MAPIEMailtoClick();
     void EmailDocPopClick();
-    void SendMapiClick();
     bool IsMapiAvailable();
 
     // ---- Editor
@@ -255,7 +247,6 @@ class TForm1 : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    void CreatePopupMenus();
     void CreateStatusPanels();
     void ConnectHandlers();
     std::unique_ptr<store::TQDB> NewDatabase() const;
@@ -304,12 +295,6 @@ class TForm1 : public QMainWindow {
     std::unique_ptr<SearchController> search_;
     std::unique_ptr<OptionsController> options_;
 
-    // Made here rather than in the form description.
-    QMenu* DocumentPopup = nullptr;
-    QMenu* CategoryPopup = nullptr;
-    QMenu* MemoPopup = nullptr;
-    QMenu* NewCatPopup = nullptr;
-    QMenu* GutterPop = nullptr;
     std::unique_ptr<TrayController> tray_;
     // Owned by the window as its child.
     NormalBounds* normalBounds_ = nullptr;
@@ -347,8 +332,12 @@ class TForm1 : public QMainWindow {
 
     // Commands, hot keys and tray
     void CreateTrayIcon();
-    void ConnectMenuHandlers();
+    // The command table, bound to the areas, and where menus and buttons place it.
+    void CreateCommands();
+    std::vector<CommandRow> CommandRows();
+    std::vector<MenuLayout> MenuLayouts();
+    std::vector<ButtonPlace> ButtonPlaces();
     void CreateHotKeysArea();
     std::unique_ptr<HotKeysController> hotKeys_;
-    CommandTable commands_{CommandTable::MainWindowRows()};
+    std::unique_ptr<CommandTable> commands_;
 };

@@ -296,7 +296,7 @@ void TForm1::SaveSettings() {
     ini.WriteInteger("Fonts", "HighlightText", ColorToSetting(ui->MemoPad->HighlightTextColor()));
     ini.WriteInteger("Fonts", "HighlightBack", ColorToSetting(ui->MemoPad->HighlightBackColor()));
 
-    ini.WriteBool("Defaults", "ReminderAlarm", ui->ReminderAlarm1->isChecked());
+    ini.WriteBool("Defaults", "ReminderAlarm", commands_->Action("ReminderAlarm1").isChecked());
     ini.WriteBool("Defaults", "ShowButtonBar", !ui->ButtonPanel1->isHidden());
     ini.WriteBool("Defaults", "Gutter", ui->GutterBtn->isChecked());
 

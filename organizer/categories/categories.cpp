@@ -21,8 +21,8 @@ void TForm1::CreateCategoriesArea() {
     categoriesArea_ = std::make_unique<CategoriesController>(
         std::move(window),
         CategoriesController::Widgets{*ui->TreeView1, *ui->CatRenameEdit, *ui->PZListView,
-                                      *ui->MemoPad, *ui->NewCategoryDropBtn, *NewCatPopup,
-                                      *docNameForm_},
+                                      *ui->MemoPad, *ui->NewCategoryDropBtn,
+                                      commands_->Menu("NewCatPopup"), *docNameForm_},
         documents_, open_, *documentsArea_, folderIcon_);
 }
 

@@ -52,7 +52,6 @@ void TForm1::ConnectHandlers() {
     auto guarded = [this](void (TForm1::*handler)()) {
         return [this, handler] { platform::Guard([this, handler] { (this->*handler)(); }); };
     };
-    ConnectMenuHandlers();
     connect(Timer1, &QTimer::timeout, this, guarded(&TForm1::Timer1Timer));
     connect(ui->TreeView1, &QTreeWidget::itemClicked, this, guarded(&TForm1::TreeView1aClick));
     connect(ui->MemoPad, &MemoEdit::exited, this, guarded(&TForm1::CheckToSaveUpdatedDocument));
@@ -61,10 +60,10 @@ void TForm1::ConnectHandlers() {
             widget, &QWidget::customContextMenuRequested, menu,
             [widget, menu](const QPoint& at) { menu->popup(widget->mapToGlobal(at)); });
     };
-    popupAt(ui->TreeView1, CategoryPopup);
-    popupAt(ui->PZListView, DocumentPopup);
-    popupAt(ui->MemoPad, MemoPopup);
-    popupAt(ui->PlusGutter1, GutterPop);
+    popupAt(ui->TreeView1, &commands_->Menu("CategoryPopup"));
+    popupAt(ui->PZListView, &commands_->Menu("DocumentPopup"));
+    popupAt(ui->MemoPad, &commands_->Menu("MemoPopup"));
+    popupAt(ui->PlusGutter1, &commands_->Menu("GutterPop"));
 }
 
 void TForm1::SetCaptionsAndHints() {
@@ -103,7 +102,7 @@ void TForm1::CheckEnabled() {
     state.editorActive = IsEditor(focusWidget());
     state.clipboardText = ClipboardHoldsText();
     state.mail = IsMapiAvailable();
-    commands_.Apply(*this, state);
+    commands_->Apply(state);
     ui->MemoPadToolBar->setEnabled(state.editorEnabled);
 
     ui->GutterBtn->setChecked(!ui->PlusGutter1->isHidden());
@@ -111,18 +110,10 @@ void TForm1::CheckEnabled() {
     if (editor_) RefreshEditorState();
 }
 
-void TForm1::DocumentPopupPopup() {
-    CheckEnabled();
-}
-
-void TForm1::File1Click() {
-    ui->LaunchPontrel->setVisible(
-        QFileInfo::exists(QString::fromStdString(ProgramDir + "pontrel")));
-}
-
 void TForm1::ShowHints1Click() {
-    ui->ShowHints1->setChecked(!ui->ShowHints1->isChecked());
-    mainSettings_.ShowHints = ui->ShowHints1->isChecked();
+    QAction& showHints = commands_->Action("ShowHints1");
+    showHints.setChecked(!showHints.isChecked());
+    mainSettings_.ShowHints = showHints.isChecked();
     if (platform::Application* app = platform::Application::Instance()) {
         app->SetShowHints(mainSettings_.ShowHints);
     }
@@ -130,8 +121,9 @@ void TForm1::ShowHints1Click() {
 }
 
 void TForm1::AlwaysOnTop1Click() {
-    ui->AlwaysOnTop1->setChecked(!ui->AlwaysOnTop1->isChecked());
-    mainSettings_.AlwaysOnTop = ui->AlwaysOnTop1->isChecked();
+    QAction& onTop = commands_->Action("AlwaysOnTop1");
+    onTop.setChecked(!onTop.isChecked());
+    mainSettings_.AlwaysOnTop = onTop.isChecked();
     ApplyKeepOnTop();
 }
 

@@ -16,7 +16,7 @@ void TForm1::CreateTrayIcon() {
     window.companions = [this] { return std::vector<QWidget*>{search_->SearchForm()}; };
     window.bringToFront = [this] { desktop::BringToFront(this); };
     window.pasteNewDocument = [this]() -> QAction& {
-        return commands_.Action(*this, "PasteNewDocumentPop");
+        return commands_->Action("PasteNewDocumentPop");
     };
     window.guard = [](const std::function<void()>& handler) { platform::Guard(handler); };
     tray_ = std::make_unique<TrayController>(std::move(window), *this, platform::ApplicationIcon());

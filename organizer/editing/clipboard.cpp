@@ -27,9 +27,8 @@ void TForm1::CreateTemplatesAndClipboard() {
         AddNewDocument(name, text);
     };
     templates.renameDocument = [this] { RenameDocumentClick(); };
-    templates_ = std::make_unique<TemplatesController>(
-        std::move(templates), documents_, memo,
-        *CategoryPopup->findChild<QMenu*>("UseNewTemplatePop"));
+    templates_ = std::make_unique<TemplatesController>(std::move(templates), documents_, memo,
+                                                       commands_->Menu("UseNewTemplatePop"));
 
     ClipboardController::Window clipboard;
     clipboard.activeControl = [this] { return focusWidget(); };
@@ -42,7 +41,7 @@ void TForm1::CreateTemplatesAndClipboard() {
     // Tab go to the template fields' rules; pastes by mouse and drags are checked as well.
     // Make Template Field's short cut reaches the editor when the item was disabled the last
     // time the commands were checked, before the text was selected.
-    QAction& makeField = commands_.Action(*this, "MakeTemplateField1");
+    QAction& makeField = commands_->Action("MakeTemplateField1");
     memo.SetKeyHook([this, &memo, &makeField](QKeyEvent& event) {
         bool handled = false;
         platform::Guard([&] {

@@ -25,7 +25,7 @@ void TForm1::CreateEditingArea() {
     search.show = ShowMessage;
     search.activate = [this] { activateWindow(); };
     editing_->findReplace = std::make_unique<FindReplaceController>(
-        std::move(search), *ui->MemoPad, *this, commands_.Action(*this, "FindNext1"));
+        std::move(search), *ui->MemoPad, *this, commands_->Action("FindNext1"));
 
     PrintController::Window print;
     print.documentName = [this] {

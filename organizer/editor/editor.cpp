@@ -19,7 +19,6 @@ void TForm1::CreateEditorArea() {
     };
     window.clipboardHasText = [] { return ClipboardHoldsText(); };
     window.editorActive = [this] { return qobject_cast<MemoEdit*>(focusWidget()) != nullptr; };
-    window.built = [this](const std::string& item) { return commands_.IsBuilt(item); };
     window.open = [](const std::string& target) { platform::OpenWithDesktop(target); };
     window.dialNumber = [this](const std::string& number) { Dialnumber(number); };
     window.chooseFiles = [this] {
@@ -46,7 +45,7 @@ void TForm1::CreateEditorArea() {
     w.cutBtn = ui->CutBtn;
     w.printBtn = ui->PrintBtn;
     w.saveBtn = ui->SaveBtn;
-    w.saveItem = ui->Save1;
+    w.saveItem = &commands_->Action("Save1");
     editor_ = std::make_unique<EditorController>(std::move(window), w);
 }
 

@@ -19,7 +19,7 @@ void TForm1::CreateLinksArea() {
         return platform::Application::Instance()->messages().Prompt(caption, label, "");
     };
     window.open = [](const std::string& target) { platform::OpenWithDesktop(target); };
-    QAction& addToURL = commands_.Action(*this, "AddToURL");
+    QAction& addToURL = commands_->Action("AddToURL");
     links_ = std::make_unique<LinksController>(
         std::move(window), [this] { return NewDatabase(); }, locks_,
         context_.dataFolder + "links.db", &open_.Busy(), context_.sounds, tray_->URLListMenu(),

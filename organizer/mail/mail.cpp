@@ -10,10 +10,6 @@ void TForm1::EmailDocPopClick() {
     mail_->EmailDocPopClick();
 }
 
-void TForm1::SendMapiClick() {
-    CheckEnabled();
-}
-
 bool TForm1::IsMapiAvailable() {
     return mail_->IsMapiAvailable();
 }

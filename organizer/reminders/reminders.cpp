@@ -1,5 +1,6 @@
 // The main window's side of the reminders: the handlers forward to the reminders area, and
 // the area reaches the window only through what is given to it here.
+#include <QAction>
 #include <QTimer>
 
 #include "common/document_key.h"
@@ -47,7 +48,7 @@ void TForm1::CreateRemindersArea() {
     };
     window.occupied = [this] { return open_.Occupied(); };
     window.useSounds = [this] { return mainSettings_.UseSounds; };
-    window.alarmOn = [this] { return ui->ReminderAlarm1->isChecked(); };
+    window.alarmOn = [this] { return commands_->Action("ReminderAlarm1").isChecked(); };
     window.showMessage = [](const std::string& text) {
         platform::Application::Instance()->messages().Show(text);
     };
@@ -82,8 +83,9 @@ void TForm1::ClearReminderClick() {
 }
 
 void TForm1::ReminderAlarm1Click() {
-    ui->ReminderAlarm1->setChecked(!ui->ReminderAlarm1->isChecked());
-    reminders_->AlarmSwitched(ui->ReminderAlarm1->isChecked());
+    QAction& alarm = commands_->Action("ReminderAlarm1");
+    alarm.setChecked(!alarm.isChecked());
+    reminders_->AlarmSwitched(alarm.isChecked());
 }
 
 void TForm1::Timer1Timer() {

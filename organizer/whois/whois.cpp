@@ -1,5 +1,6 @@
 // The main window's side of whois, dialling and mail: the network set-up they share, the
 // areas given what they need of the window, and the handlers forwarding to them.
+#include <QAction>
 #include <QApplication>
 
 #include "organizer/documents/doc_name_form.h"
@@ -58,7 +59,7 @@ void TForm1::CreateNetworkAreas() {
         CombineContents(joined);
         return joined.Text();
     };
-    mail.showHints = [this] { return ui->ShowHints1->isChecked(); };
+    mail.showHints = [this] { return commands_->Action("ShowHints1").isChecked(); };
     mail.linksDatabase = [this] { return NewDatabase(); };
     mail.spellCheck = [this](QPlainTextEdit& body) { editing_->spelling->Check(body); };
     mail_ = std::make_unique<MailController>(std::move(mail), *network_, settingsFile_,

@@ -54,7 +54,6 @@ class LinksTest : public OrganizerTest {
         QApplication::sendEvent(Memo().viewport(), &event);
         Find<QMenu>("MemoPopup")->hide();
     }
-    int Tag() const { return AddToURL().property(kCommandTagProperty).toInt(); }
 };
 
 TEST_F(LinksTest, RightClickOffersTheLinkUnderTheMouseForItsList) {
@@ -68,22 +67,20 @@ TEST_F(LinksTest, RightClickOffersTheLinkUnderTheMouseForItsList) {
         const char* under;  // the right-click lands on this text's second character
         bool enabled;
         const char* caption;
-        int tag;
         const char* hint;
     };
     const Case cases[] = {
-        {"WWW.Example", true, "Add to URL List", 0, "WWW.Example.com/a"},
-        {"Joe@", true, "Add to E-Mail List", 1, "Joe@Example.COM"},
-        // Other kinds of link leave caption and tag as they were, and the item disabled.
-        {"https", false, "Add to E-Mail List", 1, "https://secure.org"},
-        {"plain", false, "Add to E-Mail List", 1, "https://secure.org"},
-        {"Example.com/a", true, "Add to URL List", 0, "WWW.Example.com/a"},
+        {"WWW.Example", true, "Add to URL List", "WWW.Example.com/a"},
+        {"Joe@", true, "Add to E-Mail List", "Joe@Example.COM"},
+        // Other kinds of link leave the caption as it was, and the item disabled.
+        {"https", false, "Add to E-Mail List", "https://secure.org"},
+        {"plain", false, "Add to E-Mail List", "https://secure.org"},
+        {"Example.com/a", true, "Add to URL List", "WWW.Example.com/a"},
     };
     for (const Case& c : cases) {
         RightClickAt(static_cast<int>(text.indexOf(c.under)) + 1);
         EXPECT_EQ(AddToURL().isEnabled(), c.enabled) << c.under;
         EXPECT_EQ(AddToURL().text().toStdString(), c.caption) << c.under;
-        EXPECT_EQ(Tag(), c.tag) << c.under;
         EXPECT_EQ(AddToURL().statusTip().toStdString(), c.hint) << c.under;
     }
 }
