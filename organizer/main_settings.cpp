@@ -13,7 +13,9 @@
 #include "common/date_time_text.h"
 #include "common/protected_secret.h"
 #include "common/text_decoding.h"
+#include "organizer/categories/categories_controller.h"
 #include "organizer/documents/document_list.h"
+#include "organizer/editor/editor_controller.h"
 #include "organizer/main_form.h"
 #include "organizer/normal_bounds.h"
 #include "organizer/whois/whois_controller.h"
@@ -238,7 +240,7 @@ void TForm1::LoadSettings() {
         ColorFromSetting(ini.ReadInteger("Fonts", "HighlightBack", 0xFFFF)));
 
     ui->GutterBtn->setChecked(ini.ReadBool("Defaults", "Gutter", true));
-    GutterBtnClick();
+    editor_->GutterBtnClick();
 
     ui->ButtonPanel1->setVisible(ini.ReadBool("Defaults", "ShowButtonBar", true));
 
@@ -308,9 +310,10 @@ void TForm1::SaveSettings() {
     ini.WriteInteger("Splitters", "Category", SplitterPosition(*ui->CategorySplitter));
     ini.WriteInteger("Splitters", "Document", SplitterPosition(*ui->DocumentSplitter));
 
-    QTreeWidgetItem* category = SelectedCategory();
-    ini.WriteString("Defaults", "LastCategoryName",
-                    category != nullptr ? GetCategoryPath(category) : std::string());
+    QTreeWidgetItem* category = categoriesArea_->SelectedCategory();
+    ini.WriteString(
+        "Defaults", "LastCategoryName",
+        category != nullptr ? categoriesArea_->GetCategoryPath(category) : std::string());
 
     // A maximised window keeps the bounds it returns to, so the next start can restore both.
     const bool maximized = isMaximized();

@@ -22,7 +22,10 @@
 #include "organizer/categories/categories_controller.h"
 #include "organizer/commands/clipboard_text.h"
 #include "organizer/documents/documents_controller.h"
+#include "organizer/editor/editor_controller.h"
+#include "organizer/mail/mail_controller.h"
 #include "organizer/main_form.h"
+#include "organizer/reminders/reminders_controller.h"
 #include "platform/application.h"
 #include "platform/string_table.h"
 #include "ui_main_form.h"
@@ -49,12 +52,14 @@ void TForm1::CreateStatusPanels() {
 }
 
 void TForm1::ConnectHandlers() {
-    auto guarded = [this](void (TForm1::*handler)()) {
-        return [this, handler] { platform::Guard([this, handler] { (this->*handler)(); }); };
+    auto guarded = [](std::function<void()> handler) {
+        return [handler] { platform::Guard(handler); };
     };
-    connect(Timer1, &QTimer::timeout, this, guarded(&TForm1::Timer1Timer));
-    connect(ui->TreeView1, &QTreeWidget::itemClicked, this, guarded(&TForm1::TreeView1aClick));
-    connect(ui->MemoPad, &MemoEdit::exited, this, guarded(&TForm1::CheckToSaveUpdatedDocument));
+    connect(Timer1, &QTimer::timeout, this, guarded([this] { reminders_->Tick(); }));
+    connect(ui->TreeView1, &QTreeWidget::itemClicked, this,
+            guarded([this] { documentsArea_->TreeView1aClick(); }));
+    connect(ui->MemoPad, &MemoEdit::exited, this,
+            guarded([this] { documentsArea_->CheckToSaveUpdatedDocument(); }));
     auto popupAt = [](QWidget* widget, QMenu* menu) {
         QObject::connect(
             widget, &QWidget::customContextMenuRequested, menu,
@@ -91,7 +96,7 @@ void TForm1::SetCaptionsAndHints() {
 void TForm1::CheckEnabled() {
     categoriesArea_->DropRename();
     CommandState state;
-    state.category = SelectedCategory() != nullptr;
+    state.category = categoriesArea_->SelectedCategory() != nullptr;
     state.rows = documentsArea_->SelectedRowCount();
     // The editor is switched first, so that its commands and tool bar follow the state it is
     // left in: a document made while the editor was off (the first of an empty category) has
@@ -101,13 +106,13 @@ void TForm1::CheckEnabled() {
     state.textSelected = ui->MemoPad->textCursor().hasSelection();
     state.editorActive = IsEditor(focusWidget());
     state.clipboardText = ClipboardHoldsText();
-    state.mail = IsMapiAvailable();
+    state.mail = mail_->IsMapiAvailable();
     commands_->Apply(state);
     ui->MemoPadToolBar->setEnabled(state.editorEnabled);
 
     ui->GutterBtn->setChecked(!ui->PlusGutter1->isHidden());
     // Save and Print follow the editor's state and the selected rows.
-    if (editor_) RefreshEditorState();
+    if (editor_) editor_->MemoPadSelMove();
 }
 
 void TForm1::ShowHints1Click() {

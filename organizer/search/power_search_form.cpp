@@ -35,6 +35,7 @@
 #include "common/text_decoding.h"
 #include "organizer/main_form.h"
 #include "organizer/search/power_search.h"
+#include "organizer/search/search_controller.h"
 #include "platform/application.h"
 #include "platform/stored_text.h"
 #include "platform/string_table.h"
@@ -385,5 +386,5 @@ void TESearchForm::LoadSelectedToMainScreen() {
     const std::string name = platform::StoredText(*selected.front(), 0);
     std::string path = platform::StoredText(*selected.front(), 1);
     std::replace(path.begin(), path.end(), '\\', '_');
-    main_.ShowSearchHit(path, name);
+    main_.SearchArea().ShowSearchHit(path, name);
 }

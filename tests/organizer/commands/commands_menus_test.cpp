@@ -154,7 +154,7 @@ TEST_F(CommandsMenusTest, MinimizeToTrayWithoutATrayMinimisesAndRestoreBringsItB
     EXPECT_FALSE(form_->isMinimized());
 
     form_->hide();
-    form_->WMHotKey(1);
+    form_->HotKeysArea().WMHotKey(1);
     EXPECT_TRUE(form_->isVisible());
     EXPECT_FALSE(form_->isMinimized());
 }
@@ -162,8 +162,8 @@ TEST_F(CommandsMenusTest, MinimizeToTrayWithoutATrayMinimisesAndRestoreBringsItB
 // A desktop without global hot keys shows no box per key; setting one up again works as well.
 TEST_F(CommandsMenusTest, HotKeysOnADesktopWithoutThemShowNoBox) {
     Start();
-    form_->SetUpHotKey(true, false, true, "F9", 1);
-    form_->SetUpHotKey(true, true, true, "F13", 2);
+    form_->HotKeysArea().SetUpHotKey(true, false, true, "F9", 1);
+    form_->HotKeysArea().SetUpHotKey(true, true, true, "F13", 2);
     EXPECT_TRUE(messages_.Shown().empty());
 }
 

@@ -118,7 +118,7 @@ TEST_F(LinksTest, ADamagedLinkDatabaseIsReportedAndLeftAsItWas) {
     messages_.ExpectError("");
     Start();
     EXPECT_TRUE(URLMenu().empty());
-    EXPECT_ANY_THROW(form_->AddLinkToDb("http://a.org", "A"));
+    EXPECT_ANY_THROW(form_->LinksArea().AddLinkToDb("http://a.org", "A"));
     EXPECT_EQ(ReadFile(LinksFile()), garbage);
 }
 
@@ -151,22 +151,22 @@ TEST_F(LinksTest, AddingFromTheEditorStoresTheLinkAndTheTrayMenuShowsItAtOnce) {
     EXPECT_EQ(sounds.played, (std::vector<std::string>{"ADDED", "ADDED"}));
 
     form_->Settings().UseSounds = false;
-    form_->AddLinkToDb("http://quiet.org", "Quiet");
+    form_->LinksArea().AddLinkToDb("http://quiet.org", "Quiet");
     EXPECT_EQ(sounds.played.size(), 2u) << "no sound while sounds are off";
 }
 
 TEST_F(LinksTest, AddingALinkAgainInOtherLettersRenamesItsMenuItem) {
     TForm1& form = Start();
-    form.AddLinkToDb("HTTP://Example.com/A", "First");
-    form.AddLinkToDb("http://b.org", "B");
-    form.AddLinkToDb(" http://example.com/a ", "Second");
+    form.LinksArea().AddLinkToDb("HTTP://Example.com/A", "First");
+    form.LinksArea().AddLinkToDb("http://b.org", "B");
+    form.LinksArea().AddLinkToDb(" http://example.com/a ", "Second");
     EXPECT_EQ(URLMenu(), (MenuItems{{"B", "http://b.org"}, {"Second", "HTTP://Example.com/A"}}));
     EXPECT_EQ(StoredLinks().size(), 2u);
 }
 
 TEST_F(LinksTest, NamesHoldingABarStayWholeInTheMenuAndTheURLListFile) {
     TForm1& form = Start();
-    form.AddLinkToDb("http://a.org", "A|B & C");
+    form.LinksArea().AddLinkToDb("http://a.org", "A|B & C");
     // "&&" shows one "&": the name is shown whole, without a shortcut key.
     EXPECT_EQ(URLMenu(), (MenuItems{{"A|B && C", "http://a.org"}}));
     form.close();
