@@ -19,7 +19,7 @@ run: build
 
 # The format check and the sanitizer pass come first so that ctest's summary is the last word.
 test: build check-format sanitize
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600 --resource-spec-file e2e-displays.json
 
 check-format: deps
 	@scripts/check-format

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QTime>
+#include <algorithm>
 
 #include "common/text_decoding.h"
 
@@ -47,12 +48,34 @@ QString WithoutTimeZone(const QString& format) {
     return out.trimmed();
 }
 
+// The smallest unit a time format shows: milliseconds, seconds, minutes, hours, else days.
+int ShownUnitMs(const QString& format) {
+    int unit = 86400000;
+    MapFormatRuns(format, [&unit](const QString& run) {
+        const QChar letter = run.front();
+        int letterUnit = unit;
+        if (letter == u'z') {
+            letterUnit = 1;
+        } else if (letter == u's') {
+            letterUnit = 1000;
+        } else if (letter == u'm') {
+            letterUnit = 60000;
+        } else if (letter == u'h' || letter == u'H') {
+            letterUnit = 3600000;
+        }
+        unit = std::min(unit, letterUnit);
+        return run;
+    });
+    return unit;
+}
+
 }  // namespace
 
 DateTimeTextFormat::DateTimeTextFormat(const QLocale& locale)
     : locale_(locale),
       dateFormat_(FourDigitYears(locale.dateFormat(QLocale::ShortFormat))),
-      timeFormat_(WithoutTimeZone(locale.timeFormat(QLocale::LongFormat))) {}
+      timeFormat_(WithoutTimeZone(locale.timeFormat(QLocale::LongFormat))),
+      shownUnitMs_(ShownUnitMs(timeFormat_)) {}
 
 namespace {
 
@@ -96,6 +119,19 @@ std::optional<DateTime> DateTimeTextFormat::Parse(std::string_view text) const {
     QDate date = locale_.toDate(s, dateFormat_);
     if (!date.isValid()) return std::nullopt;
     return encode(date, QTime(0, 0));
+}
+
+DateTime DateTimeTextFormat::Shown(DateTime value) const {
+    DateTimeParts p = DecodeDateTime(value);
+    // Shown texts never carry milliseconds (see FormatParts), whatever the format says.
+    const int unit = std::max(shownUnitMs_, 1000);
+    const int ms = ((p.hour * 60 + p.minute) * 60 + p.second) * 1000;
+    const int cut = ms - ms % unit;
+    p.hour = cut / 3600000;
+    p.minute = cut / 60000 % 60;
+    p.second = cut / 1000 % 60;
+    p.millisecond = 0;
+    return EncodeDateTime(p);
 }
 
 DateTime FromQDateTime(const QDateTime& dateTime) {

@@ -24,6 +24,10 @@ class DateTimeTextFormat {
     std::string FormatWithTime(DateTime value) const;
     // Accepts a date alone or a date and a time; nothing for any other text.
     std::optional<DateTime> Parse(std::string_view text) const;
+    // The value that the shown text of value reads back as (Parse of Format), worked out
+    // without the text: cut to the smallest unit the formats show, whole seconds with the
+    // usual ones. What a list sorts by and what is stored from a shown value.
+    DateTime Shown(DateTime value) const;
 
     const QString& DateFormat() const { return dateFormat_; }
     const QString& TimeFormat() const { return timeFormat_; }
@@ -32,6 +36,8 @@ class DateTimeTextFormat {
     QLocale locale_;
     QString dateFormat_;
     QString timeFormat_;
+    // The smallest unit the time format shows, in milliseconds (1000 for seconds).
+    int shownUnitMs_;
 };
 
 // Local date-time, without time zone, to and from the stored day count.

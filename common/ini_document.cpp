@@ -112,6 +112,24 @@ std::optional<std::string> IniDocument::Get(std::string_view section, std::strin
     return std::string(Unquote(SplitKeyValue(lines_[*line].text)->value));
 }
 
+std::string IniDocument::ReadString(std::string_view section, std::string_view key,
+                                    std::string_view defaultValue) const {
+    auto value = Get(section, key);
+    return value ? *value : std::string(defaultValue);
+}
+
+int32_t IniDocument::ReadInteger(std::string_view section, std::string_view key,
+                                 int32_t defaultValue) const {
+    auto value = Get(section, key);
+    if (!value) return defaultValue;
+    return ParseIniInteger(*value).value_or(defaultValue);
+}
+
+bool IniDocument::ReadBool(std::string_view section, std::string_view key,
+                           bool defaultValue) const {
+    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
 bool IniDocument::HasSection(std::string_view section) const {
     return FindSection(section).has_value();
 }

@@ -30,6 +30,13 @@ class IniDocument {
     // Removes the first such key of the first such section.
     void DeleteKey(std::string_view section, std::string_view key);
 
+    // Typed reads as the settings file gives them: a missing key, or a value that is not a
+    // number, gives the default; a Boolean is true when its number is not 0.
+    std::string ReadString(std::string_view section, std::string_view key,
+                           std::string_view defaultValue) const;
+    int32_t ReadInteger(std::string_view section, std::string_view key, int32_t defaultValue) const;
+    bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
+
     bool HasSection(std::string_view section) const;
     // Key names of the first such section, in file order, as spelt in the file.
     std::vector<std::string> Keys(std::string_view section) const;

@@ -19,14 +19,20 @@ std::string IniFile::WriteFailure(const fileio::FileSystemError& error) const {
     return store::FormatMessage(kUnableToWrite, path_) + ": " + fileio::ErrorText(error.code());
 }
 
-IniDocument IniFile::Load() const {
+IniFile::Contents IniFile::ReadAll() const {
     try {
         if (auto text = fileio::ReadWholeFile(*env_, path_, kMaxFileBytes))
-            return IniDocument(*text);
-    } catch (const fileio::FileSystemError&) {
+            return {IniDocument(*text), {}};
+    } catch (const fileio::FileSystemError& e) {
         // An unreadable file reads as an empty one: every value takes its default.
+        return {IniDocument(), "Cannot read " + path_ + ": " + fileio::ErrorText(e.code()) +
+                                   "; the settings take their defaults."};
     }
-    return IniDocument();
+    return {};
+}
+
+IniDocument IniFile::Load() const {
+    return ReadAll().values;
 }
 
 IniDocument IniFile::LoadForWrite() const {
@@ -61,15 +67,12 @@ void IniFile::Store(const IniDocument& before, const IniDocument& after) {
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key,
                                 std::string_view defaultValue) const {
-    auto value = Load().Get(section, key);
-    return value ? *value : std::string(defaultValue);
+    return Load().ReadString(section, key, defaultValue);
 }
 
 int32_t IniFile::ReadInteger(std::string_view section, std::string_view key,
                              int32_t defaultValue) const {
-    auto value = Load().Get(section, key);
-    if (!value) return defaultValue;
-    return ParseIniInteger(*value).value_or(defaultValue);
+    return Load().ReadInteger(section, key, defaultValue);
 }
 
 bool IniFile::ReadBool(std::string_view section, std::string_view key, bool defaultValue) const {
@@ -85,13 +88,7 @@ bool IniFile::ValueExists(std::string_view section, std::string_view key) const 
 }
 
 std::string IniFile::ReadFailure() const {
-    try {
-        fileio::ReadWholeFile(*env_, path_, kMaxFileBytes);
-        return {};
-    } catch (const fileio::FileSystemError& e) {
-        return "Cannot read " + path_ + ": " + fileio::ErrorText(e.code()) +
-               "; the settings take their defaults.";
-    }
+    return ReadAll().failure;
 }
 
 std::vector<std::string> IniFile::ReadSection(std::string_view section) const {

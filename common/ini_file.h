@@ -1,6 +1,7 @@
-// The settings file CV.INI, shared by both programs. Like the profile functions it stands in
-// for, every call goes to the file itself: a read reads the file, a write reads it, changes
-// the one value and replaces the file at once (atomically). The two programs change the file
+// The settings file CV.INI, shared by both programs. Every call goes to the file itself: a read
+// reads the file, a write reads it, changes the values and replaces the file at once
+// (atomically). A window that loads many values reads the file once (ReadAll) and takes them
+// from that copy. The two programs change the file
 // at different moments, so neither may write back a copy it read earlier, and a crash never
 // loses values that were already written.
 #pragma once
@@ -34,6 +35,15 @@ class IniFile {
 
     const std::string& FileName() const { return path_; }
     fileio::FileEnv& Env() const { return *env_; }
+
+    // The whole file as read now, and why it could not be read (the text of ReadFailure;
+    // empty when it read or is missing). A missing or unreadable file gives an empty
+    // document, so every value takes its default.
+    struct Contents {
+        IniDocument values;
+        std::string failure;
+    };
+    Contents ReadAll() const;
 
     // Reads never fail: a missing or unreadable file, section or key, or a value that is not
     // a number, gives the default.

@@ -177,7 +177,7 @@ void TForm1::FormShow() {
     }
     links_->Clear();
     LoadSettings();
-    const std::string settingsFailure = settingsFile_.ReadFailure();
+    const std::string settingsFailure = mainSettings_.unreadable;
     if (!settingsFailure.empty()) platform::ErrorLater(settingsFailure);
     // The reminders, the tree rebuilt from the keys where needed, and the listing of the last
     // category with its first document are all read in one opening of the database. A
@@ -188,7 +188,7 @@ void TForm1::FormShow() {
         documents_.InOneOpening([this] {
             OpenDataBase(context_.dataFolder + "corrim.db");
 
-            std::string last = settingsFile_.ReadString("Defaults", "LastCategoryName", "");
+            const std::string last = mainSettings_.LastCategoryName;
             QTreeWidgetItem* found = nullptr;
             if (!last.empty()) {
                 found = categoriesArea_->FindCategory(last);

@@ -8,7 +8,6 @@
 #include <QStyle>
 #include <QTreeWidget>
 #include <algorithm>
-#include <type_traits>
 
 #include "common/date_time_text.h"
 #include "common/protected_secret.h"
@@ -72,6 +71,8 @@ const std::vector<SettingRow>& MainSettingRows() {
         {"Fonts", "FontColor", &S::FontColor},
         {"Fonts", "TemplateColor", &S::TemplateColor},
         {"Fonts", "PhoneColor", &S::PhoneColor},
+        {"Fonts", "HighlightText", &S::HighlightText},
+        {"Fonts", "HighlightBack", &S::HighlightBack},
         {"HotKey", "CTRL", &S::CTRL},
         {"HotKey", "ALT", &S::ALT},
         {"HotKey", "SHIFT", &S::SHIFT},
@@ -84,102 +85,88 @@ const std::vector<SettingRow>& MainSettingRows() {
         {"Defaults", "AlwaysOnTop", &S::AlwaysOnTop},
         {"Defaults", "ShowHints", &S::ShowHints},
         {"Defaults", "UseSounds", &S::UseSounds},
+        {"Defaults", "ReminderAlarm", &S::ReminderAlarm},
+        {"Defaults", "ShowButtonBar", &S::ShowButtonBar},
+        {"Defaults", "Gutter", &S::Gutter},
         {"ListView", "SortAscending", &S::SortAscending},
         // The sort column indexes the list's five columns.
         {"ListView", "SortColumn", &S::SortColumn, 0, 4},
+        // A narrower column could not be found and widened again.
+        {"ListView", "Column0", &S::Column0, kMinColumnWidth},
+        {"ListView", "Column1", &S::Column1, kMinColumnWidth},
+        {"ListView", "Column2", &S::Column2, kMinColumnWidth},
+        {"ListView", "Column3", &S::Column3, kMinColumnWidth},
+        {"ListView", "Column4", &S::Column4, kMinColumnWidth},
+        {"Splitters", "Category", &S::CategorySplitter},
+        {"Splitters", "Document", &S::DocumentSplitter},
+        {"Defaults", "LastCategoryName", &S::LastCategoryName},
+        {"WindowAttributes", "Maximized", &S::Maximized},
+        {"WindowAttributes", "Top", &S::WindowTop},
+        {"WindowAttributes", "Left", &S::WindowLeft},
+        {"WindowAttributes", "Width", &S::WindowWidth},
+        {"WindowAttributes", "Height", &S::WindowHeight},
     };
     return rows;
 }
 
 namespace {
 
-void ReadRows(const std::vector<SettingRow>& rows, const common::IniFile& ini,
-              MainSettings& settings) {
-    const MainSettings defaults;
-    const common::SecretProtector secrets(common::SecretKeyPathFor(ini.FileName()), ini.Env());
-    for (const SettingRow& row : rows) {
-        std::visit(
-            [&](auto member) {
-                using Value = std::decay_t<decltype(settings.*member)>;
-                if constexpr (std::is_same_v<Value, std::string>) {
-                    std::string text = ini.ReadString(row.section, row.key, defaults.*member);
-                    if (row.sealed) text = secrets.Reveal(text);
-                    settings.*member = store::CutUtf8(text, row.maxBytes);
-                } else if constexpr (std::is_same_v<Value, bool>) {
-                    settings.*member = ini.ReadBool(row.section, row.key, defaults.*member);
-                } else {
-                    settings.*member =
-                        std::clamp(ini.ReadInteger(row.section, row.key, defaults.*member),
-                                   row.least, row.most);
-                }
-            },
-            row.member);
-    }
-}
-
-void WriteRows(const std::vector<SettingRow>& rows, common::IniWriteBatch& ini,
-               const MainSettings& settings) {
-    common::SecretProtector secrets(common::SecretKeyPathFor(ini.File().FileName()),
-                                    ini.File().Env());
-    for (const SettingRow& row : rows) {
-        std::visit(
-            [&](auto member) {
-                using Value = std::decay_t<decltype(settings.*member)>;
-                if constexpr (std::is_same_v<Value, std::string>) {
-                    ini.WriteString(
-                        row.section, row.key,
-                        row.sealed ? secrets.Protect(settings.*member) : settings.*member);
-                } else if constexpr (std::is_same_v<Value, bool>) {
-                    ini.WriteBool(row.section, row.key, settings.*member);
-                } else {
-                    ini.WriteInteger(row.section, row.key, settings.*member);
-                }
-            },
-            row.member);
-    }
+common::SecretProtector SecretsOf(const common::IniFile& ini) {
+    return common::SecretProtector(common::SecretKeyPathFor(ini.FileName()), ini.Env());
 }
 
 }  // namespace
 
-void ReadSettingRows(const common::IniFile& ini, MainSettings& settings) {
-    ReadRows(MainSettingRows(), ini, settings);
+void ReadMainSettings(const common::IniFile& ini, MainSettings& settings) {
+    common::IniFile::Contents contents = ini.ReadAll();
+    common::ReadSettingRows(MainSettingRows(), contents.values, settings);
+    ReadOptionSettings(ini, contents.values, settings);
+    settings.unreadable = std::move(contents.failure);
 }
 
-void WriteSettingRows(common::IniWriteBatch& ini, const MainSettings& settings) {
-    WriteRows(MainSettingRows(), ini, settings);
-}
-
-void CopySettingRows(const std::vector<SettingRow>& rows, const MainSettings& from,
-                     MainSettings& to) {
-    for (const SettingRow& row : rows) {
-        std::visit([&](auto member) { to.*member = from.*member; }, row.member);
-    }
+void WriteMainSettings(common::IniWriteBatch& ini, const MainSettings& settings) {
+    common::WriteSettingRows(MainSettingRows(), ini, settings);
 }
 
 const std::vector<SettingRow>& OptionSettingRows() {
     using S = MainSettings;
+    constexpr std::size_t kAnyLength = std::string::npos;
+    constexpr bool kSealed = true;
+    constexpr bool kReadOnly = false;
     static const std::vector<SettingRow> rows = {
         {"EMail", "Server", &S::EMailServer},
         {"EMail", "Id", &S::EMailId},
-        {"EMail", "PW", &S::EMailPW, 0, 0, std::string::npos, true},
+        {"EMail", "PW", &S::EMailPW, 0, 0, kAnyLength, kSealed},
         {"EMail", "Port", &S::EMailPort},
+        {"EMail", "MapiTo", &S::MapiTo, 0, 0, kAnyLength, !kSealed, kReadOnly},
         {"RAS", "UseRAS", &S::UseRAS},
         {"RAS", "Service", &S::RASService},
         // A port or command outside the lists is kept: the dial takes its defaults then.
         {"Dialer", "Port", &S::DialerPort},
         {"Dialer", "Command", &S::DialerCommand},
         {"Dialer", "Confirm", &S::DialerConfirm},
+        {"Dialer", "COM1", &S::DialerDevice1, 0, 0, kAnyLength, !kSealed, kReadOnly},
+        {"Dialer", "COM2", &S::DialerDevice2, 0, 0, kAnyLength, !kSealed, kReadOnly},
+        {"Dialer", "COM3", &S::DialerDevice3, 0, 0, kAnyLength, !kSealed, kReadOnly},
+        {"Dialer", "COM4", &S::DialerDevice4, 0, 0, kAnyLength, !kSealed, kReadOnly},
         {"Whois", "Server", &S::WhoisServer},
     };
     return rows;
 }
 
+void ReadOptionSettings(const common::IniFile& ini, const common::IniDocument& values,
+                        MainSettings& settings) {
+    const common::SecretProtector secrets = SecretsOf(ini);
+    common::ReadSettingRows(OptionSettingRows(), values, settings, &secrets);
+}
+
 void ReadOptionSettings(const common::IniFile& ini, MainSettings& settings) {
-    ReadRows(OptionSettingRows(), ini, settings);
+    ReadOptionSettings(ini, ini.ReadAll().values, settings);
 }
 
 void WriteOptionSettings(common::IniWriteBatch& ini, const MainSettings& settings) {
-    WriteRows(OptionSettingRows(), ini, settings);
+    common::SecretProtector secrets = SecretsOf(ini.File());
+    common::WriteSettingRows(OptionSettingRows(), ini, settings, &secrets);
 }
 
 QColor ColorFromSetting(int32_t value) {
@@ -231,41 +218,35 @@ int TForm1::DefaultColumnWidth(int column) const {
 }
 
 void TForm1::LoadSettings() {
-    common::IniFile& ini = settingsFile_;
     MainSettings& s = mainSettings_;
-    ReadSettingRows(ini, s);
+    // One read of the file for all of them; the steps below apply them in their order.
+    ReadMainSettings(settingsFile_, s);
 
-    ui->MemoPad->SetHighlightColors(
-        ColorFromSetting(ini.ReadInteger("Fonts", "HighlightText", 0)),
-        ColorFromSetting(ini.ReadInteger("Fonts", "HighlightBack", 0xFFFF)));
+    ui->MemoPad->SetHighlightColors(ColorFromSetting(s.HighlightText),
+                                    ColorFromSetting(s.HighlightBack));
 
-    ui->GutterBtn->setChecked(ini.ReadBool("Defaults", "Gutter", true));
+    ui->GutterBtn->setChecked(s.Gutter);
     editor_->GutterBtnClick();
 
-    ui->ButtonPanel1->setVisible(ini.ReadBool("Defaults", "ShowButtonBar", true));
+    ui->ButtonPanel1->setVisible(s.ShowButtonBar);
 
     QHeaderView* header = ui->PZListView->header();
+    const int columns[] = {s.Column0, s.Column1, s.Column2, s.Column3, s.Column4};
     for (int i = 0; i < 5; ++i) {
-        int width =
-            ini.ReadInteger("ListView", "Column" + std::to_string(i), DefaultColumnWidth(i));
+        const int width = columns[i] == kFittedColumnWidth ? DefaultColumnWidth(i) : columns[i];
         header->resizeSection(i, qMax(kMinColumnWidth, width));
     }
 
-    SetSplitterPosition(*ui->CategorySplitter, ini.ReadInteger("Splitters", "Category", 200));
-    SetSplitterPosition(*ui->DocumentSplitter, ini.ReadInteger("Splitters", "Document", 100));
+    SetSplitterPosition(*ui->CategorySplitter, s.CategorySplitter);
+    SetSplitterPosition(*ui->DocumentSplitter, s.DocumentSplitter);
 
-    if (ini.ReadBool("Defaults", "ReminderAlarm", false)) ReminderAlarm1Click();
+    if (s.ReminderAlarm) ReminderAlarm1Click();
 
-    if (ini.ReadInteger("WindowAttributes", "Width", 0) > 0) {
-        bool maximized = ini.ReadBool("WindowAttributes", "Maximized", false);
-        int top = ini.ReadInteger("WindowAttributes", "Top", 0);
-        int left = ini.ReadInteger("WindowAttributes", "Left", 0);
-        int width = ini.ReadInteger("WindowAttributes", "Width", 200);
-        int height = ini.ReadInteger("WindowAttributes", "Height", 200);
-        ApplyWindowBounds(maximized, QRect(left, top, qMax(1, width), qMax(1, height)));
+    if (s.WindowWidth > 0) {
+        ApplyWindowBounds(s.Maximized, QRect(s.WindowLeft, s.WindowTop, qMax(1, s.WindowWidth),
+                                             qMax(1, s.WindowHeight)));
     }
 
-    ReadOptionSettings(ini, s);
     whois_->SetRasSettings(s.UseRAS, s.RASService);
 
     QFont font(common::TextFromBytes(s.Name), s.Size);
@@ -285,7 +266,7 @@ void TForm1::SaveSettings() {
     // One replace of the file for all of them.
     common::IniWriteBatch ini(settingsFile_);
     MainSettings& s = mainSettings_;
-    // The editor holds the fonts and colours as they are now.
+    // The editor holds the fonts and colours as they are now, the window its layout.
     const QFont& font = ui->MemoPad->font();
     const QFont& altFont = ui->MemoPad->AltFont();
     s.Name = font.family().toStdString();
@@ -294,34 +275,31 @@ void TForm1::SaveSettings() {
     s.AltSize = altFont.pointSize();
     s.WindowColor = ColorToSetting(ui->MemoPad->BackgroundColor());
     s.FontColor = ColorToSetting(ui->MemoPad->TextColor());
-    WriteSettingRows(ini, s);
-    ini.WriteInteger("Fonts", "HighlightText", ColorToSetting(ui->MemoPad->HighlightTextColor()));
-    ini.WriteInteger("Fonts", "HighlightBack", ColorToSetting(ui->MemoPad->HighlightBackColor()));
+    s.HighlightText = ColorToSetting(ui->MemoPad->HighlightTextColor());
+    s.HighlightBack = ColorToSetting(ui->MemoPad->HighlightBackColor());
 
-    ini.WriteBool("Defaults", "ReminderAlarm", commands_->Action("ReminderAlarm1").isChecked());
-    ini.WriteBool("Defaults", "ShowButtonBar", !ui->ButtonPanel1->isHidden());
-    ini.WriteBool("Defaults", "Gutter", ui->GutterBtn->isChecked());
+    s.ReminderAlarm = commands_->Action("ReminderAlarm1").isChecked();
+    s.ShowButtonBar = !ui->ButtonPanel1->isHidden();
+    s.Gutter = ui->GutterBtn->isChecked();
 
-    for (int i = 0; i < 5; ++i) {
-        ini.WriteInteger("ListView", "Column" + std::to_string(i),
-                         ui->PZListView->header()->sectionSize(i));
-    }
+    const QHeaderView& header = *ui->PZListView->header();
+    int* columns[] = {&s.Column0, &s.Column1, &s.Column2, &s.Column3, &s.Column4};
+    for (int i = 0; i < 5; ++i) *columns[i] = header.sectionSize(i);
 
-    ini.WriteInteger("Splitters", "Category", SplitterPosition(*ui->CategorySplitter));
-    ini.WriteInteger("Splitters", "Document", SplitterPosition(*ui->DocumentSplitter));
+    s.CategorySplitter = SplitterPosition(*ui->CategorySplitter);
+    s.DocumentSplitter = SplitterPosition(*ui->DocumentSplitter);
 
     QTreeWidgetItem* category = categoriesArea_->SelectedCategory();
-    ini.WriteString(
-        "Defaults", "LastCategoryName",
-        category != nullptr ? categoriesArea_->GetCategoryPath(category) : std::string());
+    s.LastCategoryName =
+        category != nullptr ? categoriesArea_->GetCategoryPath(category) : std::string();
 
     // A maximised window keeps the bounds it returns to, so the next start can restore both.
-    const bool maximized = isMaximized();
     const QRect bounds = normalBounds_->Bounds();
-    ini.WriteBool("WindowAttributes", "Maximized", maximized);
-    ini.WriteInteger("WindowAttributes", "Top", bounds.top());
-    ini.WriteInteger("WindowAttributes", "Left", bounds.left());
-    ini.WriteInteger("WindowAttributes", "Width", bounds.width());
-    ini.WriteInteger("WindowAttributes", "Height", bounds.height());
+    s.Maximized = isMaximized();
+    s.WindowTop = bounds.top();
+    s.WindowLeft = bounds.left();
+    s.WindowWidth = bounds.width();
+    s.WindowHeight = bounds.height();
+    WriteMainSettings(ini, s);
     ini.Commit();
 }

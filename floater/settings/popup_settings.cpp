@@ -4,43 +4,48 @@ namespace floater {
 
 namespace {
 
-// The spellings each key has always been read and written under.
+// The spellings each key has always been written under.
 constexpr char kPopup[] = "Popup";
 constexpr char kPopUp[] = "PopUp";
 
 }  // namespace
 
+const std::vector<common::SettingRow<PopupSettings>>& PopupSettingRows() {
+    using S = PopupSettings;
+    constexpr int kAny = std::numeric_limits<int>::min();
+    constexpr int kAll = std::numeric_limits<int>::max();
+    static const std::vector<common::SettingRow<PopupSettings>> rows = {
+        {kPopUp, "Top", &S::top},
+        {kPopUp, "Left", &S::left},
+        {kPopUp, "Width", &S::width},
+        {kPopUp, "Height", &S::height},
+        {kPopup, "VeskWidth", &S::veskWidth},
+        {kPopup, "VeskHeight", &S::veskHeight},
+        {kPopup, "VeskTop", &S::veskTop},
+        {kPopup, "VeskLeft", &S::veskLeft},
+        {kPopup, "AlwaysOnTop", &S::alwaysOnTop},
+        {kPopUp, "View", &S::view},
+        // The organizer's section: only read here.
+        {"Defaults", "ShowHints", &S::showHints, kAny, kAll, std::string::npos, false, false},
+    };
+    return rows;
+}
+
+PopupSettings ReadPopupSettings(const common::IniDocument& values) {
+    PopupSettings settings;
+    common::ReadSettingRows(PopupSettingRows(), values, settings);
+    return settings;
+}
+
 PopupSettings ReadPopupSettings(const common::IniFile& ini) {
-    const PopupSettings d;
-    PopupSettings s;
-    s.top = ini.ReadInteger(kPopup, "Top", d.top);
-    s.left = ini.ReadInteger(kPopup, "Left", d.left);
-    s.width = ini.ReadInteger(kPopup, "Width", d.width);
-    s.height = ini.ReadInteger(kPopup, "Height", d.height);
-    s.veskWidth = ini.ReadInteger(kPopup, "VeskWidth", d.veskWidth);
-    s.veskHeight = ini.ReadInteger(kPopup, "VeskHeight", d.veskHeight);
-    s.veskTop = ini.ReadInteger(kPopup, "VeskTop", d.veskTop);
-    s.veskLeft = ini.ReadInteger(kPopup, "Veskleft", d.veskLeft);
-    s.alwaysOnTop = ini.ReadBool(kPopup, "AlwaysOnTop", d.alwaysOnTop);
-    s.view = ini.ReadInteger(kPopUp, "View", d.view);
-    return s;
+    return ReadPopupSettings(ini.ReadAll().values);
 }
 
-void WritePopupSettings(common::IniFile& ini, const PopupSettings& s) {
-    ini.WriteInteger(kPopUp, "Top", s.top);
-    ini.WriteInteger(kPopUp, "Left", s.left);
-    ini.WriteInteger(kPopUp, "Width", s.width);
-    ini.WriteInteger(kPopUp, "Height", s.height);
-    ini.WriteInteger(kPopup, "VeskWidth", s.veskWidth);
-    ini.WriteInteger(kPopup, "VeskHeight", s.veskHeight);
-    ini.WriteInteger(kPopup, "VeskTop", s.veskTop);
-    ini.WriteInteger(kPopup, "VeskLeft", s.veskLeft);
-    ini.WriteBool(kPopup, "AlwaysOnTop", s.alwaysOnTop);
-    ini.WriteInteger(kPopUp, "View", s.view);
-}
-
-bool ReadShowHints(const common::IniFile& ini) {
-    return ini.ReadBool("Defaults", "ShowHints", true);
+void WritePopupSettings(common::IniFile& ini, const PopupSettings& settings) {
+    // One replace for the section: a crash never leaves it half old, half new.
+    common::IniWriteBatch batch(ini);
+    common::WriteSettingRows(PopupSettingRows(), batch, settings);
+    batch.Commit();
 }
 
 }  // namespace floater

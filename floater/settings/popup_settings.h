@@ -4,7 +4,10 @@
 // spellings name one section.
 #pragma once
 
+#include <vector>
+
 #include "common/ini_file.h"
+#include "common/settings_table.h"
 
 namespace floater {
 
@@ -22,17 +25,22 @@ struct PopupSettings {
     int veskLeft = 0;
     bool alwaysOnTop = true;
     int view = kFacePage;
+    // The organizer's hint switch, which the floater follows but never writes.
+    bool showHints = true;
 
     bool operator==(const PopupSettings&) const = default;
 };
 
-// Missing keys and values that are not numbers read as the defaults above.
-PopupSettings ReadPopupSettings(const common::IniFile& ini);
-// Writes every key; "VeskTop" and "VeskLeft" get the values given (the window's place at
-// close, see the window).
-void WritePopupSettings(common::IniFile& ini, const PopupSettings& settings);
+// The rows in the order they are written, each under the section spelling it is written
+// with (a new section takes the first one's).
+const std::vector<common::SettingRow<PopupSettings>>& PopupSettingRows();
 
-// The organizer's hint switch, which the floater follows but never writes.
-bool ReadShowHints(const common::IniFile& ini);
+// Missing keys and values that are not numbers read as the defaults above.
+PopupSettings ReadPopupSettings(const common::IniDocument& values);
+// The same from one read of the file.
+PopupSettings ReadPopupSettings(const common::IniFile& ini);
+// Writes every key but the hint switch in one replace of the file; "VeskTop" and "VeskLeft"
+// get the values given (the window's place at close, see the window).
+void WritePopupSettings(common::IniFile& ini, const PopupSettings& settings);
 
 }  // namespace floater

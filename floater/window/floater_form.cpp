@@ -167,10 +167,10 @@ void TFloaterForm::FormShow() {
     } catch (...) {
         treeError = std::current_exception();
     }
-    const floater::PopupSettings s = floater::ReadPopupSettings(settingsFile_);
-    if (const std::string failure = settingsFile_.ReadFailure(); !failure.empty()) {
-        platform::ErrorLater(failure);
-    }
+    // One read of the file for all of them.
+    const common::IniFile::Contents stored = settingsFile_.ReadAll();
+    const floater::PopupSettings s = floater::ReadPopupSettings(stored.values);
+    if (!stored.failure.empty()) platform::ErrorLater(stored.failure);
     // The place is applied unchanged, also when it lies off the screen; the size is kept
     // between the window's minimum and the screen's size, so that the window can be seen.
     move(s.left, s.top);
@@ -183,7 +183,7 @@ void TFloaterForm::FormShow() {
     ui->Notebook1->setCurrentIndex(s.view == floater::kTreePage ? floater::kTreePage
                                                                 : floater::kFacePage);
     if (platform::Application* app = platform::Application::Instance()) {
-        app->SetShowHints(floater::ReadShowHints(settingsFile_));
+        app->SetShowHints(s.showHints);
     }
     if (treeError) {
         // Shown once the window is up, not from inside its showing.

@@ -16,7 +16,7 @@ void TForm1::CreateDocumentsArea() {
     window.selectedCategoryPath = [this] {
         return categoriesArea_->GetCategoryPath(categoriesArea_->SelectedCategory());
     };
-    window.nowText = [this] { return NowText(); };
+    window.now = [this] { return common::FromQDateTime(context_.clock->Now()); };
     window.refreshEditorState = [this] { editor_->MemoPadSelMove(); };
     window.focusTree = [this] { ui->TreeView1->setFocus(); };
     docNameForm_ = new TDocNameForm(this);

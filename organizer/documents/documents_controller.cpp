@@ -8,7 +8,6 @@
 #include <QTreeWidget>
 #include <algorithm>
 
-#include "common/ascii_case.h"
 #include "common/convert_error.h"
 #include "common/document_header.h"
 #include "common/document_key.h"
@@ -19,6 +18,7 @@
 #include "fileio/replace_file.h"
 #include "organizer/documents/doc_name_form.h"
 #include "organizer/documents/document_list.h"
+#include "organizer/documents/document_row_order.h"
 #include "organizer/documents/open_document.h"
 #include "organizer/documents/save_as_name.h"
 #include "organizer/editor/memo_edit.h"
@@ -32,9 +32,12 @@ namespace {
 
 using common::EConvertError;
 
-common::DateTime DateCell(const common::DateTimeTextFormat& format, const std::string& text) {
-    if (auto value = format.Parse(text)) return *value;
-    throw EConvertError("'" + text + "' is not a valid date and time");
+// A header date from a row's value: what its cell shows, read back. A row without the date
+// (its cell is blank) cannot be stored, as no text of it reads as a date.
+common::DateTime StoredDate(const common::DateTimeTextFormat& format,
+                            const std::optional<common::DateTime>& value, const std::string& cell) {
+    if (value) return format.Shown(*value);
+    throw EConvertError("'" + cell + "' is not a valid date and time");
 }
 
 int HeaderNumber(const std::string& line) {
@@ -42,29 +45,7 @@ int HeaderNumber(const std::string& line) {
     throw EConvertError("'" + line + "' is not a valid integer value");
 }
 
-std::string Trimmed(const std::string& text) {
-    std::size_t begin = text.find_first_not_of(' ');
-    if (begin == std::string::npos) return std::string();
-    std::size_t end = text.find_last_not_of(' ');
-    return text.substr(begin, end - begin + 1);
-}
-
 using platform::WaitCursor;
-
-// Date cells compare by their values; a cell that is blank or not a date counts as 0.
-common::DateTime SortValue(const common::DateTimeTextFormat& format, const std::string& cell) {
-    std::string text;
-    for (std::size_t i = 0; i < cell.size();) {
-        if (cell.compare(i, 3, " - ") == 0) {
-            text += ' ';
-            i += 3;
-        } else {
-            text += cell[i++];
-        }
-    }
-    if (Trimmed(text).empty()) return 0;
-    return format.Parse(text).value_or(0);
-}
 
 platform::Messages& Boxes() {
     return platform::Application::Instance()->messages();
@@ -151,19 +132,28 @@ void DocumentsController::Add_UpdateToDB(const std::string& categoryPath, int ro
                  row);
 }
 
+std::string DocumentsController::RowKey(int row) const {
+    const DocumentRow* values = ListRow(list_, row);
+    return values != nullptr ? values->key : common::MakeDocumentKey(ListedPath(), "");
+}
+
 void DocumentsController::SaveRowUnder(const std::string& key, int row) {
     QTreeWidget& list = list_;
     // The editor never held the text of a damaged record, so what it holds must not
     // replace that record.
     if (open_.IsDamaged(key)) throw common::EDamagedRecord();
+    // The header is built from the row's values, its dates as the row shows them.
+    const DocumentRow none;
+    const DocumentRow* listed = ListRow(list, row);
+    const DocumentRow& values = listed != nullptr ? *listed : none;
     common::DocumentHeader header;
-    header.name = GetListColumn(list, row, kNameColumn);
-    const std::string reminder = GetListColumn(list, row, kReminderColumn);
-    if (!Trimmed(reminder).empty()) header.reminder = DateCell(dateText_, reminder);
-    header.modified = DateCell(dateText_, GetListColumn(list, row, kModifiedColumn));
-    header.created = DateCell(dateText_, GetListColumn(list, row, kCreatedColumn));
-    QTreeWidgetItem* item = list.topLevelItem(row);
-    header.imageIndex = item != nullptr ? ListRowImageIndex(*item) : 0;
+    header.name = values.name;
+    if (values.reminder) header.reminder = dateText_.Shown(*values.reminder);
+    header.modified =
+        StoredDate(dateText_, values.modified, GetListColumn(list, row, kModifiedColumn));
+    header.created =
+        StoredDate(dateText_, values.created, GetListColumn(list, row, kCreatedColumn));
+    header.imageIndex = values.imageIndex;
     header.caretLine = memo_.CaretDisplayLine();
     header.caretColumn = memo_.CaretColumn();
     header.topLine = memo_.TopDisplayLine();
@@ -215,7 +205,9 @@ void DocumentsController::CheckToSaveUpdatedDocument() {
     if (CurrentDocumentDamaged()) return;
     open_.saving = true;
     const common::ScopeExit saved([this] { open_.saving = false; });
-    SetListColumn(list_, row, kModifiedColumn, window_.nowText());
+    DocumentRow changed = *ListRow(list_, row);
+    changed.modified = window_.now();
+    SetListRow(list_, row, std::move(changed), dateText_);
     MoveDocumentToDB();
 }
 
@@ -239,8 +231,7 @@ void DocumentsController::FillMemo(const std::string& text) {
 
 void DocumentsController::LoadCurrentDocument() {
     const int row = CurrentListRow(list_);
-    const std::string key =
-        common::MakeDocumentKey(ListedPath(), GetListColumn(list_, row, kNameColumn));
+    const std::string key = RowKey(row);
     QTreeWidgetItem* item = list_.topLevelItem(row);
     open_.Open(key, item != nullptr ? ListRowId(*item) : 0);
     std::string stored;
@@ -325,13 +316,9 @@ void DocumentsController::LoadDocumentFromList() {
 }
 
 void DocumentsController::AddToList(const common::DocumentListing& listing) {
-    auto shown = [&](const std::optional<common::DateTime>& value) {
-        return value ? dateText_.Format(*value) : std::string(" ");
-    };
     AddListRow(list_,
-               {listing.name, listing.reminder ? dateText_.FormatWithTime(*listing.reminder) : "",
-                shown(listing.modified), shown(listing.created)},
-               0);
+               {listing.key, listing.name, listing.reminder, listing.modified, listing.created, 0},
+               dateText_);
 }
 
 bool DocumentsController::SortsBefore(const QTreeWidgetItem& a, const QTreeWidgetItem& b) const {
@@ -397,15 +384,7 @@ void DocumentsController::TreeView1aClick() {
 
 int DocumentsController::PZListViewCompareItems(const QTreeWidgetItem& a, const QTreeWidgetItem& b,
                                                 int column) const {
-    const std::string x = a.text(column).toStdString();
-    const std::string y = b.text(column).toStdString();
-    if (column == kNameColumn) {
-        const int result = common::AsciiUppered(x).compare(common::AsciiUppered(y));
-        return result < 0 ? -1 : (result > 0 ? 1 : 0);
-    }
-    const common::DateTime vx = SortValue(dateText_, x);
-    const common::DateTime vy = SortValue(dateText_, y);
-    return vx < vy ? -1 : (vx > vy ? 1 : 0);
+    return CompareDocumentRows(ListRowValues(a), ListRowValues(b), column, dateText_);
 }
 
 void DocumentsController::PerformListViewSort() {
@@ -418,10 +397,15 @@ void DocumentsController::PerformListViewSort() {
     QTreeWidgetItem* current = list.currentItem();
     const QList<QTreeWidgetItem*> selected = list.selectedItems();
     const QSignalBlocker blocker(&list);
+    const QList<QTreeWidgetItem*> taken = list.invisibleRootItem()->takeChildren();
+    std::vector<const DocumentRow*> values;
+    values.reserve(static_cast<std::size_t>(taken.size()));
+    for (const QTreeWidgetItem* row : taken) values.push_back(&ListRowValues(*row));
     QList<QTreeWidgetItem*> rows;
-    while (list.topLevelItemCount() > 0) rows.append(list.takeTopLevelItem(0));
-    std::stable_sort(rows.begin(), rows.end(),
-                     [&](QTreeWidgetItem* a, QTreeWidgetItem* b) { return SortsBefore(*a, *b); });
+    rows.reserve(taken.size());
+    for (std::size_t i : SortedRowOrder(values, column, ascending, dateText_)) {
+        rows.append(taken[static_cast<qsizetype>(i)]);
+    }
     list.addTopLevelItems(rows);
     if (current != nullptr) {
         list.setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
@@ -548,8 +532,10 @@ void DocumentsController::NewDocumentClick() {
 
 void DocumentsController::AddNewDocument(const std::string& name, const std::string& text) {
     QTreeWidget& list = list_;
-    const std::string now = window_.nowText();
-    QTreeWidgetItem* row = AddListRow(list, {name, " ", now, now}, 0);
+    const common::DateTime now = window_.now();
+    QTreeWidgetItem* row = AddListRow(
+        list, {common::MakeDocumentKey(ListedPath(), name), name, std::nullopt, now, now, 0},
+        dateText_);
     {
         // The new row is the open document: no load of it from the database.
         const QSignalBlocker blocker(&list);
@@ -557,7 +543,7 @@ void DocumentsController::AddNewDocument(const std::string& name, const std::str
                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     open_.ClearDamaged();
-    open_.Open(common::MakeDocumentKey(ListedPath(), name), ListRowId(*row));
+    open_.Open(ListRowValues(*row).key, ListRowId(*row));
     memo_.Clear();
     memo_.ClearBookmarks();
     // A new document's text, from the clipboard, a template or a server: its paragraphs end
@@ -592,7 +578,10 @@ void DocumentsController::RenameDocumentClick() {
         Boxes().Show(platform::LoadStr(1110));
         return;
     }
-    SetListColumn(list, row, kNameColumn, *text);
+    DocumentRow renamed = *ListRow(list, row);
+    renamed.name = *text;
+    renamed.key = newKey;
+    SetListRow(list, row, std::move(renamed), dateText_);
     if (row == OpenRow()) open_.Rekey(newKey);
     if (open_.IsDamaged(oldKey)) {
         // The damaged record keeps its bytes under the new name; there is nothing to store.
@@ -626,13 +615,10 @@ void DocumentsController::DeleteDocumentClick() {
     // A document the user decides to keep must not lose its edits to the reload that follows.
     CheckToSaveUpdatedDocument();
     QTreeWidget& list = list_;
-    const std::string path = ListedPath();
     common::FirstError error;
     error.Run([&] {
         if (SelectedRowCount() < 2) {
-            DeleteActualDocument(common::MakeDocumentKey(
-                                     path, GetListColumn(list, CurrentListRow(list), kNameColumn)),
-                                 false);
+            DeleteActualDocument(RowKey(CurrentListRow(list)), false);
         } else if (Boxes().Ask(platform::BoxKind::kWarning, "Delete Selected Document(s)?") ==
                    platform::Answer::kYes) {
             // One opening of the database for all of them, compacted and written once; the
@@ -640,8 +626,7 @@ void DocumentsController::DeleteDocumentClick() {
             std::vector<std::string> keys;
             for (int row = 0; row < list.topLevelItemCount(); ++row) {
                 if (list.topLevelItem(row)->isSelected()) {
-                    keys.push_back(
-                        common::MakeDocumentKey(path, GetListColumn(list, row, kNameColumn)));
+                    keys.push_back(RowKey(row));
                 }
             }
             documents_.Delete(keys);
@@ -669,8 +654,10 @@ void DocumentsController::SaveDocumentClick() {
 }
 
 void DocumentsController::StoreFirstDocument(const std::string& name) {
-    const std::string now = window_.nowText();
-    QTreeWidgetItem* row = AddListRow(list_, {name, " ", now, now}, 0);
+    const common::DateTime now = window_.now();
+    QTreeWidgetItem* row = AddListRow(
+        list_, {common::MakeDocumentKey(ListedPath(), name), name, std::nullopt, now, now, 0},
+        dateText_);
     list_.setCurrentItem(row);
     memo_.Clear();
     MoveDocumentToDB();

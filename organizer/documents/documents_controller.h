@@ -34,7 +34,8 @@ class DocumentsController {
         // Whether a category is selected, and its path (empty when none is).
         std::function<bool()> categorySelected;
         std::function<std::string()> selectedCategoryPath;
-        std::function<std::string()> nowText;
+        // The present time, as new and saved rows take it.
+        std::function<common::DateTime()> now;
         // The editor's position display and buttons follow its state.
         std::function<void()> refreshEditorState;
         std::function<void()> focusTree;
@@ -105,6 +106,8 @@ class DocumentsController {
     bool SortsBefore(const QTreeWidgetItem& a, const QTreeWidgetItem& b) const;
     // The list row of the open document; -1 when none shows it.
     int OpenRow() const;
+    // The key of a row's document (that of the listed category's empty name for none).
+    std::string RowKey(int row) const;
     void SaveRowUnder(const std::string& key, int row);
 
     Window window_;

@@ -7,6 +7,7 @@
 #include "netcomp/mail_body.h"
 #include "organizer/mail/desktop_mail.h"
 #include "organizer/mail/email_doc_form.h"
+#include "organizer/main_settings.h"
 #include "platform/application.h"
 #include "platform/wait_cursor.h"
 #include "store/qdb.h"
@@ -26,7 +27,9 @@ bool MailController::IsMapiAvailable() const {
 
 void MailController::MAPIEMailtoClick() {
     // The preset recipient; the user can change it in the compose window.
-    const std::string to = settings_.ReadString("EMail", "MapiTo", "");
+    MainSettings options;
+    ReadOptionSettings(settings_, options);
+    const std::string& to = options.MapiTo;
     const std::string subject =
         window_.currentName() + " Sent from " + "Corrim Vesk Organizer" + ". ";
     // Style codes mean nothing to a mail program.
@@ -55,9 +58,12 @@ void MailController::EmailDocPopClick() {
     setup.addresses = FillList();
     setup.body = window_.selectedRows() > 1 ? window_.selectedTexts() : window_.editorText();
     setup.subject = window_.currentName();
-    setup.host = settings_.ReadString("EMail", "Server", "");
-    setup.sender = settings_.ReadString("EMail", "Id", "");
-    setup.port = settings_.ReadString("EMail", "Port", "smtp");
+    // As the file holds them now: the options dialog may have changed them.
+    MainSettings options;
+    ReadOptionSettings(settings_, options);
+    setup.host = options.EMailServer;
+    setup.sender = options.EMailId;
+    setup.port = options.EMailPort;
     setup.showHints = window_.showHints();
     setup.spellCheck = window_.spellCheck;
     // A fresh dialog every time, freed when it closes.

@@ -36,14 +36,14 @@ void OptionsController::ShowDialog() {
         TOptionsForm::Values values;
         values.settings = *window_.settings;
         // What the options' sections hold now: another program may have written them.
-        ReadOptionSettings(*window_.settingsFile, values.settings);
+        const common::IniFile& file = *window_.settingsFile;
+        const common::IniDocument stored = file.ReadAll().values;
+        ReadOptionSettings(file, stored, values.settings);
         // A password that stays sealed is kept as it is; the user is told why it does not
         // open.
-        const common::SecretProtector secrets(
-            common::SecretKeyPathFor(window_.settingsFile->FileName()),
-            window_.settingsFile->Env());
-        const std::string why =
-            secrets.WhyNotOpened(window_.settingsFile->ReadString("EMail", "PW", ""));
+        const common::SecretProtector secrets(common::SecretKeyPathFor(file.FileName()),
+                                              file.Env());
+        const std::string why = secrets.WhyNotOpened(stored.ReadString("EMail", "PW", ""));
         if (!why.empty()) {
             platform::ErrorLater("The SMTP password cannot be opened and is kept as it is: " + why +
                                  ".");
@@ -62,7 +62,7 @@ void OptionsController::FormClose(const TOptionsForm::Values& values) {
 
     // The whois server among them is written as the file had it: the dialog does not show it.
     MainSettings written = s;
-    CopySettingRows(OptionSettingRows(), chosen, written);
+    common::CopySettingRows(OptionSettingRows(), chosen, written);
     common::IniWriteBatch batch(*window_.settingsFile);
     WriteOptionSettings(batch, written);
     batch.Commit();

@@ -25,11 +25,18 @@ void TForm1::CreateRemindersArea() {
             documentsArea_->ListedPath(),
             GetListColumn(*ui->PZListView, CurrentListRow(*ui->PZListView), kNameColumn));
     };
-    window.reminderCell = [this] {
-        return GetListColumn(*ui->PZListView, CurrentListRow(*ui->PZListView), kReminderColumn);
+    window.reminder = [this]() -> std::optional<common::DateTime> {
+        const DocumentRow* row = ListRow(*ui->PZListView, CurrentListRow(*ui->PZListView));
+        return row != nullptr ? row->reminder : std::nullopt;
     };
-    window.setReminderCell = [this](const std::string& text) {
-        SetListColumn(*ui->PZListView, CurrentListRow(*ui->PZListView), kReminderColumn, text);
+    window.setReminder = [this](std::optional<common::DateTime> reminder) {
+        QTreeWidget& list = *ui->PZListView;
+        const int current = CurrentListRow(list);
+        if (const DocumentRow* row = ListRow(list, current)) {
+            DocumentRow changed = *row;
+            changed.reminder = reminder;
+            SetListRow(list, current, std::move(changed), dateText_);
+        }
     };
     window.saveOpenDocument = [this] { documentsArea_->MoveDocumentToDB(); };
     // The same bring-to-front as a later start's: restored with its maximised state, and

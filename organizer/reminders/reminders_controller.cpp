@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "common/convert_error.h"
 #include "common/date_time.h"
 #include "common/document_key.h"
 #include "common/document_repository.h"
@@ -17,12 +16,6 @@
 namespace {
 
 constexpr const char* kDocumentGone = "Document no longer exists, reminder cleared.";
-
-using common::EConvertError;
-
-bool Blank(const std::string& text) {
-    return text.find_first_not_of(' ') == std::string::npos;
-}
 
 // An alarm entry is "key|time". Document names made outside the name dialogs may hold "|",
 // so the time is what follows the last one.
@@ -79,18 +72,18 @@ int RemindersController::FindIndexOf(const std::string& key) const {
 
 void RemindersController::ModifyReminderList() {
     const std::string key = window_.selectedKey();
-    const std::string cell = window_.reminderCell();
+    const std::optional<common::DateTime> reminder = window_.reminder();
     const int position = FindIndexOf(key);
-    if (Blank(cell)) {
+    if (!reminder) {
         if (position >= 0) entries_.erase(entries_.begin() + position);
         return;
     }
-    std::optional<common::DateTime> due = dateText_.Parse(cell);
-    if (!due) throw EConvertError("'" + cell + "' is not a valid date and time");
+    // The time as the list shows it, as the document's record stores it.
+    const common::DateTime due = dateText_.Shown(*reminder);
     if (position >= 0) {
-        entries_[static_cast<std::size_t>(position)] = MakeEntry(key, *due);
+        entries_[static_cast<std::size_t>(position)] = MakeEntry(key, due);
     } else {
-        entries_.push_back(MakeEntry(key, *due));
+        entries_.push_back(MakeEntry(key, due));
     }
 }
 
@@ -101,14 +94,14 @@ void RemindersController::SetReminder() {
     reminderForm_.FormShow(clock_.Now());
     if (reminderForm_.exec() != QDialog::Accepted) return;
     const common::DateTime due = common::FromQDateTime(reminderForm_.Reminder());
-    window_.setReminderCell(dateText_.FormatWithTime(due));
+    window_.setReminder(due);
     window_.saveOpenDocument();
     ModifyReminderList();
 }
 
 void RemindersController::ClearReminder() {
     if (!window_.oneRowSelected()) return;
-    window_.setReminderCell("");
+    window_.setReminder(std::nullopt);
     window_.saveOpenDocument();
     ModifyReminderList();
 }

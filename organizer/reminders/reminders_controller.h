@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,11 +26,11 @@ class RemindersController {
   public:
     // What the area needs of the window around it.
     struct Window {
-        // Whether one document row is selected, its key, and its reminder cell.
+        // Whether one document row is selected, its key, and its reminder (none for no row).
         std::function<bool()> oneRowSelected;
         std::function<std::string()> selectedKey;
-        std::function<std::string()> reminderCell;
-        std::function<void(const std::string& text)> setReminderCell;
+        std::function<std::optional<common::DateTime>()> reminder;
+        std::function<void(std::optional<common::DateTime> reminder)> setReminder;
         // Stores the open document as it is now.
         std::function<void()> saveOpenDocument;
         std::function<void()> bringToFront;

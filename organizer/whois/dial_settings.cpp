@@ -1,17 +1,18 @@
 #include "organizer/whois/dial_settings.h"
 
 #include "netcomp/mail_body.h"
+#include "organizer/main_settings.h"
 
 DialSettings ReadDialSettings(const common::IniFile& ini) {
+    MainSettings options;
+    ReadOptionSettings(ini, options);
     DialSettings settings;
-    const int port = ini.ReadInteger("Dialer", "Port", 0);
-    if (port >= 0 && port <= 3) settings.port = static_cast<netcomp::TComPort>(port);
-    settings.dialCommand = ini.ReadInteger("Dialer", "Command", 0) == 1 ? "ATDP" : "ATDT";
-    settings.confirm = ini.ReadBool("Dialer", "Confirm", true);
-    for (std::size_t i = 0; i < settings.devices.size(); ++i) {
-        settings.devices[i] =
-            ini.ReadString("Dialer", "COM" + std::to_string(i + 1), settings.devices[i]);
-    }
+    if (options.DialerPort >= 0 && options.DialerPort <= 3)
+        settings.port = static_cast<netcomp::TComPort>(options.DialerPort);
+    settings.dialCommand = options.DialerCommand == 1 ? "ATDP" : "ATDT";
+    settings.confirm = options.DialerConfirm;
+    settings.devices = {options.DialerDevice1, options.DialerDevice2, options.DialerDevice3,
+                        options.DialerDevice4};
     return settings;
 }
 

@@ -17,7 +17,8 @@ struct DialSettings {
     netcomp::TDialer::PortPaths devices = netcomp::TDialer::DefaultPortPaths();
 };
 
-// Port 0-3 picks COM1-COM4 (anything else COM1); Command 1 dials with pulses, any other value
+// The [Dialer] rows of the options' table, read in one read of the file, as the dialler takes
+// them: Port 0-3 picks COM1-COM4 (anything else COM1); Command 1 dials with pulses, any other value
 // with tones; Confirm asks before dialling. COM1 to COM4 name the devices of the four ports.
 DialSettings ReadDialSettings(const common::IniFile& ini);
 

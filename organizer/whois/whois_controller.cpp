@@ -51,7 +51,9 @@ void WhoisController::ImportWhoisClick() {
 
     window_.clearEditor();
     nkWhoIs1.SetQuery(*query);
-    nkWhoIs1.SetServer(settings_.ReadString("Whois", "Server", kDefaultWhoisServer));
+    MainSettings options;
+    ReadOptionSettings(settings_, options);
+    nkWhoIs1.SetServer(options.WhoisServer);
 
     running_ = true;
     const common::ScopeExit ended([this] { running_ = false; });

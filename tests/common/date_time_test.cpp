@@ -105,6 +105,25 @@ TEST(DateTimeTextTest, MillisecondsAreNotShown) {
     EXPECT_EQ(format.Format(EncodeDateTime({2024, 3, 5, 14, 7, 9, 999})), "3/5/2024 2:07:09 PM");
 }
 
+// What lists sort by and saving stores: the value of the shown text, without the text.
+TEST(DateTimeTextTest, ShownValueIsWhatTheShownTextReadsBackAs) {
+    for (QLocale locale :
+         {QLocale(QLocale::English, QLocale::UnitedStates),
+          QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::Japanese, QLocale::Japan)}) {
+        DateTimeTextFormat format(locale);
+        for (DateTime value : {EncodeDateTime({2024, 3, 5, 14, 7, 9, 999}),
+                               EncodeDateTime({2001, 12, 31, 0, 0, 0, 0}),
+                               EncodeDateTime({2001, 12, 31, 0, 0, 0, 400}),
+                               EncodeDateTime({2026, 1, 1, 23, 59, 59, 999}), 45000.123456789,
+                               -1.25, -700.9999, 0.0}) {
+            const std::string text = format.Format(value);
+            ASSERT_TRUE(format.Parse(text)) << text;
+            EXPECT_EQ(format.Shown(value), *format.Parse(text)) << text;
+            EXPECT_EQ(format.Shown(value), *format.Parse(format.FormatWithTime(value))) << text;
+        }
+    }
+}
+
 TEST(DateTimeTextTest, OtherTextDoesNotRead) {
     DateTimeTextFormat format(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_EQ(format.Parse(""), std::nullopt);

@@ -7,6 +7,7 @@ A scenario file lists its scenarios and calls `main(SCENARIOS, __file__)`; run w
 --inner it starts itself again under `xvfb-run -a`."""
 
 import argparse
+import fcntl
 import os
 import shutil
 import signal
@@ -354,10 +355,49 @@ def main(scenarios, script, extra_preferences=""):
     args = parser.parse_args()
     if args.inner:
         return inner(args, scenarios, extra_preferences)
-    command = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "/usr/bin/python3",
+    server = lane_display()
+    held = None
+    if server is None:
+        # Run without ctest's display lanes: a server number this file holds a lock on, since
+        # xvfb-run's own search for a free one (-a) is not atomic and two starts at once can
+        # pick the same.
+        server, held = free_display()
+    command = ["xvfb-run", "-n", server, "-s", "-screen 0 1280x1024x24", "/usr/bin/python3",
                os.path.abspath(script), "--inner", "--bin-dir", args.bin_dir,
                "--artifacts", args.artifacts]
     if args.only:
         command += ["--only", args.only]
-    return subprocess.run(command).returncode
+    try:
+        return subprocess.run(command).returncode
+    finally:
+        if held:
+            held.close()
+
+
+def free_display():
+    """A server number above those xvfb-run -a tries first, with no server running on it,
+    and the open lock file that keeps it this process's."""
+    for number in range(120, 400):
+        if os.path.exists("/tmp/.X%d-lock" % number):
+            continue
+        held = open(os.path.join(tempfile.gettempdir(), "corrim-e2e-display-%d.lock" % number), "w")
+        try:
+            fcntl.flock(held, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        except OSError:
+            held.close()
+            continue
+        return str(number), held
+    raise RuntimeError("no free X server number")
+
+
+def lane_display():
+    """The X server number of the display lane ctest gave this test ("id:72,slots:1"), or
+    None when ctest runs without the lanes' resource file."""
+    if not os.environ.get("CTEST_RESOURCE_GROUP_COUNT"):
+        return None
+    for field in os.environ.get("CTEST_RESOURCE_GROUP_0_DISPLAYS", "").split(","):
+        name, _, value = field.partition(":")
+        if name == "id" and value.isdigit():
+            return value
+    return None
 

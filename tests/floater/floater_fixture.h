@@ -64,7 +64,7 @@ class FloaterTest : public ::testing::Test {
         context.programDir = dir_.File("program") + "/";
         context.dataFolder = DataFolder();
         context.settingsFile = SettingsFile();
-        context.fileEnv = &fileio::FileEnv::Default();
+        context.fileEnv = fileEnv_;
         context.clock = &clock_;
         context.sounds = &sounds_;
         context.onClosed = [this] { ++closed_; };
@@ -86,6 +86,8 @@ class FloaterTest : public ::testing::Test {
     platform::FakeClock clock_{QDateTime(QDate(2000, 1, 1), QTime(12, 0))};
     RecordingSounds sounds_;
     platform::ScriptedMessages messages_;
+    // The file system the window goes through; a test may put its own in before Start.
+    fileio::FileEnv* fileEnv_ = &fileio::FileEnv::Default();
     std::unique_ptr<TFloaterForm> form_;
     std::unique_ptr<TDefineDataForm> importer_;
     int closed_ = 0;

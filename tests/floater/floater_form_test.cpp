@@ -7,7 +7,9 @@
 #include <QToolTip>
 #include <QTreeWidget>
 
+#include "../fileio/fault_injection_env.h"
 #include "common/ini_file.h"
+#include "fileio/replace_file.h"
 #include "floater/settings/popup_settings.h"
 #include "floater_fixture.h"
 
@@ -40,6 +42,47 @@ TEST_F(FloaterTest, FirstStartShowsTheFaceTopLeftOnTopAndClosingWritesThePopupSe
     EXPECT_EQ(floater::ReadPopupSettings(ini), expected);
     // One section, whatever spelling each key was written under.
     EXPECT_EQ(ini.ReadSection("POPUP").size(), 10u);
+}
+
+// Showing reads the settings file once; closing puts the whole section in one replace of
+// the file, so that a crash leaves it all old or all new. What the organizer wrote meanwhile
+// stays, and its hint switch is followed but never written.
+TEST_F(FloaterTest, ShowingReadsTheSettingsFileOnceAndClosingReplacesItOnce) {
+    fileio::FaultInjectionEnv env;
+    fileEnv_ = &env;
+    WriteFile(SettingsFile(),
+              "[Popup]\r\nTop=70\r\nLeft=80\r\nVeskWidth=150\r\nView=0\r\n"
+              "[Defaults]\r\nShowHints=0\r\n");
+    int settingsReplaces = 0;
+    env.SetHook([&](const std::string& call, const std::string& path) {
+        if (call == "rename" && path.starts_with(fileio::ReplaceTempPrefix(SettingsFile())))
+            ++settingsReplaces;
+    });
+
+    TFloaterForm& form = Start();
+    EXPECT_EQ(env.OpensOf(SettingsFile()), 1);
+    EXPECT_EQ(form.pos(), QPoint(80, 70));
+    EXPECT_EQ(form.PageIndex(), floater::kTreePage);
+    EXPECT_FALSE(platform::Application::Instance()->ShowHints());
+    EXPECT_EQ(settingsReplaces, 0);
+
+    common::IniFile(SettingsFile()).WriteString("Fonts", "Name", "Courier");
+    settingsReplaces = 0;
+    form.move(30, 40);
+    form.close();
+
+    EXPECT_EQ(settingsReplaces, 1);
+    const common::IniFile ini(SettingsFile());
+    const floater::PopupSettings written = floater::ReadPopupSettings(ini);
+    EXPECT_EQ(written.top, 40);
+    EXPECT_EQ(written.veskLeft, 30);
+    EXPECT_EQ(written.veskWidth, 150);
+    EXPECT_EQ(written.view, floater::kTreePage);
+    EXPECT_EQ(ini.ReadString("Fonts", "Name", ""), "Courier");
+    EXPECT_EQ(ini.ReadSection("Defaults"), std::vector<std::string>{"ShowHints"});
+    EXPECT_EQ(ini.ReadString("Defaults", "ShowHints", ""), "0");
+    env.SetHook(nullptr);
+    form_.reset();  // before the file system it goes through
 }
 
 TEST_F(FloaterTest, StoredSettingsAreAppliedAndAnOddViewShowsTheFace) {

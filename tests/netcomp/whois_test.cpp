@@ -269,8 +269,8 @@ TEST_F(WhoisTest, AnswerLargerThanTheCapKeepsItsFirstPart) {
 // for ever; the query's deadline ends it, and what arrived is kept.
 TEST_F(WhoisTest, ADrippingServerIsEndedByTheDeadline) {
     std::atomic<int> asked{0};
+    std::atomic<int> sent{0};
     LoopbackServer server([&](int c) {
-        int sent = 0;
         while (!server.Stopping()) {
             if (sent < asked) {
                 LoopbackServer::SendAll(c, "d");
@@ -290,6 +290,12 @@ TEST_F(WhoisTest, ADrippingServerIsEndedByTheDeadline) {
         if (net.manual.Elapsed() - lastDrip >= 2s) {
             lastDrip = net.manual.Elapsed();
             ++asked;
+            // The query's clock stands still until the byte is on its way: on a loaded
+            // machine the server's thread could otherwise fall behind the manual clock.
+            const auto until = std::chrono::steady_clock::now() + 10s;
+            while (sent < asked && std::chrono::steady_clock::now() < until) {
+                std::this_thread::sleep_for(1ms);
+            }
         }
     };
     const auto start = net.manual.Elapsed();

@@ -253,6 +253,39 @@ TEST_F(MainSettingsTest, ClosingReplacesTheSettingsFileOnceAndKeepsWhatOthersWro
     form_.reset();  // before the file system it goes through
 }
 
+// Every key of the window and the options comes from one read of the file at start (the
+// hint switch is off, so showing the window writes nothing).
+TEST_F(MainSettingsTest, StartingReadsTheSettingsFileOnce) {
+    fileio::FaultInjectionEnv env;
+    fileEnv_ = &env;
+    StartWithSettings(std::string(kFullSettings) +
+                      "[EMail]\nServer=mail.example.org\n[RAS]\nUseRAS=1\nService=Office\n");
+
+    EXPECT_EQ(env.OpensOf(SettingsFile()), 1);
+    EXPECT_EQ(form_->Settings().SortColumn, 2);
+    EXPECT_EQ(form_->Settings().EMailServer, "mail.example.org");
+    EXPECT_EQ(form_->Settings().RASService, "Office");
+    EXPECT_EQ(ColumnWidth(4), 16);
+    EXPECT_EQ(Tree().currentItem()->text(0), "Box");
+    form_.reset();  // before the file system it goes through
+}
+
+// A key in two rows would be read twice and written twice with different values; the names
+// compare as the file compares them.
+TEST(MainSettingRowsTest, EveryKeyOfTheWindowAndTheOptionsHasOneRow) {
+    std::vector<const SettingRow*> rows;
+    for (const auto* table : {&MainSettingRows(), &OptionSettingRows()}) {
+        for (const SettingRow& row : *table) rows.push_back(&row);
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        for (std::size_t j = i + 1; j < rows.size(); ++j) {
+            EXPECT_FALSE(common::SameIniName(rows[i]->section, rows[j]->section) &&
+                         common::SameIniName(rows[i]->key, rows[j]->key))
+                << rows[i]->section << " " << rows[i]->key;
+        }
+    }
+}
+
 // A settings file or a tree file that cannot be replaced is reported and stays as it was,
 // without a temporary file left beside it.
 TEST_F(MainSettingsTest, FailedWritesOfSettingsAndTreeLeaveBothFilesAsTheyWere) {

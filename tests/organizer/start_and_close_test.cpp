@@ -10,6 +10,7 @@
 #include "common/ini_file.h"
 #include "common/protected_secret.h"
 #include "modal_script.h"
+#include "organizer/documents/document_list.h"
 #include "organizer/editor/memo_edit.h"
 #include "organizer_fixture.h"
 
@@ -175,15 +176,21 @@ TEST_F(StartAndCloseTest, DamagedRecordIsReportedAndNeverOverwritten) {
 
 TEST_F(StartAndCloseTest, FailedCloseKeepsTheWindowOpenWritesSettingsAndGoesOnLater) {
     WriteFile(TreeFile(), "Box\r\n");
-    StoreRecords({{"Box_Doc", Record("Doc", "text")}});
+    // A created date that is no date lists as a blank cell, and makes the save fail.
+    const std::string stored = common::DecodeDocumentRecord(Record("Doc")).header;
+    std::vector<std::string> lines = common::SplitHeaderLines(stored);
+    lines[common::kHeaderCreated] = "not a date";
+    std::string header;
+    for (const std::string& line : lines) header += line + "\r\n";
+    const std::string record = common::EncodeDocumentRecord(header, "text");
+    StoreRecords({{"Box_Doc", record}});
     Start();
+    ASSERT_EQ(ListRowText(List(), 0).substr(0, 4), "Doc\t");
     auto& memo = *Find<MemoEdit>("MemoPad");
     memo.SetText("edited");
     memo.SetModified(true);
-    // A last-modified cell that is no date makes the save fail.
-    List().topLevelItem(0)->setText(3, "not a date");
     std::filesystem::remove(SettingsFile());
-    messages_.ExpectError("'not a date' is not a valid date and time");
+    messages_.ExpectError("' ' is not a valid date and time");
 
     EXPECT_FALSE(form_->close());
     EXPECT_TRUE(form_->isVisible());
@@ -191,7 +198,9 @@ TEST_F(StartAndCloseTest, FailedCloseKeepsTheWindowOpenWritesSettingsAndGoesOnLa
     EXPECT_TRUE(std::filesystem::exists(SettingsFile()));
     EXPECT_TRUE(memo.Modified());
 
-    List().topLevelItem(0)->setText(3, List().topLevelItem(0)->text(2));
+    DocumentRow row = *ListRow(List(), 0);
+    row.created = row.modified;
+    SetListRow(List(), 0, row, common::DateTimeTextFormat(locale_));
     EXPECT_TRUE(form_->close());
     EXPECT_EQ(closedCount_, 1);
     EXPECT_EQ(common::DecodeDocumentRecord(StoredValue("Box_Doc")).text, "edited");

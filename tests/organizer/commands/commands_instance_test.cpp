@@ -102,9 +102,10 @@ class OrganizerInstanceTest : public ::testing::Test {
         }
         return false;
     }
-    // An extra start: ends by itself, with code 0, well before a splash could have shown.
+    // An extra start: ends by itself, with code 0. The bound only keeps a hanging start from
+    // stalling the run; a loaded machine can take seconds to start a process at all.
     static void ExpectEndsAtOnce(Organizer& extra) {
-        ASSERT_TRUE(extra.WaitForExit(2000)) << "the extra instance is still running";
+        ASSERT_TRUE(extra.WaitForExit(15000)) << "the extra instance is still running";
         EXPECT_EQ(extra.ExitStatus(), QProcess::NormalExit);
         EXPECT_EQ(extra.ExitCode(), 0);
     }

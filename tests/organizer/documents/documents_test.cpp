@@ -74,8 +74,12 @@ class DocumentsTest : public OrganizerTest {
     }
     // Puts the focus in the editor and types, as the user does.
     void TypeInEditor(const QString& text) {
+        // The focus goes to a widget of the active window only, and a loaded machine can be
+        // slow to make the window active again after a dialog.
+        Memo().window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Memo().window()));
         Memo().setFocus();
-        ASSERT_TRUE(Memo().hasFocus());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Memo().hasFocus(); }, 5000));
         QTest::keyClicks(&Memo(), text);
     }
 
@@ -122,16 +126,30 @@ class DocumentsTest : public OrganizerTest {
 
 // ---- The list
 
-TEST(DocumentListTest, CellsOfRowsThatAreMissingOrShortAreEmpty) {
+// Rows hold values and show them in the user's format; a missing date shows a blank, a
+// missing reminder nothing.
+TEST(DocumentListTest, RowsShowTheirValuesAndMissingCellsAreEmpty) {
+    const common::DateTimeTextFormat shown(QLocale(QLocale::English, QLocale::UnitedStates));
     QTreeWidget view;
     view.setColumnCount(kListColumns);
-    AddListRow(view, {"Note", " ", "1/2/2024 10:00:00 AM", "1/2/2024 10:00:00 AM"}, 0);
+    const common::DateTime noon = common::EncodeDateTime({2024, 1, 2, 10, 0, 0, 0});
+    AddListRow(view, {"Work_Note", "Note", std::nullopt, noon, std::nullopt, 3}, shown);
     EXPECT_EQ(GetListColumn(view, -1, 0), "");
     EXPECT_EQ(GetListColumn(view, 1, 0), "");
     EXPECT_EQ(GetListColumn(view, 0, 4), "");
-    EXPECT_EQ(GetListColumn(view, 0, 1), " ");
-    SetListColumn(view, 0, 2, "later");
-    EXPECT_EQ(ListRowText(view, 0), "Note\t \tlater\t1/2/2024 10:00:00 AM\t");
+    EXPECT_EQ(ListRow(view, 1), nullptr);
+    EXPECT_EQ(ListRowText(view, 0), "Note\t\t1/2/2024 10:00:00 AM\t \t");
+    const int id = ListRowId(*view.topLevelItem(0));
+
+    DocumentRow changed = *ListRow(view, 0);
+    changed.reminder = common::EncodeDateTime({2024, 1, 3, 0, 0, 0, 0});
+    changed.created = common::EncodeDateTime({2023, 12, 31, 0, 0, 0, 0});
+    SetListRow(view, 0, changed, shown);
+    EXPECT_EQ(ListRowText(view, 0),
+              "Note\t1/3/2024 12:00:00 AM\t1/2/2024 10:00:00 AM\t12/31/2023\t");
+    EXPECT_EQ(ListRow(view, 0)->key, "Work_Note");
+    EXPECT_EQ(ListRowImageIndex(*view.topLevelItem(0)), 3);
+    EXPECT_EQ(ListRowId(*view.topLevelItem(0)), id);
 }
 
 TEST_F(DocumentsTest, ListingShowsOnlyTheCategorysOwnDocuments) {
@@ -188,6 +206,69 @@ INSTANTIATE_TEST_SUITE_P(
                       SortCase{"ReminderUp", 1, true, {"Banana", "apple", "cherry"}},
                       SortCase{"ModifiedDown", 2, false, {"cherry", "apple", "Banana"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Records as stored from outside: the date lines as given, equal, empty or no number.
+class StoredDatesSortTest : public DocumentsTest, public ::testing::WithParamInterface<SortCase> {};
+
+TEST_P(StoredDatesSortTest, DatesThatAreMissingOrNoNumberSortAsZero) {
+    auto record = [](const std::string& name, const std::string& reminder,
+                     const std::string& modified, const std::string& created) {
+        return common::EncodeDocumentRecord(
+            name + "\r\n" + reminder + "\r\n" + modified + "\r\n" + created + "\r\n0|\r\n\r\n\r\n",
+            name);
+    };
+    WriteFile(SettingsFile(), "[ListView]\r\nSortColumn=" + std::to_string(GetParam().column) +
+                                  "\r\nSortAscending=" + (GetParam().ascending ? "1" : "0") +
+                                  "\r\n[Defaults]\r\nLastCategoryName=Work\r\n");
+    WriteFile(TreeFile(), "Work\r\n");
+    StoreRecords({{"Work_alpha", record("alpha", "", "45000.5", "45000.5")},
+                  {"Work_beta", record("beta", "garbage", "not a date", "")},
+                  {"Work_gamma", record("gamma", "45100", "45000,5", "44000")},
+                  {"Work_delta", record("delta", " ", "", "45000.5")},
+                  {"Work_epsilon", record("epsilon", "45100", "44999.25", "1e400")}});
+    Start();
+    EXPECT_EQ(Names(), GetParam().order);
+    EXPECT_EQ(Memo().Text(), GetParam().order.front());
+    // What does not read as a date shows as no date.
+    EXPECT_EQ(Cell(RowOf("beta"), kReminderColumn), "");
+    EXPECT_EQ(Cell(RowOf("beta"), kModifiedColumn), " ");
+    EXPECT_EQ(Cell(RowOf("epsilon"), kCreatedColumn), " ");
+    EXPECT_EQ(Cell(RowOf("gamma"), kModifiedColumn), Cell(RowOf("alpha"), kModifiedColumn));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Columns, StoredDatesSortTest,
+    ::testing::Values(
+        SortCase{"ReminderUp", 1, true, {"alpha", "beta", "delta", "epsilon", "gamma"}},
+        SortCase{"ReminderDown", 1, false, {"epsilon", "gamma", "alpha", "beta", "delta"}},
+        SortCase{"ModifiedUp", 2, true, {"beta", "delta", "epsilon", "alpha", "gamma"}},
+        SortCase{"ModifiedDown", 2, false, {"alpha", "gamma", "epsilon", "beta", "delta"}},
+        SortCase{"CreatedUp", 3, true, {"beta", "epsilon", "gamma", "alpha", "delta"}},
+        SortCase{"CreatedDown", 3, false, {"alpha", "delta", "gamma", "beta", "epsilon"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The header takes the dates as the list shows them: what lies below the shown second of a
+// stored date is not kept, as the list never showed it.
+TEST_F(DocumentsTest, SavedDatesAreTheShownValuesOfTheRow) {
+    const common::DateTime created = 45000.123456789;
+    common::DocumentHeader header;
+    header.name = "Note";
+    header.modified = header.created = created;
+    header.reminder = created + 10;
+    header.topLine = 0;
+    StartWith(
+        {{"Work_Note", common::EncodeDocumentRecord(common::BuildHeaderText(header), "text")}});
+    TypeInEditor("more ");
+    Find<QToolButton>("SaveBtn")->click();
+    const common::DateTimeTextFormat shown(locale_);
+    const std::vector<std::string> lines = StoredHeader("Work_Note");
+    EXPECT_EQ(lines[common::kHeaderCreated], common::DateTimeToValueText(shown.Shown(created)));
+    EXPECT_NE(lines[common::kHeaderCreated], common::DateTimeToValueText(created));
+    EXPECT_EQ(lines[common::kHeaderReminder],
+              common::DateTimeToValueText(shown.Shown(created + 10)));
+    EXPECT_EQ(lines[common::kHeaderModified],
+              common::DateTimeToValueText(common::FromQDateTime(StartTime())));
+}
 
 TEST_F(DocumentsTest, HeaderClicksTurnTheSortColumnRoundAndKeepTheDirectionForAnother) {
     StartWith({{"Work_b", Record("b")}, {"Work_A", Record("A")}, {"Work_c", Record("c")}});

@@ -107,7 +107,11 @@ INSTANTIATE_TEST_SUITE_P(
                 {"Dialer", "Port", "0"},
                 {"Dialer", "Command", "0"},
                 {"Dialer", "Confirm", "1"},
-                {"Whois", "Server", "whois.iana.org"}}},
+                {"Whois", "Server", "whois.iana.org"},
+                // Keys set by hand in the file are read, never written.
+                {"EMail", "MapiTo", "<none>"},
+                {"Dialer", "COM1", "<none>"},
+                {"Dialer", "COM4", "<none>"}}},
         OkCase{"EMail",
                [](QWidget& d) {
                    Type(d, "SMTPServer", "mail.example.org");
