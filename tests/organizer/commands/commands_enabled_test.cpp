@@ -98,18 +98,22 @@ class CommandsEnabledTest : public OrganizerTest, public ::testing::WithParamInt
         EXPECT_NE(widget, nullptr) << name;
         return widget != nullptr && widget->isEnabled();
     }
+    // Two documents listed, text on the clipboard, the selection of the case made and the
+    // commands checked.
+    void StartInTheSelection() {
+        StoreRecords({{"Work_Alpha", Record("Alpha", "first text")},
+                      {"Work_Beta", Record("Beta", "second text")}});
+        Start();
+        form_->activateWindow();
+        QGuiApplication::clipboard()->setText("on the clipboard");
+        ASSERT_EQ(List().topLevelItemCount(), 2);
+        GetParam().make(*form_, Tree(), List(), *Find<MemoEdit>("MemoPad"));
+        form_->CheckEnabled();
+    }
 };
 
 TEST_P(CommandsEnabledTest, FollowsTheSelection) {
-    StoreRecords({{"Work_Alpha", Record("Alpha", "first text")},
-                  {"Work_Beta", Record("Beta", "second text")}});
-    Start();
-    form_->activateWindow();
-    QGuiApplication::clipboard()->setText("on the clipboard");
-    ASSERT_EQ(List().topLevelItemCount(), 2);
-
-    GetParam().make(*form_, Tree(), List(), *Find<MemoEdit>("MemoPad"));
-    form_->CheckEnabled();
+    ASSERT_NO_FATAL_FAILURE(StartInTheSelection());
 
     for (const std::string& name : GetParam().enabled) EXPECT_TRUE(Enabled(name)) << name;
     for (const std::string& name : GetParam().disabled) EXPECT_FALSE(Enabled(name)) << name;
@@ -118,13 +122,7 @@ TEST_P(CommandsEnabledTest, FollowsTheSelection) {
 // Every pop-up item shown under its own caption and every tool button is enabled exactly when
 // its command is, whatever is selected: a place that lost its command would disagree.
 TEST_P(CommandsEnabledTest, EveryPlaceAgreesWithItsCommand) {
-    StoreRecords({{"Work_Alpha", Record("Alpha", "first text")},
-                  {"Work_Beta", Record("Beta", "second text")}});
-    Start();
-    form_->activateWindow();
-    QGuiApplication::clipboard()->setText("on the clipboard");
-    GetParam().make(*form_, Tree(), List(), *Find<MemoEdit>("MemoPad"));
-    form_->CheckEnabled();
+    ASSERT_NO_FATAL_FAILURE(StartInTheSelection());
 
     // The editor's tool bar and Save are enabled by the editor itself.
     std::set<std::string> own;
