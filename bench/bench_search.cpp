@@ -16,6 +16,7 @@
 #include <string>
 
 #include "bench/document_text.h"
+#include "bench/organizer_window.h"
 #include "common/date_time.h"
 #include "common/document_header.h"
 #include "common/document_record.h"
@@ -64,14 +65,7 @@ struct Setup {
             }
             db.Close();
         }
-        OrganizerContext context;
-        context.programDir = folder + "/";
-        context.dataFolder = folder + "/data/";
-        context.settingsFile = folder + "/CV.INI";
-        context.clock = &clock;
-        context.fileEnv = &fileio::FileEnv::Default();
-        context.locale = QLocale(QLocale::English, QLocale::UnitedStates);
-        main = std::make_unique<TForm1>(std::move(context));
+        main = bench::OrganizerWindow(folder, clock);
         main->show();
         search = std::make_unique<TESearchForm>(*main);
         search->show();

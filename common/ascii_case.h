@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace common {
 
@@ -17,6 +18,15 @@ inline char AsciiUpper(char c) {
 inline std::string AsciiLowered(std::string text) {
     for (char& c : text) c = AsciiLower(c);
     return text;
+}
+
+// Equal apart from the case of the letters A to Z.
+inline bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    }
+    return true;
 }
 
 inline std::string AsciiUppered(std::string text) {

@@ -45,8 +45,12 @@ std::string DocumentNameOfKey(std::string_view key) {
 }
 
 std::string CategoryPathOfKey(std::string_view key) {
+    return std::string(CategoryPathInKey(key));
+}
+
+std::string_view CategoryPathInKey(std::string_view key) {
     auto sep = key.rfind(kPathSeparator);
-    return std::string(sep == std::string_view::npos ? std::string_view() : key.substr(0, sep));
+    return sep == std::string_view::npos ? std::string_view() : key.substr(0, sep);
 }
 
 int KeyFieldCount(std::string_view key) {

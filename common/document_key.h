@@ -25,6 +25,8 @@ bool SameDocumentKey(std::string_view a, std::string_view b);
 std::string DocumentNameOfKey(std::string_view key);
 // The category path: the text before the last "_" (empty when there is none).
 std::string CategoryPathOfKey(std::string_view key);
+// The same as the part of the key that holds it, for a pass over many keys that copies none.
+std::string_view CategoryPathInKey(std::string_view key);
 // The number of "_"-separated fields counted from the start up to the first empty one:
 // Work_Projects_Note has 3, the prefix Work_Projects_ has 2, and a leading "_" gives 0.
 int KeyFieldCount(std::string_view key);

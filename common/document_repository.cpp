@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "common/ascii_case.h"
+#include "common/category_path.h"
 #include "common/document_header.h"
 #include "common/document_key.h"
 #include "common/document_record.h"
@@ -368,6 +369,10 @@ std::vector<std::string> DocumentRepository::Keys() {
     return keys;
 }
 
+void DocumentRepository::VisitKeys(const std::function<void(const std::string& key)>& visit) {
+    UseForReading([&](store::TQDB& db) { db.VisitKeys(visit); });
+}
+
 void DocumentRepository::VisitAll(
     const std::function<bool(const std::string& key)>& wanted,
     const std::function<void(int rank, const std::string& key, std::string_view record)>& visit,
@@ -391,8 +396,9 @@ std::vector<std::string> DocumentRepository::CategoryPaths() {
     const std::vector<std::string> keys = Keys();
     std::vector<std::string> paths;
     for (const std::string& key : keys) {
-        const std::size_t last = key.rfind('_');
-        std::string path = last == std::string::npos ? key : key.substr(0, last);
+        // A key without a category stands for a category of its own name in the rebuilt tree.
+        std::string path(key.find(kPathSeparator) == std::string::npos ? std::string_view(key)
+                                                                       : CategoryPathInKey(key));
         if (paths.empty() || paths.back() != path) paths.push_back(std::move(path));
     }
     return paths;

@@ -93,6 +93,8 @@ class DocumentRepository {
     bool RenameCategory(const std::string& oldPath, const std::string& newPath);
     // Every key, in key order.
     std::vector<std::string> Keys();
+    // The same, each handed to visit in turn without a copy of all of them.
+    void VisitKeys(const std::function<void(const std::string& key)>& visit);
     // Every record whose key wanted accepts; the others are not read. Records come in the
     // order they lie in the file, each with its rank in key order, so that a search over all
     // of them reads the file front to back once. With threads above 1 the file may be read

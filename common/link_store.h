@@ -1,15 +1,12 @@
-// The link database links.db: web links and e-mail addresses, each with a display name. Both
-// programs store links through here, so the key rule and the record are the same for every
-// writer.
+// The records of the link database links.db: web links and e-mail addresses, each with a
+// display name. The key rule and the record are written once here, so they are the same for
+// every writer (common/link_repository.h does the storing).
 #pragma once
 
 #include <array>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "fileio/database_lock.h"
-#include "store/qdb.h"
 
 namespace common {
 
@@ -33,28 +30,9 @@ std::string EncodeLinkRecord(const LinkRecord& record);
 // the end of the value.
 LinkRecord DecodeLinkRecord(std::string_view value);
 
-// Adds the link, or replaces the record of a link with the same key (keys compare without
-// regard to case, so the stored key keeps the letters of its first addition). One database
-// operation on databasePath with db, holding the database's lock from locks (or failing with
-// fileio::EDatabaseInUse, changing nothing). Database errors pass on.
-void StoreLink(store::TQDB& db, fileio::DatabaseLocks& locks, const std::string& databasePath,
-               std::string_view link, const LinkRecord& record);
-
-// Deletes the record of the key when there is one, and compacts the file in every case. One
-// database operation as StoreLink's.
-void DeleteLink(store::TQDB& db, fileio::DatabaseLocks& locks, const std::string& databasePath,
-                const std::string& key);
-
 struct StoredLink {
     std::string key;
     LinkRecord record;
 };
-
-// Every link of the database in key order, with its record; a record that does not read
-// comes with an empty one, so that one damaged record does not hide the others. Read through
-// db, which is made read-only: reading writes nothing and makes no file (a database that does
-// not exist is an empty list), and it takes no lock, since what it reads stays whole through
-// its own open file while another program replaces the database. Database errors pass on.
-std::vector<StoredLink> ReadLinks(store::TQDB& db, const std::string& databasePath);
 
 }  // namespace common

@@ -75,7 +75,9 @@ TForm1::TForm1(OrganizerContext context, QWidget* parent)
                                                  : context_.lockFolder;
           },
           [](const std::string& text) { platform::InformLater(text); }, context_.lockWait),
-      documents_([this] { return NewDatabase(); }, &open_.Busy(), locks_) {
+      documents_([this] { return NewDatabase(); }, &open_.Busy(), locks_),
+      linkRepository_([this] { return NewDatabase(); }, &open_.Busy(), locks_,
+                      context_.dataFolder + "links.db") {
     ui->setupUi(this);
     // The tree pane and the upper pane keep their size when the window is resized, so the
     // stored splitter positions mean the same at every window size.

@@ -13,6 +13,7 @@
 #include "common/date_time_text.h"
 #include "common/document_repository.h"
 #include "common/ini_file.h"
+#include "common/link_repository.h"
 #include "fileio/database_lock.h"
 #include "organizer/commands/command_table.h"
 #include "organizer/documents/open_document.h"
@@ -170,6 +171,8 @@ class TForm1 : public QMainWindow {
     // How this program locks corrim.db and links.db; before every user of it.
     fileio::DatabaseLocks locks_;
     common::DocumentRepository documents_;
+    // links.db, for the link list, the options' lists and the e-mail dialog.
+    common::LinkRepository linkRepository_;
     std::unique_ptr<LinksController> links_;
     std::unique_ptr<ImporterController> importer_;
     std::unique_ptr<EditingArea> editing_;

@@ -161,6 +161,8 @@ class TQDB {
     void MovePrior();
     // Replaces list with the keys in key order (those the Filter accepts).
     void ListKeys(std::vector<std::string>& list);
+    // Calls visit with each key ListKeys would list, in the same order, copying none.
+    void VisitKeys(const std::function<void(const std::string& key)>& visit);
     std::string KeyAt(int32_t position);
 
     // The editing marks: set and cleared, read by nothing else.

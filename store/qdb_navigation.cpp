@@ -175,14 +175,18 @@ void TQDB::ReleaseNavigate() {
 }
 
 void TQDB::ListKeys(std::vector<std::string>& list) {
-    BusyScope busy(*this);
     list.clear();
+    VisitKeys([&](const std::string& key) { list.push_back(key); });
+}
+
+void TQDB::VisitKeys(const std::function<void(const std::string& key)>& visit) {
+    BusyScope busy(*this);
     const int32_t n = Count();
     StartProgress(n, TProgressOrigin::kKeyListing);
     for (int32_t position = 1; position <= n; ++position) {
         StepProgress(position);
         const std::string& key = items_.KeyText(position - 1);
-        if (filter_.empty() || FilterAccepts(key)) list.push_back(key);
+        if (filter_.empty() || FilterAccepts(key)) visit(key);
     }
     EndProgress();
 }

@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QTreeWidget>
 
-#include "common/link_store.h"
 #include "floater/importer/define_data_form.h"
 #include "floater/settings/popup_settings.h"
 #include "floater/tree/floater_tree.h"
@@ -154,8 +153,7 @@ void TFloaterForm::ZVTextTarget2Drop(desktop::TZVTextTarget& sender, const std::
 void TFloaterForm::ZVTextTarget3Drop(desktop::TZVTextTarget& sender) {
     BringToFront();
     if (sender.DroppedFormat() != TDropTextFormat::dtfURL) return;
-    store::TQDB db(*context_.fileEnv);
-    common::StoreLink(db, locks_, LinksPath(), sender.DroppedText(), {sender.URLTitle(), {}});
+    links_.Store(sender.DroppedText(), {sender.URLTitle(), {}});
     PlayAdded();
 }
 

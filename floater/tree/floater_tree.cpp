@@ -28,19 +28,6 @@ bool SameInLowerCase(const QTreeWidgetItem& item, const QString& name) {
     return item.text(0).toLower() == name.toLower();
 }
 
-std::vector<std::string> PathFields(std::string_view path) {
-    std::vector<std::string> fields;
-    while (true) {
-        const std::size_t end = path.find(common::kPathSeparator);
-        std::string_view field = path.substr(0, end);
-        if (field.empty()) break;
-        fields.emplace_back(field);
-        if (end == std::string_view::npos) break;
-        path.remove_prefix(end + 1);
-    }
-    return fields;
-}
-
 }  // namespace
 
 void FillTree(QTreeWidget& tree, const std::vector<store::CategoryNode>& roots, const QIcon& icon) {
@@ -77,7 +64,7 @@ QTreeWidgetItem* FindSibling(QTreeWidget& tree, QTreeWidgetItem* parent, std::st
 }
 
 QTreeWidgetItem* FindCategory(QTreeWidget& tree, std::string_view path, const QIcon& icon) {
-    const std::vector<std::string> fields = PathFields(path);
+    const std::vector<std::string> fields = common::CategoryPathFields(path);
     if (fields.empty()) return nullptr;
     QTreeWidgetItem* current = FindSibling(tree, nullptr, fields[0], icon);
     for (std::size_t f = 1; f < fields.size(); ++f) {

@@ -20,6 +20,7 @@
 #include "floater/settings/popup_settings.h"
 #include "platform/application.h"
 #include "platform/bitmaps.h"
+#include "store/qdb.h"
 #include "ui_floater_form.h"
 
 TFloaterForm::TFloaterForm(FloaterContext context)
@@ -35,7 +36,10 @@ TFloaterForm::TFloaterForm(FloaterContext context)
           },
           [](const std::string& text) { platform::InformLater(text); }, context_.lockWait),
       documents_(*context_.fileEnv, locks_, context_.dataFolder + "corrim.db",
-                 [clock = context_.clock] { return common::FromQDateTime(clock->Now()); }) {
+                 [clock = context_.clock] { return common::FromQDateTime(clock->Now()); }),
+      // No pumping of events while the file is open, as for the documents.
+      links_([env = context_.fileEnv] { return std::make_unique<store::TQDB>(*env); }, nullptr,
+             locks_, context_.dataFolder + "links.db") {
     ui->setupUi(this);
     setWindowTitle("Corrim Vesk Floater");
     SizeColumnToItsTexts();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/ini_file.h"
+#include "common/link_repository.h"
 #include "desktop/ktop.h"
 #include "desktop/text_target.h"
 #include "floater/floater_context.h"
@@ -89,7 +90,6 @@ class TFloaterForm : public QWidget {
     void BringToFront();
     void PlayAdded();
     std::string TreeFilePath() const { return context_.dataFolder + "corrim.tre"; }
-    std::string LinksPath() const { return context_.dataFolder + "links.db"; }
 
     FloaterContext context_;
     std::unique_ptr<Ui::TFloaterForm> ui;
@@ -97,6 +97,8 @@ class TFloaterForm : public QWidget {
     // How this program locks corrim.db and links.db; before every user of it.
     fileio::DatabaseLocks locks_;
     floater::FloaterDocuments documents_;
+    // links.db, where links dropped on the link panel go.
+    common::LinkRepository links_;
     QIcon folderIcon_;
     TDefineDataForm* importer_ = nullptr;
 

@@ -292,7 +292,7 @@ void CategoriesController::PerformRenameCategory(const std::string& newName) {
         return;
     }
     const std::string parentPath = GetCategoryPath(item->parent());
-    const std::string newPath = parentPath.empty() ? newName : parentPath + "_" + newName;
+    const std::string newPath = common::SubcategoryPath(parentPath, newName);
     // The records take the new path first, whole or not at all; only then does the tree.
     const std::string oldPath = GetCategoryPath(item);
     if (!documents_.RenameCategory(oldPath, newPath)) {

@@ -1,5 +1,7 @@
 #include "organizer/categories/category_tree_view.h"
 
+#include "common/ascii_case.h"
+#include "common/category_path.h"
 #include "platform/stored_text.h"
 
 namespace {
@@ -18,20 +20,6 @@ void AddNodes(QTreeWidget& tree, QTreeWidgetItem* parent,
     }
 }
 
-// The "_"-separated fields of a path up to its first empty one.
-std::vector<std::string> PathFields(std::string_view path) {
-    std::vector<std::string> fields;
-    while (true) {
-        std::size_t sep = path.find('_');
-        std::string_view field = path.substr(0, sep);
-        if (field.empty()) break;
-        fields.emplace_back(field);
-        if (sep == std::string_view::npos) break;
-        path.remove_prefix(sep + 1);
-    }
-    return fields;
-}
-
 int ChildCount(const QTreeWidget& tree, const QTreeWidgetItem* parent) {
     return parent == nullptr ? tree.topLevelItemCount() : parent->childCount();
 }
@@ -45,13 +33,6 @@ QTreeWidgetItem* MatchingChild(const QTreeWidget& tree, const QTreeWidgetItem* p
     return SiblingNamed(tree, parent, name);
 }
 
-std::string UpperAscii(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    }
-    return text;
-}
-
 }  // namespace
 
 std::string CategoryNameOf(const QTreeWidgetItem& item) {
@@ -60,15 +41,6 @@ std::string CategoryNameOf(const QTreeWidgetItem& item) {
 
 void SetCategoryName(QTreeWidgetItem& item, std::string_view name) {
     platform::SetStoredText(item, 0, name);
-}
-
-bool SameTextIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (upper(a[i]) != upper(b[i])) return false;
-    }
-    return true;
 }
 
 std::vector<store::CategoryNode> CategoryNodes(const QTreeWidget& tree) {
@@ -104,11 +76,7 @@ std::string ItemPathOf(const QTreeWidgetItem* item) {
 }
 
 std::string CategoryPathOf(const QTreeWidgetItem* item) {
-    std::string path = ItemPathOf(item);
-    for (char& c : path) {
-        if (c == '\\') c = '_';
-    }
-    return path;
+    return common::CategoryPathFromItemPath(ItemPathOf(item));
 }
 
 QTreeWidgetItem* FindSibling(QTreeWidget& tree, QTreeWidgetItem* parent, std::string_view name,
@@ -118,7 +86,7 @@ QTreeWidgetItem* FindSibling(QTreeWidget& tree, QTreeWidgetItem* parent, std::st
 }
 
 QTreeWidgetItem* FindCategory(QTreeWidget& tree, std::string_view path, const QIcon& icon) {
-    std::vector<std::string> fields = PathFields(path);
+    std::vector<std::string> fields = common::CategoryPathFields(path);
     if (fields.empty()) return nullptr;
     QTreeWidgetItem* item = FindSibling(tree, nullptr, fields[0], icon);
     for (std::size_t i = 1; i < fields.size(); ++i) {
@@ -131,7 +99,7 @@ QTreeWidgetItem* FindCategory(QTreeWidget& tree, std::string_view path, const QI
 }
 
 void BuildLimb(QTreeWidget& tree, std::string_view path, const QIcon& icon) {
-    std::vector<std::string> fields = PathFields(path);
+    std::vector<std::string> fields = common::CategoryPathFields(path);
     if (fields.empty()) return;
     QTreeWidgetItem* item = FindSibling(tree, nullptr, fields[0], icon);
     for (std::size_t i = 1; i < fields.size(); ++i) {
@@ -144,7 +112,7 @@ void BuildLimb(QTreeWidget& tree, std::string_view path, const QIcon& icon) {
 
 QTreeWidgetItem* LookupCategory(const QTreeWidget& tree, std::string_view path) {
     QTreeWidgetItem* item = nullptr;
-    for (const std::string& field : PathFields(path)) {
+    for (const std::string& field : common::CategoryPathFields(path)) {
         item = MatchingChild(tree, item, field);
         if (item == nullptr) return nullptr;
     }
@@ -153,12 +121,12 @@ QTreeWidgetItem* LookupCategory(const QTreeWidget& tree, std::string_view path) 
 
 QTreeWidgetItem* InsertCategoryInAlphaOrder(QTreeWidget& tree, QTreeWidgetItem* parent,
                                             const std::string& name, const QIcon& icon) {
-    const std::string upper = UpperAscii(name);
+    const std::string upper = common::AsciiUppered(name);
     const int count = ChildCount(tree, parent);
     int at = count;
     for (int i = 0; i < count; ++i) {
         // Byte order, as an ordinal comparison of the upper-cased names gives.
-        if (UpperAscii(CategoryNameOf(*Child(tree, parent, i))) >= upper) {
+        if (common::AsciiUppered(CategoryNameOf(*Child(tree, parent, i))) >= upper) {
             at = i;
             break;
         }
@@ -178,7 +146,7 @@ QTreeWidgetItem* SiblingNamed(const QTreeWidget& tree, const QTreeWidgetItem* pa
                               std::string_view name, const QTreeWidgetItem* except) {
     for (int i = 0; i < ChildCount(tree, parent); ++i) {
         QTreeWidgetItem* item = Child(tree, parent, i);
-        if (item != except && SameTextIgnoringAsciiCase(CategoryNameOf(*item), name)) {
+        if (item != except && common::SameIgnoringAsciiCase(CategoryNameOf(*item), name)) {
             return item;
         }
     }

@@ -56,6 +56,3 @@ QTreeWidgetItem* SiblingNamed(const QTreeWidget& tree, const QTreeWidgetItem* pa
                               std::string_view name, const QTreeWidgetItem* except = nullptr);
 // Makes the item the selected one, its ancestors expanded so that it can be seen.
 void SelectCategoryItem(QTreeWidget& tree, QTreeWidgetItem* item);
-
-// Equal apart from the case of the letters A to Z.
-bool SameTextIgnoringAsciiCase(std::string_view a, std::string_view b);

@@ -13,20 +13,6 @@
 #include "platform/string_table.h"
 #include "ui_doc_name_form.h"
 
-namespace {
-
-using NameKind = TDocNameForm::NameKind;
-
-common::NameKind RuleOf(NameKind kind) {
-    return kind == NameKind::kCategory ? common::NameKind::kCategory : common::NameKind::kDocument;
-}
-
-}  // namespace
-
-std::string CleanDocumentName(std::string_view name) {
-    return common::CleanName(name, common::NameKind::kDocument);
-}
-
 TDocNameForm::TDocNameForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
       ui_(std::make_unique<Ui::TDocNameForm>()) {
@@ -36,7 +22,7 @@ TDocNameForm::TDocNameForm(QWidget* parent)
     CancelBtn = ui_->CancelBtn;
     // In either kind of name a typed "_" (or "\", ...) is refused; a pasted one becomes a
     // blank, the word separator of the text it came from.
-    new platform::NameField(*Edit1, [this] { return RuleOf(kind_); });
+    new platform::NameField(*Edit1, [this] { return kind_; });
     Edit1->installEventFilter(this);
     FormCreate();
 }
@@ -68,11 +54,12 @@ void TDocNameForm::SetNameKind(NameKind kind) {
 
 std::string TDocNameForm::Text() const {
     const std::string text = Edit1->text().toStdString();
-    return kind_ == NameKind::kCategory ? CleanCategoryName(text) : CleanDocumentName(text);
+    return kind_ == NameKind::kCategory ? CleanCategoryName(text)
+                                        : common::CleanName(text, NameKind::kDocument);
 }
 
 void TDocNameForm::SetText(const std::string& text) {
-    Edit1->setText(common::CleanName(common::TextFromBytes(text), RuleOf(kind_)));
+    Edit1->setText(common::CleanName(common::TextFromBytes(text), kind_));
 }
 
 std::optional<std::string> TDocNameForm::Ask(const QString& caption) {

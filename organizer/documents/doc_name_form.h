@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/name_rule.h"
 #include "desktop/ktop.h"
 
 class QLineEdit;
@@ -22,9 +23,9 @@ class TDocNameForm : public QDialog {
     Q_OBJECT
 
   public:
-    // Which characters a name may hold depends on where it goes: a document name is one field
-    // of a key and of a link record, a category name one field of a path and a tree line.
-    enum class NameKind { kDocument, kCategory };
+    // Which characters a name may hold depends on where it goes: the one name rule of both
+    // programs says which.
+    using NameKind = common::NameKind;
 
     explicit TDocNameForm(QWidget* parent = nullptr);
     ~TDocNameForm() override;
@@ -60,7 +61,3 @@ class TDocNameForm : public QDialog {
     std::unique_ptr<desktop::TKTop> KeepOnTop;
     NameKind kind_ = NameKind::kDocument;
 };
-
-// A document name by the name rule of common/name_rule.h: what would split a key or a path
-// ("_", "\"), the separator of alarm entries ("|") and control characters become blanks.
-std::string CleanDocumentName(std::string_view name);

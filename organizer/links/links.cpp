@@ -20,10 +20,8 @@ void TForm1::CreateLinksArea() {
     };
     window.open = [](const std::string& target) { platform::OpenWithDesktop(target); };
     QAction& addToURL = commands_->Action("AddToURL");
-    links_ = std::make_unique<LinksController>(
-        std::move(window), [this] { return NewDatabase(); }, locks_,
-        context_.dataFolder + "links.db", &open_.Busy(), context_.sounds, tray_->URLListMenu(),
-        addToURL);
+    links_ = std::make_unique<LinksController>(std::move(window), linkRepository_, context_.sounds,
+                                               tray_->URLListMenu(), addToURL);
 
     // The pop-up's item is set up for the link under the mouse, or under the caret when the
     // pop-up is opened from the keyboard, before the pop-up shows.

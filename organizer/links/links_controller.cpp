@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include "common/busy_count.h"
 #include "common/text_decoding.h"
 #include "desktop/url_highlighter.h"
 #include "desktop/url_scanner.h"
@@ -14,7 +13,6 @@
 #include "platform/application.h"
 #include "platform/sounds.h"
 #include "platform/wait_cursor.h"
-#include "store/qdb.h"
 
 namespace {
 
@@ -53,36 +51,17 @@ QString MenuCaption(const std::string& name) {
 
 }  // namespace
 
-LinksController::LinksController(Window window, DatabaseFactory factory,
-                                 fileio::DatabaseLocks& locks, std::string linksPath,
-                                 common::BusyCount* busy, platform::SoundPlayer* sounds,
-                                 QMenu& urlListMenu, QAction& addToURL)
+LinksController::LinksController(Window window, common::LinkRepository& links,
+                                 platform::SoundPlayer* sounds, QMenu& urlListMenu,
+                                 QAction& addToURL)
     : window_(std::move(window)),
-      factory_(std::move(factory)),
-      locks_(locks),
-      linksPath_(std::move(linksPath)),
-      busy_(busy),
+      links_(links),
       sounds_(sounds),
       urlListMenu_(urlListMenu),
       addToURL_(addToURL) {
     urlListMenu_.setToolTipsVisible(true);
     // Nothing to add until a right-click has found a link.
     addToURL_.setEnabled(false);
-}
-
-template <class Body>
-auto LinksController::Use(Body&& body) {
-    common::BusyScope busy(busy_);
-    std::unique_ptr<store::TQDB> db = factory_();
-    try {
-        return body(*db);
-    } catch (...) {
-        // The failure is on its way to the caller: a close that fails again as the component
-        // goes is not reported a second time.
-        db->OnCloseError = nullptr;
-        db.reset();
-        throw;
-    }
 }
 
 std::string LinksController::URLListFileText() const {
@@ -93,9 +72,7 @@ std::string LinksController::URLListFileText() const {
 
 void LinksController::AddLinkToDb(const std::string& link, const std::string& description,
                                   const std::array<std::string, 3>& more) {
-    Use([&](store::TQDB& db) {
-        common::StoreLink(db, locks_, linksPath_, link, {description, more});
-    });
+    links_.Store(link, {description, more});
     if (sounds_ != nullptr && window_.useSounds()) sounds_->Play("ADDED");
     FillURLList(1);
     AddURLsToMenu();
@@ -113,11 +90,11 @@ void LinksController::FillURLList(int kind) {
 }
 
 std::vector<common::StoredLink> LinksController::ReadAll() {
-    return Use([&](store::TQDB& db) { return common::ReadLinks(db, linksPath_); });
+    return links_.ReadAll();
 }
 
 void LinksController::DeleteLink(const std::string& key) {
-    Use([&](store::TQDB& db) { common::DeleteLink(db, locks_, linksPath_, key); });
+    links_.Delete(key);
 }
 
 void LinksController::AddURLsToMenu() {

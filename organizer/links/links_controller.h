@@ -10,25 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "common/link_store.h"
+#include "common/link_repository.h"
 
 class QAction;
 class QMenu;
 class QTextBlock;
-namespace common {
-class BusyCount;
-}
 namespace platform {
 class SoundPlayer;
-}
-namespace store {
-class TQDB;
 }
 
 class LinksController {
   public:
-    using DatabaseFactory = std::function<std::unique_ptr<store::TQDB>()>;
-
     // What the area needs of the window around it.
     struct Window {
         std::function<bool()> useSounds;
@@ -48,9 +40,9 @@ class LinksController {
         friend bool operator==(const Entry&, const Entry&) = default;
     };
 
-    // urlListMenu is the tray's "URL List" submenu, addToURL the editor pop-up's item.
-    LinksController(Window window, DatabaseFactory factory, fileio::DatabaseLocks& locks,
-                    std::string linksPath, common::BusyCount* busy, platform::SoundPlayer* sounds,
+    // links is the link database; urlListMenu is the tray's "URL List" submenu, addToURL the
+    // editor pop-up's item.
+    LinksController(Window window, common::LinkRepository& links, platform::SoundPlayer* sounds,
                     QMenu& urlListMenu, QAction& addToURL);
 
     const std::vector<Entry>& URLList() const { return entries_; }
@@ -78,14 +70,8 @@ class LinksController {
     void AddToURLClick();
 
   private:
-    template <class Body>
-    auto Use(Body&& body);
-
     Window window_;
-    DatabaseFactory factory_;
-    fileio::DatabaseLocks& locks_;
-    std::string linksPath_;
-    common::BusyCount* busy_;
+    common::LinkRepository& links_;
     platform::SoundPlayer* sounds_;
     QMenu& urlListMenu_;
     QAction& addToURL_;

@@ -3,23 +3,19 @@
 #include <chrono>
 
 #include "common/ini_file.h"
-#include "common/link_store.h"
+#include "common/link_repository.h"
 #include "netcomp/mail_body.h"
 #include "organizer/mail/desktop_mail.h"
 #include "organizer/mail/email_doc_form.h"
 #include "organizer/main_settings.h"
 #include "platform/application.h"
 #include "platform/wait_cursor.h"
-#include "store/qdb.h"
 
 using namespace std::chrono_literals;
 
 MailController::MailController(Window window, OrganizerNetwork& network,
-                               const common::IniFile& settings, std::string linksPath)
-    : window_(std::move(window)),
-      network_(network),
-      settings_(settings),
-      linksPath_(std::move(linksPath)) {}
+                               const common::IniFile& settings, common::LinkRepository& links)
+    : window_(std::move(window)), network_(network), settings_(settings), links_(links) {}
 
 bool MailController::IsMapiAvailable() const {
     return DesktopMailAvailable();
@@ -43,10 +39,9 @@ void MailController::MAPIEMailtoClick() {
 
 std::vector<std::string> MailController::FillList() {
     platform::WaitCursor cursor;
-    std::unique_ptr<store::TQDB> db = window_.linksDatabase();
     std::vector<std::string> entries;
-    for (const common::StoredLink& link : common::ReadLinks(*db, linksPath_)) {
-        if (link.key.find('@') != std::string::npos) {
+    for (const common::StoredLink& link : links_.ReadAll()) {
+        if (common::IsEmailLinkKey(link.key)) {
             entries.push_back(link.key + "; " + link.record.name);
         }
     }

@@ -12,10 +12,8 @@ class OrganizerNetwork;
 class QWidget;
 namespace common {
 class IniFile;
-}
-namespace store {
-class TQDB;
-}
+class LinkRepository;
+}  // namespace common
 
 class MailController {
   public:
@@ -30,14 +28,13 @@ class MailController {
         // The stored texts of the selected documents, joined.
         std::function<std::string()> selectedTexts;
         std::function<bool()> showHints;
-        // A fresh component for the link database.
-        std::function<std::unique_ptr<store::TQDB>()> linksDatabase;
         // Checks the spelling of the e-mail's body; none where no checker exists.
         std::function<void(QPlainTextEdit& body)> spellCheck;
     };
 
+    // links is the link database, whose addresses the e-mail dialog offers.
     MailController(Window window, OrganizerNetwork& network, const common::IniFile& settings,
-                   std::string linksPath);
+                   common::LinkRepository& links);
 
     // Hands the open document to the desktop's mail program.
     void MAPIEMailtoClick();
@@ -52,5 +49,5 @@ class MailController {
     Window window_;
     OrganizerNetwork& network_;
     const common::IniFile& settings_;
-    std::string linksPath_;
+    common::LinkRepository& links_;
 };

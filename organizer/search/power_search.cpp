@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include "common/ascii_case.h"
+#include "common/category_path.h"
 #include "common/document_key.h"
 #include "common/text_decoding.h"
 
@@ -89,14 +91,46 @@ bool WordTest::Passes(std::string_view name, std::string_view text, bool withNam
         [&](const WordFinder& word) { return word.OccursIn(joined) || word.OccursIn(text); });
 }
 
+void SearchCategoryList::AddKey(std::string_view key) {
+    const std::string_view path = common::CategoryPathInKey(key);
+    if (path.empty()) return;
+    // A category whose keys are apart in key order (a longer name of it sorting in between)
+    // is kept more than once and made one by Entries.
+    if (!categories_.empty() && common::SameIgnoringAsciiCase(categories_.back().path, path)) {
+        return;
+    }
+    std::string order = common::AsciiLowered(std::string(path));
+    std::replace(order.begin(), order.end(), common::kPathSeparator, '\x01');
+    categories_.push_back({std::move(order), std::string(path)});
+}
+
+std::vector<std::string> SearchCategoryList::Entries() const {
+    std::vector<const Category*> sorted;
+    sorted.reserve(categories_.size());
+    for (const Category& category : categories_) sorted.push_back(&category);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Category* a, const Category* b) { return a->order < b->order; });
+    std::vector<std::string> entries;
+    const Category* last = nullptr;
+    for (const Category* category : sorted) {
+        if (last != nullptr && last->order == category->order) continue;
+        last = category;
+        entries.push_back(common::CategoryPathForDisplay(category->path));
+    }
+    return entries;
+}
+
 std::string CategorySearchPrefix(std::string_view categoryText) {
     std::string prefix;
     for (char c : categoryText) {
-        if (c == '\\') c = '_';
-        if (c == '_' && !prefix.empty() && prefix.back() == '_') continue;
+        if (c == '\\') c = common::kPathSeparator;
+        if (c == common::kPathSeparator && !prefix.empty() &&
+            prefix.back() == common::kPathSeparator) {
+            continue;
+        }
         prefix += c;
     }
-    if (prefix.empty() || prefix.back() != '_') prefix += '_';
+    if (prefix.empty() || prefix.back() != common::kPathSeparator) prefix += common::kPathSeparator;
     return common::CutKey(prefix);
 }
 

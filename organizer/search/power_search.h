@@ -43,6 +43,25 @@ class WordTest {
     std::size_t longest_ = 0;
 };
 
+// The window's category list, gathered from the keys in key order, where a category's
+// documents lie side by side: one entry is kept where the category changes from the key
+// before, so what is sorted is the categories, never the keys.
+class SearchCategoryList {
+  public:
+    void AddKey(std::string_view key);
+    // The entries after "*ALL*": each category path that documents are directly in, once
+    // apart from letter case (the first in key order shown), "\"-joined, a subcategory right
+    // after its parent and before a longer name of the parent.
+    std::vector<std::string> Entries() const;
+
+  private:
+    struct Category {
+        std::string order;  // folded, the separator sorting before every other character
+        std::string path;
+    };
+    std::vector<Category> categories_;
+};
+
 // The key prefix of a category as the search window shows it: "\" becomes "_", a "_" is
 // appended and runs of "_" become one.
 std::string CategorySearchPrefix(std::string_view categoryText);

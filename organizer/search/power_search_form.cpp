@@ -193,25 +193,12 @@ void TESearchForm::FormShow() {
 
 void TESearchForm::LoadDocumentListBox() {
     WaitCursor wait;
-    const std::vector<std::string> keys = main_.Documents().Keys();
-    // Each category once, apart from letter case, in the order of their folded names.
-    std::vector<std::pair<std::string, std::string>> categories;
-    for (const std::string& key : keys) {
-        const std::string path = common::CategoryPathOfKey(key);
-        if (path.empty()) continue;
-        // A subcategory sorts right after its parent, before a longer name of the parent.
-        std::string order = common::AsciiLowered(path);
-        std::replace(order.begin(), order.end(), '_', '\x01');
-        categories.emplace_back(std::move(order), common::CategoryPathForDisplay(path));
-    }
-    std::stable_sort(categories.begin(), categories.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    categories.erase(std::unique(categories.begin(), categories.end(),
-                                 [](const auto& a, const auto& b) { return a.first == b.first; }),
-                     categories.end());
+    SearchCategoryList categories;
+    main_.Documents().VisitKeys([&](const std::string& key) { categories.AddKey(key); });
     SearchCategory->clear();
     SearchCategory->addItem(kAllCategories);
-    for (const auto& [folded, shown] : categories) platform::AddStoredEntry(*SearchCategory, shown);
+    for (const std::string& entry : categories.Entries())
+        platform::AddStoredEntry(*SearchCategory, entry);
 }
 
 void TESearchForm::ReadIni() {
@@ -384,7 +371,6 @@ void TESearchForm::LoadSelectedToMainScreen() {
     const QList<QTreeWidgetItem*> selected = PZListView1->selectedItems();
     if (selected.isEmpty()) return;
     const std::string name = platform::StoredText(*selected.front(), 0);
-    std::string path = platform::StoredText(*selected.front(), 1);
-    std::replace(path.begin(), path.end(), '\\', '_');
-    main_.SearchArea().ShowSearchHit(path, name);
+    const std::string shownPath = platform::StoredText(*selected.front(), 1);
+    main_.SearchArea().ShowSearchHit(common::CategoryPathFromItemPath(shownPath), name);
 }

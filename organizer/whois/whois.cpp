@@ -63,8 +63,7 @@ void TForm1::CreateNetworkAreas() {
         return joined.Text();
     };
     mail.showHints = [this] { return commands_->Action("ShowHints1").isChecked(); };
-    mail.linksDatabase = [this] { return NewDatabase(); };
     mail.spellCheck = [this](QPlainTextEdit& body) { editing_->spelling->Check(body); };
     mail_ = std::make_unique<MailController>(std::move(mail), *network_, settingsFile_,
-                                             context_.dataFolder + "links.db");
+                                             linkRepository_);
 }

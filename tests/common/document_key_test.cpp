@@ -16,6 +16,21 @@ TEST(DocumentKeyTest, JoinsPathAndName) {
     EXPECT_EQ(CategoryKeyPrefix("Work"), "Work_");
 }
 
+// Both programs' trees find a category by these fields: a doubled or trailing separator ends
+// the path there, and a leading one leaves none.
+TEST(CategoryPathTest, FieldsEndAtTheFirstEmptyOneAndASubcategoryJoinsItsParent) {
+    using Fields = std::vector<std::string>;
+    EXPECT_EQ(CategoryPathFields("Work_Projects_Old"), (Fields{"Work", "Projects", "Old"}));
+    EXPECT_EQ(CategoryPathFields("Work__Projects"), (Fields{"Work"}));
+    EXPECT_EQ(CategoryPathFields("Work_"), (Fields{"Work"}));
+    EXPECT_EQ(CategoryPathFields("_Work"), Fields{});
+    EXPECT_EQ(CategoryPathFields(""), Fields{});
+    EXPECT_EQ(SubcategoryPath("", "Work"), "Work");
+    EXPECT_EQ(SubcategoryPath("Work", "Projects"), "Work_Projects");
+    EXPECT_EQ(CategoryPathInKey("Work_Projects_Note"), "Work_Projects");
+    EXPECT_EQ(CategoryPathInKey("Loose"), "");
+}
+
 TEST(DocumentKeyTest, LongKeyIsCutTo255BytesOnACharacterBoundary) {
     std::string path(251, 'a');
     // path + "_" is 252 bytes; "é" ends at 254 and "€" (3 bytes) would end at 257.

@@ -19,6 +19,7 @@
 #include "common/date_time_text.h"
 #include "common/document_header.h"
 #include "common/document_record.h"
+#include "common/link_repository.h"
 #include "organizer/categories/categories_controller.h"
 #include "organizer/commands/hot_keys_controller.h"
 #include "organizer/commands/tray_controller.h"
@@ -129,6 +130,11 @@ class OrganizerTest : public ::testing::Test {
         header.modified = header.created = common::FromQDateTime(StartTime().addDays(-1));
         header.topLine = 0;
         return common::EncodeDocumentRecord(common::BuildHeaderText(header), text);
+    }
+    // links.db as another program uses it, for the links a test stores or reads itself.
+    common::LinkRepository OtherLinks() {
+        return common::LinkRepository([] { return std::make_unique<store::TQDB>(); }, nullptr,
+                                      locks_, DataFolder() + "links.db");
     }
     std::vector<std::string> StoredKeys() {
         store::TQDB db;

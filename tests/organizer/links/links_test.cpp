@@ -27,13 +27,9 @@ class LinksTest : public OrganizerTest {
   protected:
     std::string LinksFile() const { return DataFolder() + "links.db"; }
     void StoreLink(const std::string& link, const std::string& name) {
-        store::TQDB db;
-        common::StoreLink(db, locks_, LinksFile(), link, {name, {}});
+        OtherLinks().Store(link, {name, {}});
     }
-    std::vector<common::StoredLink> StoredLinks() {
-        store::TQDB db;
-        return common::ReadLinks(db, LinksFile());
-    }
+    std::vector<common::StoredLink> StoredLinks() { return OtherLinks().ReadAll(); }
     // The tray's "URL List" menu: caption and hint of each item.
     MenuItems URLMenu() const {
         MenuItems items;

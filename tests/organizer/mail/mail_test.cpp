@@ -32,11 +32,11 @@ class MailTest : public OrganizerTest {
     MailTest() {
         StoreRecords({{kNote, Record("Note", "line \x02one\x02\r\n.\r\n.hidden")},
                       {"Default Category_Other", Record("Other", "other")}});
-        store::TQDB links;
+        common::LinkRepository links = OtherLinks();
         for (const auto& [link, name] : {std::pair{"A@Example.com", "Ann"},
                                          {"ba@example.com", "Bob"},
                                          {"www.site.com", "Site"}}) {
-            common::StoreLink(links, locks_, DataFolder() + "links.db", link, {name, {}});
+            links.Store(link, {name, {}});
         }
     }
 

@@ -42,10 +42,7 @@ void Type(QWidget& dialog, const char* edit, const char* text) {
 class OptionsTest : public OrganizerTest {
   protected:
     std::string LinksFile() const { return DataFolder() + "links.db"; }
-    std::vector<common::StoredLink> StoredLinks() {
-        store::TQDB db;
-        return common::ReadLinks(db, LinksFile());
-    }
+    std::vector<common::StoredLink> StoredLinks() { return OtherLinks().ReadAll(); }
     void StartWith(const std::string& ini) {
         WriteFile(SettingsFile(), ini);
         WriteFile(TreeFile(), "Box\r\n");
@@ -295,11 +292,8 @@ TEST_F(OptionsTest, ListChangesReachTheLinkDatabaseAtOnceAndStayAfterCancel) {
 }
 
 TEST_F(OptionsTest, TheListsShowTheLinkDatabase) {
-    {
-        store::TQDB db;
-        common::StoreLink(db, locks_, LinksFile(), "http://site.example.org", {"Site", {}});
-        common::StoreLink(db, locks_, LinksFile(), "bob@example.org", {"Bob", {}});
-    }
+    OtherLinks().Store("http://site.example.org", {"Site", {}});
+    OtherLinks().Store("bob@example.org", {"Bob", {}});
     StartWith("");
     messages_.ExpectAsk(platform::BoxKind::kWarning, "Delete Selected URL?", platform::Answer::kNo);
     Options({[&](QWidget& d) {

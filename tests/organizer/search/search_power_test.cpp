@@ -122,6 +122,29 @@ INSTANTIATE_TEST_SUITE_P(Keys, CategoryTestTable,
                                            CategoryCase{"Work\\\\Sub\\", false, "Work_Sub_b", true},
                                            CategoryCase{"work", false, "Work_a", false}));
 
+// The category list is gathered from the keys as they come: a category's run of keys gives
+// one entry, and a category met again after a longer name of it, or in other letters, still
+// shows once, as first met; a key without a category gives none.
+TEST(SearchCategoryListTest, EachCategoryOnceInFoldedOrderWhateverRunsTheKeysMake) {
+    struct Case {
+        std::vector<std::string> keys;
+        std::vector<std::string> entries;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{"Work_a", "Work_b", "Work_c"}, {"Work"}},
+        {{"Work_a", "Work 2_x", "WORK_b", "work_Sub_c", "Work_Sub_d"},
+         {"Work", "work\\Sub", "Work 2"}},
+        {{"Loose", "Home_x", "Loose2", "home_y", "Zed_Sub_q", "Home_z"}, {"Home", "Zed\\Sub"}},
+        {{"b_1", "A_1", "a_2", "B_2"}, {"A", "b"}},
+    };
+    for (const Case& c : cases) {
+        SearchCategoryList list;
+        for (const std::string& key : c.keys) list.AddKey(key);
+        EXPECT_EQ(list.Entries(), c.entries) << ::testing::PrintToString(c.keys);
+    }
+}
+
 TEST(DateTestTest, BetweenIsStrictAndSinceCountsBackFromToday) {
     const QDate lo(2024, 3, 1);
     const QDate hi(2024, 3, 10);
