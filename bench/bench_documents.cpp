@@ -18,6 +18,7 @@
 #include "common/document_header.h"
 #include "common/document_record.h"
 #include "organizer/documents/document_list.h"
+#include "organizer/documents/documents_controller.h"
 #include "organizer/main_form.h"
 #include "platform/application.h"
 #include "platform/clock.h"
@@ -117,7 +118,7 @@ BENCHMARK(CopyDatabaseTwice)->Unit(benchmark::kMillisecond);
 
 // A click on the category: its 100 documents listed and sorted, the first one opened.
 void ListCategory(benchmark::State& state) {
-    for (auto _ : state) setup->form->TreeView1aClick();
+    for (auto _ : state) setup->form->DocumentsArea().TreeView1aClick();
     auto* list = setup->form->findChild<QTreeWidget*>("PZListView");
     if (list->topLevelItemCount() != kDocuments / kCategories) state.SkipWithError("wrong list");
 }
@@ -127,7 +128,7 @@ BENCHMARK(ListCategory)->Unit(benchmark::kMillisecond);
 void OpenDocument(benchmark::State& state) {
     auto* list = setup->form->findChild<QTreeWidget*>("PZListView");
     list->setCurrentItem(list->topLevelItem(37));
-    for (auto _ : state) setup->form->LoadDocumentFromList();
+    for (auto _ : state) setup->form->DocumentsArea().LoadDocumentFromList();
 }
 BENCHMARK(OpenDocument)->Unit(benchmark::kMillisecond);
 

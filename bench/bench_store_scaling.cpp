@@ -38,9 +38,11 @@
 #include "common/document_header.h"
 #include "common/document_record.h"
 #include "organizer/categories/category_tree_view.h"
+#include "organizer/documents/documents_controller.h"
 #include "organizer/main_form.h"
 #include "organizer/search/power_search.h"
 #include "organizer/search/power_search_form.h"
+#include "organizer/search/search_controller.h"
 #include "platform/application.h"
 #include "platform/clock.h"
 #include "store/qdb.h"
@@ -315,8 +317,8 @@ struct OrganizerWindows {
     explicit OrganizerWindows(OrganizerFolder& folder) : main(folder.MakeWindow()) {
         main->show();  // lists the category used last, in the middle
         search = std::make_unique<TESearchForm>(*main);
-        main->SetSearchForm(search.get());
-        main->s1Click();
+        main->SearchArea().SetSearchForm(search.get());
+        main->SearchArea().s1Click();
         search->findChild<QLineEdit*>("FindText")->setText("remember zebra");
         search->findChild<QComboBox*>("SearchCategory")->setEditText("*ALL*");
         search->findChild<QRadioButton*>("SelectModeItem1")->setChecked(true);  // "And"
@@ -336,7 +338,7 @@ void OrganizerListCategory(benchmark::State& state, OrganizerWindows& windows,
                            const std::string& category) {
     auto& tree = *windows.main->findChild<QTreeWidget*>("TreeView1");
     SelectCategoryItem(tree, LookupCategory(tree, category));
-    for (auto _ : state) windows.main->TreeView1aClick();
+    for (auto _ : state) windows.main->DocumentsArea().TreeView1aClick();
     if (windows.List().topLevelItemCount() != kPerCategory) state.SkipWithError("wrong list");
 }
 
@@ -344,7 +346,7 @@ void OrganizerOpenDocument(benchmark::State& state, OrganizerWindows& windows) {
     QTreeWidget& list = windows.List();
     if (list.topLevelItemCount() < 38) state.SkipWithError("nothing listed");
     list.setCurrentItem(list.topLevelItem(37));
-    for (auto _ : state) windows.main->LoadDocumentFromList();
+    for (auto _ : state) windows.main->DocumentsArea().LoadDocumentFromList();
 }
 
 void OrganizerPowerSearch(benchmark::State& state, OrganizerWindows& windows, int n) {

@@ -11,6 +11,7 @@
 #include "fileio/file_env.h"
 #include "organizer/main_form.h"
 #include "organizer/search/power_search_form.h"
+#include "organizer/search/search_controller.h"
 #include "organizer/splash_form.h"
 #include "platform/app_paths.h"
 #include "platform/application.h"
@@ -64,7 +65,7 @@ int main(int argc, char** argv) {
     // The power-search window lives beside the main window; it goes after the main window
     // has closed, so its settings are written after the main window's.
     TESearchForm searchForm(form);
-    form.SetSearchForm(&searchForm);
+    form.SearchArea().SetSearchForm(&searchForm);
     app.SetCloseHandler([&form] { form.close(); });
 
     splash->show();

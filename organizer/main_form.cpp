@@ -91,11 +91,11 @@ TForm1::TForm1(OrganizerContext context, QWidget* parent)
     ui->PZListView->setSortingEnabled(false);
     normalBounds_ = new NormalBounds(*this);
     CreateStatusPanels();
-    CreatePopupMenus();
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
     Timer1->setInterval(60000);
     CreateTrayIcon();
+    CreateCommands();
     CreateHotKeysArea();
     setWindowIcon(platform::ApplicationIcon());
     ConnectHandlers();
@@ -153,7 +153,8 @@ std::string TForm1::NowText() const {
 void TForm1::FormCreate() {
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) {
-                if (state != Qt::ApplicationActive) platform::Guard([this] { AppDeactivate(); });
+                if (state != Qt::ApplicationActive)
+                    platform::Guard([this] { documentsArea_->AppDeactivate(); });
             });
     reminders_->Clear();
     tray_->Icon().setToolTip(kCaption);
@@ -192,12 +193,12 @@ void TForm1::FormShow() {
             const std::string last = mainSettings_.LastCategoryName;
             QTreeWidgetItem* found = nullptr;
             if (!last.empty()) {
-                found = FindCategory(last);
+                found = categoriesArea_->FindCategory(last);
             } else if (ui->TreeView1->topLevelItemCount() > 0) {
                 found = ui->TreeView1->topLevelItem(0);
             }
             if (found != nullptr) ui->TreeView1->setCurrentItem(found);
-            if (SelectedCategory() != nullptr) TreeView1aClick();
+            if (categoriesArea_->SelectedCategory() != nullptr) documentsArea_->TreeView1aClick();
         });
     } catch (...) {
         databaseError = std::current_exception();
@@ -213,9 +214,10 @@ void TForm1::FormShow() {
     }
     if (mainSettings_.AlwaysOnTop) AlwaysOnTop1Click();
     SetHotKeysForMemo();
-    SetUpHotKey(mainSettings_.ALT, mainSettings_.CTRL, mainSettings_.SHIFT, mainSettings_.KEY, 1);
-    SetUpHotKey(mainSettings_.NewDocALT, mainSettings_.NewDocCTRL, mainSettings_.NewDocSHIFT,
-                mainSettings_.NewDocKEY, 2);
+    hotKeys_->SetUpHotKey(mainSettings_.ALT, mainSettings_.CTRL, mainSettings_.SHIFT,
+                          mainSettings_.KEY, 1);
+    hotKeys_->SetUpHotKey(mainSettings_.NewDocALT, mainSettings_.NewDocCTRL,
+                          mainSettings_.NewDocSHIFT, mainSettings_.NewDocKEY, 2);
     if (databaseError) std::rethrow_exception(databaseError);
 }
 
@@ -237,28 +239,28 @@ void TForm1::OpenDataBase(const std::string& name) {
             throw;
         }
         FillCategoryTree(*ui->TreeView1, roots, folderIcon_);
-        LoadReminderList();
+        reminders_->Load();
     } else if (env.Exists(DataBasePath)) {
-        BuildTree();
-        LoadReminderList();
+        categoriesArea_->BuildTree();
+        reminders_->Load();
     } else {
         QTreeWidgetItem* category =
             AddCategoryItem(*ui->TreeView1, nullptr, kDefaultCategory, folderIcon_);
         ui->TreeView1->setCurrentItem(category);
-        open_.listedCategory = GetCategoryPath(category);
+        open_.listedCategory = categoriesArea_->GetCategoryPath(category);
         store::SaveTreeToFile(env, treePath, CategoryNodes(*ui->TreeView1));
         documentsArea_->StoreFirstDocument(kDefaultDocument);
     }
     if (env.Exists(URLListFilePath())) {
         try {
-            FillURLList(1);
+            links_->FillURLList(1);
         } catch (const std::exception& e) {
             // A link list that cannot be read is empty for this run; the rest of the start
             // goes on, and the file stays as it is.
             links_->Clear();
             platform::ErrorLater(e.what());
         }
-        AddURLsToMenu();
+        links_->AddURLsToMenu();
     }
 }
 
@@ -271,7 +273,7 @@ bool TForm1::FormClose() {
     // edited it since an attempt that failed. The one-time steps follow only once every
     // write has succeeded, so a later attempt still finds what it writes.
     const bool ok = platform::Guard([this] {
-        CheckToSaveUpdatedDocument();
+        documentsArea_->CheckToSaveUpdatedDocument();
         if (!DataBasePath.empty() && !treeFileUnreadable_) {
             store::SaveTreeToFile(*context_.fileEnv, TreeFilePath(), CategoryNodes(*ui->TreeView1));
         }
@@ -289,8 +291,8 @@ void TForm1::ReleaseForClose() {
         reminders_->Clear();
         DocumentImages.clear();
         links_->Clear();
-        UnregisterHotKey(1);
-        UnregisterHotKey(2);
+        hotKeys_->UnregisterHotKey(1);
+        hotKeys_->UnregisterHotKey(2);
     });
     // Nothing reaches the database after this.
     platform::Guard([this] { documents_.SetFileName(""); });

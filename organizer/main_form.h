@@ -92,171 +92,49 @@ class TForm1 : public QMainWindow {
     // The width a list column takes when the settings hold none.
     int DefaultColumnWidth(int column) const;
 
-    // ---- Documents
-    bool RecordExists(const std::string& key);
-    void Add_UpdateToDB(const std::string& categoryPath, int row);
-    void MoveDocumentToDB();
-    void CheckToSaveUpdatedDocument();
-    void LoadDocumentFromList();
-    void FillMemo(const std::string& text);
-    void AppDeactivate();
-    void TreeView1aClick();
-    void AddToList(const common::DocumentListing& listing);
-    void PerformListViewSort();
-    void PZListViewClick();
-    void SaveBtnClick();
-    // Documents: sorting, the document commands and the list's keys.
-    int PZListViewCompareItems(const QTreeWidgetItem& a, const QTreeWidgetItem& b,
-                               int column) const;
-    void PZListViewHeaderClick(int column);
-    // The free name for a new document in the selected category: the name itself, else the
-    // name followed by " 1", " 2", ... Names are shortened so that the key keeps its number;
-    // throws EDocumentNameNoRoom when the category path leaves no room for a name.
-    void ReturnValidDocumentName(const std::string& name, std::string& result);
-    void NewDocumentClick();
-    // A row for a new document of the listed category, selected, opened with text and stored.
-    void AddNewDocument(const std::string& name, const std::string& text);
-    void RenameDocumentClick();
-    void DeleteDocumentClick();
-    void DeleteActualDocument(const std::string& key, bool quiet);
-    // A key pressed in the document list; true when it ran a command.
-    bool PZListViewKeyDown(int key);
-    void SaveDocumentClick();
-    // Writes the editor's text to a file, as Save Document As does.
-    void SaveDocumentAs(const std::string& fileName);
     TDocNameForm& DocNameForm() { return *docNameForm_; }
     bool KeptOnTop() const;
 
-    // ---- Categories
-    // The "_"-joined path of a tree item.
-    std::string GetCategoryPath(const QTreeWidgetItem* item) const;
-    QTreeWidgetItem* SelectedCategory() const;
-    QTreeWidgetItem* FindCategory(const std::string& path);
-    void BuildTree();
-
-    // ---- Reminders
-    void LoadReminderList();
-    void ReminderAlarm1Click();
-    void Timer1Timer();
-
-    // ---- Links
-    void FillURLList(int kind);
-    void AddURLsToMenu();
-    void AddLinkToDb(const std::string& link, const std::string& description);
-    void LaunchURL(const std::string& text);
-
-    // ---- Commands, hot keys and tray
+    // ---- Commands and switches
     void SetCaptionsAndHints();
+    // Enables the commands, the editor and its tool bar by what is selected.
     void CheckEnabled();
-    // What the enable rule of a command item says now, whether or not its handler is built.
-    bool CommandRuleAllows(const std::string& item) const { return commands_.RuleAllows(item); }
+    // The commands: each one's action, and the menus that place them.
+    CommandTable& Commands() { return *commands_; }
     void ShowHints1Click();
     void AlwaysOnTop1Click();
-    void SetUpHotKey(bool alt, bool ctrl, bool shift, const std::string& key, int id);
-    void UnregisterHotKey(int id);
-    void TrayIconDblClick();
-    // Commands, hot keys and tray: the handlers behind the menus, pop-up menus, tool buttons,
-    // hot keys and the tray icon, and those of other areas that these run.
-    void DocumentPopupPopup();
-    void File1Click();
-    void LaunchFloater1Click();
-    void LaunchPontrelClick();
-    // Starts a program of the program folder; reports one that cannot be started.
-    void AppToExecute(const std::string& fileName);
-    void SendToTrayClick();
-    void TrayIconClick();
-    // A global hot key was pressed.
-    void WMHotKey(int id);
-    void Contents1Click();
+    void ReminderAlarm1Click();
     void About1Click();
-    // Links, importer, editor, templates, editing commands, options, whois, mail
-    void AddToURLClick();
-    void ImportDocumentClick();
-    void MergeSelectedClick();
-    void PasteNewDocumentPopClick();
-    void PerformLoadFromClipboard();
-    bool CombineContents(MemoEdit& target);
-    void BoldBtnClick();
-    void ItalicBtnClick();
-    void UnderlineBtnClick();
-    void HighlightBtnClick();
-    void AltFontBtnClick();
-    void ClearBookmarks1Click();
-    void MakeTemplateFieldClick();
-    void InsertHotlinktoFilePopClick();
-    void UndoClick();
-    void RedoClick();
-    void CutCopyPasteDelete(int tag);
-    void InsertDateClick(int tag);
-    void FindClick();
-    void FindNextClick();
-    void Replace1Click();
-    void SpellCheckClick();
-    void PrintBtnClick();
-    void Options1Click();
-    void ImportWhoisClick();
-    void Dialnumber(const std::string& text);
-    void MAPIEMailtoClick();
-    void EmailDocPopClick();
-    void SendMapiClick();
-    bool IsMapiAvailable();
-
-    // ---- Editor
-    void GutterBtnClick();
-    void RefreshEditorState();
     void SetHotKeysForMemo();
-    // The editor area, which the dialling and template areas hook into.
-    EditorController& Editor();
 
-    // ---- Categories, reminders and search
+    // ---- The areas of the window, which carry out its commands
     const OrganizerContext& Context() const { return context_; }
     // The open document and the busy count of the database operations.
     OpenDocument& Open() { return open_; }
-    void NewBaseCategoryClick();
-    void NewSubCategoryClick();
-    void AddACategory(bool base);
-    void DeleteCategoryClick();
-    void DeleteLimb();
-    void RenameCategoryClick();
-    // Keys in the in-place rename edit: Enter renames, Esc gives up.
-    void CatRenameEditKeyDown(int key);
-    // True when a typed character is dropped: "_" and "\" would split the path.
-    bool CatRenameEditKeyPress(const QString& typed);
-    void CatRenameEditExit();
-    void PerformRenameCategory(const std::string& newName);
-    void RebuildCategories1Click();
-    void NewCategoryDropBtnClick();
-    void CategoryPopupPopup();
-    // Del deletes the selected category, Right and Left expand and collapse it.
-    void TreeView1aKeyDown(int key);
-    // A drag of the selected rows: PZListViewMouseMove starts it (BeginDocumentDrag sets its
-    // state), the tree takes it over a category, PZListViewEndDrag moves the rows.
-    void PZListViewMouseMove();
-    void BeginDocumentDrag();
-    bool TreeView1aDragOver(QTreeWidgetItem* target);
-    void TreeView1aDragDrop(QTreeWidgetItem* target);
-    void PZListViewEndDrag();
-    void MoveDocument(const std::string& sourcePath, const std::string& targetPath,
-                      const std::string& name);
-    void SetReminderClick();
-    void ClearReminderClick();
-    void ModifyReminderList();
-    int FindIndexOf(const std::string& key) const;
-    const std::vector<std::string>& Reminders() const;
+    CategoriesController& CategoriesArea() { return *categoriesArea_; }
+    DocumentsController& DocumentsArea() { return *documentsArea_; }
+    ClipboardController& ClipboardArea() { return *clipboard_; }
+    EditingArea& Editing() { return *editing_; }
+    // The editor area, which the dialling and template areas hook into.
+    EditorController& Editor() { return *editor_; }
+    ImporterController& ImporterArea() { return *importer_; }
+    LinksController& LinksArea() { return *links_; }
+    MailController& MailArea() { return *mail_; }
+    OptionsController& OptionsArea() { return *options_; }
+    RemindersController& RemindersArea() { return *reminders_; }
+    SearchController& SearchArea() { return *search_; }
+    TemplatesController& TemplatesArea() { return *templates_; }
+    WhoisController& WhoisArea() { return *whois_; }
+    HotKeysController& HotKeysArea() { return *hotKeys_; }
+    TrayController& TrayArea() { return *tray_; }
     TReminderForm& ReminderDialog() { return *ReminderForm; }
     TAlarmForm& AlarmDialog() { return *AlarmForm; }
-    // The power-search window that s1Click shows; the program makes it beside this one.
-    void SetSearchForm(TESearchForm* form);
-    void s1Click();
-    // Lists the category of a search hit and opens the hit.
-    void ShowSearchHit(const std::string& categoryPath, const std::string& name);
 
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    void CreatePopupMenus();
     void CreateStatusPanels();
     void ConnectHandlers();
     std::unique_ptr<store::TQDB> NewDatabase() const;
@@ -275,7 +153,6 @@ class TForm1 : public QMainWindow {
     // Templates and the clipboard commands, with the editor's key and edit checks.
     void CreateTemplatesAndClipboard();
     void CreateDocumentsArea();
-    int SelectedRowCount() const;
     void CreateOptionsArea();
     void ApplyKeepOnTop();
 
@@ -307,12 +184,6 @@ class TForm1 : public QMainWindow {
     std::unique_ptr<SearchController> search_;
     std::unique_ptr<OptionsController> options_;
 
-    // Made here rather than in the form description.
-    QMenu* DocumentPopup = nullptr;
-    QMenu* CategoryPopup = nullptr;
-    QMenu* MemoPopup = nullptr;
-    QMenu* NewCatPopup = nullptr;
-    QMenu* GutterPop = nullptr;
     std::unique_ptr<TrayController> tray_;
     // Owned by the window as its child.
     NormalBounds* normalBounds_ = nullptr;
@@ -350,8 +221,12 @@ class TForm1 : public QMainWindow {
 
     // Commands, hot keys and tray
     void CreateTrayIcon();
-    void ConnectMenuHandlers();
+    // The command table, bound to the areas, and where menus and buttons place it.
+    void CreateCommands();
+    std::vector<CommandRow> CommandRows();
+    std::vector<MenuLayout> MenuLayouts();
+    std::vector<ButtonPlace> ButtonPlaces();
     void CreateHotKeysArea();
     std::unique_ptr<HotKeysController> hotKeys_;
-    CommandTable commands_{CommandTable::MainWindowRows()};
+    std::unique_ptr<CommandTable> commands_;
 };

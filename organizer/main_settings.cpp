@@ -12,7 +12,9 @@
 #include "common/date_time_text.h"
 #include "common/protected_secret.h"
 #include "common/text_decoding.h"
+#include "organizer/categories/categories_controller.h"
 #include "organizer/documents/document_list.h"
+#include "organizer/editor/editor_controller.h"
 #include "organizer/main_form.h"
 #include "organizer/normal_bounds.h"
 #include "organizer/whois/whois_controller.h"
@@ -224,7 +226,7 @@ void TForm1::LoadSettings() {
                                     ColorFromSetting(s.HighlightBack));
 
     ui->GutterBtn->setChecked(s.Gutter);
-    GutterBtnClick();
+    editor_->GutterBtnClick();
 
     ui->ButtonPanel1->setVisible(s.ShowButtonBar);
 
@@ -276,7 +278,7 @@ void TForm1::SaveSettings() {
     s.HighlightText = ColorToSetting(ui->MemoPad->HighlightTextColor());
     s.HighlightBack = ColorToSetting(ui->MemoPad->HighlightBackColor());
 
-    s.ReminderAlarm = ui->ReminderAlarm1->isChecked();
+    s.ReminderAlarm = commands_->Action("ReminderAlarm1").isChecked();
     s.ShowButtonBar = !ui->ButtonPanel1->isHidden();
     s.Gutter = ui->GutterBtn->isChecked();
 
@@ -287,8 +289,9 @@ void TForm1::SaveSettings() {
     s.CategorySplitter = SplitterPosition(*ui->CategorySplitter);
     s.DocumentSplitter = SplitterPosition(*ui->DocumentSplitter);
 
-    QTreeWidgetItem* category = SelectedCategory();
-    s.LastCategoryName = category != nullptr ? GetCategoryPath(category) : std::string();
+    QTreeWidgetItem* category = categoriesArea_->SelectedCategory();
+    s.LastCategoryName =
+        category != nullptr ? categoriesArea_->GetCategoryPath(category) : std::string();
 
     // A maximised window keeps the bounds it returns to, so the next start can restore both.
     const QRect bounds = normalBounds_->Bounds();

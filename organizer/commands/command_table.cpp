@@ -1,163 +1,163 @@
 #include "organizer/commands/command_table.h"
 
+#include <QAbstractButton>
 #include <QAction>
-#include <QToolButton>
+#include <QMenu>
+#include <set>
 #include <stdexcept>
-
-#include "organizer/main_form.h"
-#include "platform/application.h"
 
 namespace {
 
-constexpr bool kNotBuilt = false;
-
 using R = EnableRule;
-using F = TForm1;
 
-QObject* FindItem(const QObject& root, const char* name) {
-    if (auto* action = root.findChild<QAction*>(name)) return action;
-    return root.findChild<QToolButton*>(name);
+// A place that shows its command under its own face follows the command's state and runs it.
+void Follow(QAction& command, QAction& face) {
+    face.setEnabled(command.isEnabled());
+    face.setVisible(command.isVisible());
+    QObject::connect(&command, &QAction::enabledChanged, &face, &QAction::setEnabled);
+    QObject::connect(&command, &QAction::visibleChanged, &face,
+                     [&command, &face] { face.setVisible(command.isVisible()); });
+    QObject::connect(&face, &QAction::triggered, &command, [&command] { command.trigger(); });
 }
 
 }  // namespace
 
-std::vector<CommandRow> CommandTable::MainWindowRows() {
-    return {
-        // File
-        {{"Save1", "SaveBtn"}, &F::SaveBtnClick, nullptr, R::kOwn},
-        {{"Print1"}, &F::PrintBtnClick, nullptr, R::kOneRow},
-        {{"PrintBtn"}, &F::PrintBtnClick, nullptr, R::kOwn},
-        {{"LaunchFloater1"}, &F::LaunchFloater1Click},
-        {{"LaunchPontrel"}, &F::LaunchPontrelClick},
-        {{"MAPIEMailto1", "MAPIEMailtoPop"}, &F::MAPIEMailtoClick, nullptr, R::kOneRowAndMail},
-        {{"EmailDoc1", "EmailDocPop"}, &F::EmailDocPopClick, nullptr, R::kAnyRow},
-        {{"SendToTray1"}, &F::SendToTrayClick},
-        {{"Exit1", "ExitPop"}, &F::Exit1Click},
-        // Edit
-        {{"Undo1"}, &F::UndoClick, nullptr, R::kAlways},
-        {{"UndoBtn"}, &F::UndoClick, nullptr, R::kOwn},
-        {{"Redo1"}, &F::RedoClick, nullptr, R::kAlways},
-        {{"RedoBtn"}, &F::RedoClick, nullptr, R::kOwn},
-        {{"Cut1", "Copy1", "Delete1"},
-         nullptr,
-         &F::CutCopyPasteDelete,
-         R::kSelectionInActiveEditor},
-        {{"Paste1"}, nullptr, &F::CutCopyPasteDelete, R::kClipboardInActiveEditor},
-        {{"SelectAll1"}, nullptr, &F::CutCopyPasteDelete, R::kActiveEditor},
-        {{"CutPop", "CopyPop", "DeletePop"}, nullptr, &F::CutCopyPasteDelete, R::kSelection},
-        {{"PastePop"}, nullptr, &F::CutCopyPasteDelete, R::kClipboardInEditor},
-        {{"SelectAllPop"}, nullptr, &F::CutCopyPasteDelete, R::kEditor},
-        {{"CutBtn", "CopyBtn", "PasteBtn"}, nullptr, &F::CutCopyPasteDelete, R::kOwn},
-        {{"MakeTemplateField1", "MakeTemplateFieldPop"},
-         &F::MakeTemplateFieldClick,
-         nullptr,
-         R::kSelection},
-        {{"InsertHotlinktoFile1"}, &F::InsertHotlinktoFilePopClick, nullptr, R::kEditor},
-        {{"InsertHotlinktoFilePop"}, &F::InsertHotlinktoFilePopClick, nullptr, R::kAlways},
-        {{"InsertDate1", "InsertTime1", "InsertDateTime1", "InsertDatePop", "InsertTimePop",
-          "InsertDateTimePop"},
-         nullptr,
-         &F::InsertDateClick,
-         R::kAlways},
-        {{"Options1"}, &F::Options1Click, nullptr, R::kAlways},
-        // Enabled by the link under a right-click in the editor.
-        {{"AddToURL"}, &F::AddToURLClick, nullptr, R::kOwn},
-        // Search
-        {{"Find1"}, &F::FindClick, nullptr, R::kEditor},
-        {{"FindPop"}, &F::FindClick, nullptr, R::kAlways},
-        {{"SearchBtn"}, &F::FindClick, nullptr, R::kOwn},
-        {{"FindNext1"}, &F::FindNextClick, nullptr, R::kEditor},
-        {{"PowerSearch1"}, &F::s1Click},
-        {{"Replace1"}, &F::Replace1Click, nullptr, R::kAlways},
-        {{"SpellCheck1", "SpellCheckPop"}, &F::SpellCheckClick, nullptr, R::kEditor},
-        {{"SpellCheckBtn"}, &F::SpellCheckClick, nullptr, R::kOwn},
-        // Categories
-        {{"NewBaseCategory1", "NewBaseCategoryPop", "NewBaseCategoryDrop", "NewCategoryBtn"},
-         &F::NewBaseCategoryClick},
-        {{"NewSubCategory1", "NewSubCategoryPop", "NewSubCategoryDrop"},
-         &F::NewSubCategoryClick,
-         nullptr,
-         R::kCategory},
-        {{"DeleteCategory1", "DeleteCategoryPop"}, &F::DeleteCategoryClick, nullptr, R::kCategory},
-        {{"RenameCategory1", "RenameCategoryPop"}, &F::RenameCategoryClick},
-        {{"RebuildCategories1"}, &F::RebuildCategories1Click},
-        {{"NewCategoryDropBtn"}, &F::NewCategoryDropBtnClick},
-        // Documents
-        {{"NewDocument1", "NewDocumentPop", "NewDocumentCatPop", "NewDocumentBtn"},
-         &F::NewDocumentClick,
-         nullptr,
-         R::kCategory},
-        {{"ImportDocument1", "ImportDocumentPop", "ImportDocumentCatPop"},
-         &F::ImportDocumentClick,
-         nullptr,
-         R::kCategory},
-        {{"SaveDocumentAs1", "SaveDocumentPop"}, &F::SaveDocumentClick, nullptr, R::kOneRow},
-        {{"RenameDocument1", "RenameDocumentPop"}, &F::RenameDocumentClick, nullptr, R::kOneRow},
-        {{"DeleteDocument1", "DeleteDocumentPop"}, &F::DeleteDocumentClick, nullptr, R::kOneRow},
-        {{"MergeSelected1", "MergeSelectedPop"}, &F::MergeSelectedClick, nullptr, R::kSeveralRows},
-        {{"PasteNewDocumentPop"}, &F::PasteNewDocumentPopClick},
-        // Reminders
-        {{"SetReminder1", "SetReminderPop", "SetReminderBtn"},
-         &F::SetReminderClick,
-         nullptr,
-         R::kOneRow},
-        {{"ClearReminder1", "ClearReminderPop"}, &F::ClearReminderClick, nullptr, R::kOneRow},
-        // Whois
-        {{"ImportWhois1", "ImportWhoisPop"}, &F::ImportWhoisClick},
-        // Editor
-        {{"ClearBookmarks1"}, &F::ClearBookmarks1Click, nullptr, R::kAlways},
-        {{"BoldBtn"}, &F::BoldBtnClick, nullptr, R::kOwn},
-        {{"ItalicBtn"}, &F::ItalicBtnClick, nullptr, R::kOwn},
-        {{"UnderlineBtn"}, &F::UnderlineBtnClick, nullptr, R::kOwn},
-        {{"HighlightBtn"}, &F::HighlightBtnClick, nullptr, R::kOwn},
-        {{"AltFontBtn"}, &F::AltFontBtnClick, nullptr, R::kOwn},
-        {{"GutterBtn"}, &F::GutterBtnClick, nullptr, R::kOwn},
-        // Help and tray
-        {{"About1"}, &F::About1Click},
-        {{"Contents1"}, &F::Contents1Click},
-        {{"RestorePop"}, &F::TrayIconDblClick},
-    };
-}
-
-std::vector<std::string> CommandTable::Unresolved(const QObject& root) const {
-    std::vector<std::string> missing;
+CommandTable::CommandTable(std::vector<CommandRow> rows, QWidget& owner,
+                           std::function<void(const std::function<void()>&)> guard)
+    : rows_(std::move(rows)), owner_(owner), guard_(std::move(guard)) {
     for (const CommandRow& row : rows_) {
-        for (const char* name : row.items) {
-            if (FindItem(root, name) == nullptr) missing.emplace_back(name);
+        if (actions_.contains(row.name)) {
+            throw std::logic_error(std::string("Two commands named ") + row.name);
         }
+        auto* action = new QAction(QString::fromUtf8(row.caption), &owner);
+        action->setObjectName(row.name);
+        action->setProperty(kHandlerProperty, QString::fromUtf8(row.handler));
+        if (*row.shortcut != '\0') action->setShortcut(QKeySequence(QString(row.shortcut)));
+        // The pop-ups show their items without the main menu's short cuts.
+        action->setShortcutVisibleInContextMenu(false);
+        action->setCheckable(row.checkable);
+        QObject::connect(action, &QAction::triggered, &owner,
+                         [this, action, checkable = row.checkable, run = row.run] {
+                             if (checkable) action->setChecked(!action->isChecked());
+                             guard_(run);
+                         });
+        actions_[row.name] = action;
     }
-    return missing;
 }
 
-QAction& CommandTable::Action(const QObject& root, const std::string& item) const {
-    auto* action = RowOf(item) ? qobject_cast<QAction*>(FindItem(root, item.c_str())) : nullptr;
-    if (action == nullptr) throw std::logic_error("no action of the command table: " + item);
-    return *action;
-}
+CommandTable::~CommandTable() = default;
 
-void CommandTable::Connect(TForm1& form) const {
-    const std::vector<std::string> missing = Unresolved(form);
-    if (!missing.empty()) throw std::logic_error("No command item named " + missing.front());
-    for (const CommandRow& row : rows_) {
-        for (const char* name : row.items) {
-            QObject* item = FindItem(form, name);
-            // A sender's Tag is read when it fires, so the handler sees the Tag it has then.
-            auto run = [&form, item, handler = row.handler, tagged = row.taggedHandler] {
-                platform::Guard([&] {
-                    if (handler != nullptr) {
-                        (form.*handler)();
-                    } else {
-                        (form.*tagged)(item->property(kCommandTagProperty).toInt());
-                    }
-                });
-            };
-            if (auto* action = qobject_cast<QAction*>(item)) {
-                QObject::connect(action, &QAction::triggered, &form, run);
-            } else if (auto* button = qobject_cast<QToolButton*>(item)) {
-                QObject::connect(button, &QToolButton::clicked, &form, run);
+std::vector<std::string> CommandTable::Problems(const std::vector<MenuLayout>& menus,
+                                                const std::map<std::string, QMenu*>& given,
+                                                const std::vector<ButtonPlace>& buttons) const {
+    std::vector<std::string> problems;
+    std::set<std::string> placed;
+    auto command = [&](const char* name) {
+        if (actions_.contains(name)) {
+            placed.insert(name);
+        } else {
+            problems.push_back(std::string("no command named ") + name);
+        }
+    };
+    for (const MenuLayout& layout : menus) {
+        for (const MenuEntry& entry : layout.entries) {
+            if (entry.kind == MenuEntry::Kind::kCommand || entry.kind == MenuEntry::Kind::kFace) {
+                command(entry.name);
             }
         }
     }
+    for (const ButtonPlace& place : buttons) command(place.command);
+    for (const CommandRow& row : rows_) {
+        if (!placed.contains(row.name)) problems.push_back(std::string("unplaced ") + row.name);
+    }
+    // A submenu needs a caption unless it is one of the given menus.
+    for (const MenuLayout& layout : menus) {
+        for (const MenuEntry& entry : layout.entries) {
+            if (entry.kind == MenuEntry::Kind::kSubmenu && entry.caption == nullptr &&
+                !given.contains(entry.name)) {
+                problems.push_back(std::string("no caption for ") + entry.name);
+            }
+        }
+    }
+    return problems;
+}
+
+void CommandTable::Place(const std::vector<MenuLayout>& menus, std::map<std::string, QMenu*> given,
+                         const std::vector<ButtonPlace>& buttons) {
+    const std::vector<std::string> problems = Problems(menus, given, buttons);
+    if (!problems.empty()) {
+        std::string text = "The command table does not fit its places:";
+        for (const std::string& problem : problems) text += " " + problem + ";";
+        throw std::logic_error(text);
+    }
+    menus_ = std::move(given);
+    // Submenus are made by the entry that holds them, with its caption.
+    auto menuOf = [this](const char* name) -> QMenu& {
+        QMenu*& menu = menus_[name];
+        if (menu == nullptr) {
+            menu = new QMenu(&owner_);
+            menu->setObjectName(name);
+        }
+        return *menu;
+    };
+    for (const MenuLayout& layout : menus) {
+        QMenu& menu = menuOf(layout.menu);
+        for (const MenuEntry& entry : layout.entries) {
+            switch (entry.kind) {
+                case MenuEntry::Kind::kCommand:
+                    menu.addAction(actions_.at(entry.name));
+                    break;
+                case MenuEntry::Kind::kFace: {
+                    QAction* face = menu.addAction(QString::fromUtf8(entry.caption));
+                    face->setObjectName(entry.face);
+                    face->setProperty(kCommandProperty, QString(entry.name));
+                    Follow(*actions_.at(entry.name), *face);
+                    break;
+                }
+                case MenuEntry::Kind::kSeparator:
+                    menu.addSeparator();
+                    break;
+                case MenuEntry::Kind::kSubmenu: {
+                    QMenu& sub = menuOf(entry.name);
+                    if (entry.caption != nullptr) {
+                        sub.setTitle(QString::fromUtf8(entry.caption));
+                        sub.menuAction()->setObjectName(QString(entry.name) + "Item");
+                    }
+                    menu.addMenu(&sub);
+                    break;
+                }
+            }
+        }
+        if (layout.onOpen) {
+            QObject::connect(&menu, &QMenu::aboutToShow, &owner_,
+                             [this, open = layout.onOpen] { guard_(open); });
+        }
+    }
+    for (const ButtonPlace& place : buttons) {
+        QAction& command = *actions_.at(place.command);
+        QAbstractButton& button = *place.button;
+        button.setProperty(kCommandProperty, QString(place.command));
+        // The button shows its own face and hint; what it runs and when it is enabled are
+        // its command's.
+        button.setEnabled(command.isEnabled());
+        QObject::connect(&command, &QAction::enabledChanged, &button, &QAbstractButton::setEnabled);
+        QObject::connect(&button, &QAbstractButton::clicked, &command,
+                         [&command] { command.trigger(); });
+    }
+}
+
+QAction& CommandTable::Action(const std::string& name) const {
+    const auto found = actions_.find(name);
+    if (found == actions_.end()) throw std::logic_error("no command named " + name);
+    return *found->second;
+}
+
+QMenu& CommandTable::Menu(const std::string& name) const {
+    const auto found = menus_.find(name);
+    if (found == menus_.end() || found->second == nullptr) {
+        throw std::logic_error("no menu named " + name);
+    }
+    return *found->second;
 }
 
 bool CommandTable::Allows(EnableRule rule, const CommandState& s) {
@@ -191,37 +191,9 @@ bool CommandTable::Allows(EnableRule rule, const CommandState& s) {
     return false;
 }
 
-void CommandTable::Apply(const QObject& root, const CommandState& state) {
-    last_ = state;
+void CommandTable::Apply(const CommandState& state) {
     for (const CommandRow& row : rows_) {
-        if (row.rule == R::kOwn && row.built) continue;
-        const bool on = row.built && Allows(row.rule, state);
-        for (const char* name : row.items) {
-            QObject* item = FindItem(root, name);
-            if (auto* action = qobject_cast<QAction*>(item)) {
-                action->setEnabled(on);
-            } else if (auto* button = qobject_cast<QToolButton*>(item)) {
-                button->setEnabled(on);
-            }
-        }
+        if (row.rule == R::kOwn) continue;
+        actions_.at(row.name)->setEnabled(Allows(row.rule, state));
     }
-}
-
-const CommandRow* CommandTable::RowOf(const std::string& item) const {
-    for (const CommandRow& row : rows_) {
-        for (const char* name : row.items) {
-            if (item == name) return &row;
-        }
-    }
-    return nullptr;
-}
-
-bool CommandTable::IsBuilt(const std::string& item) const {
-    const CommandRow* row = RowOf(item);
-    return row != nullptr && row->built;
-}
-
-bool CommandTable::RuleAllows(const std::string& item) const {
-    const CommandRow* row = RowOf(item);
-    return row != nullptr && Allows(row->rule, last_);
 }

@@ -1,17 +1,25 @@
-// The main window's commands as one table: for each command the menu items, pop-up items and
-// tool buttons that run it (by object name), its handler, whether that handler is built yet,
-// and the rule that enables it by what is selected. Wiring and enabling both read the table,
-// and every name in it must name an item of the window.
+// The main window's commands as one table: a row per command, from which the command's one
+// QAction is made (caption, shortcut, enable rule, what it runs and the name of its handler),
+// and a description of the menus, pop-ups and tool buttons that place those actions by name.
+// Enabling sets each command's action once; every place follows its action.
 #pragma once
 
-#include <QObject>
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
-class TForm1;
+class QAbstractButton;
+class QAction;
+class QMenu;
+class QWidget;
 
-// The property of an item that shares its handler with others: which of them it is.
-inline constexpr char kCommandTagProperty[] = "Tag";
+// The property of a face or a tool button that names the command it runs.
+inline constexpr char kCommandProperty[] = "command";
+// The property of a command's action that holds its handler's name, e.g. "NewDocumentClick".
+inline constexpr char kHandlerProperty[] = "handler";
 
 // What the enable rules look at, taken when the commands are checked.
 struct CommandState {
@@ -41,43 +49,85 @@ enum class EnableRule {
 };
 
 struct CommandRow {
-    std::vector<const char*> items;  // object names of QActions and QToolButtons
-    void (TForm1::*handler)() = nullptr;
-    // Handlers shared by several items pick their command by the item's Tag.
-    void (TForm1::*taggedHandler)(int) = nullptr;
+    const char* name;     // object name of the command's action, e.g. "NewDocument1"
+    const char* handler;  // the name of what it runs, e.g. "NewDocumentClick"
+    const char* caption;
+    const char* shortcut = "";
     EnableRule rule = EnableRule::kAlways;
-    // Commands of areas still to come are shown, but stay disabled until built.
-    bool built = true;
+    std::function<void()> run;
+    // A check item: its handler turns the check over, so the click's own turn is undone.
+    bool checkable = false;
 };
 
-class QAction;
+// One entry of a menu: a command's action; the same command under the place's own caption
+// (a face: an item that runs the command and follows its action's state); a separator; or a
+// submenu, given to the table or made by it with its caption.
+struct MenuEntry {
+    enum class Kind { kCommand, kFace, kSeparator, kSubmenu };
+    Kind kind = Kind::kCommand;
+    const char* name = nullptr;  // the command, or the submenu's object name
+    const char* caption = nullptr;
+    const char* face = nullptr;  // object name of a face
+};
+
+inline MenuEntry Item(const char* command) {
+    return {MenuEntry::Kind::kCommand, command};
+}
+inline MenuEntry Face(const char* command, const char* face, const char* caption) {
+    return {MenuEntry::Kind::kFace, command, caption, face};
+}
+inline MenuEntry Separator() {
+    return {MenuEntry::Kind::kSeparator};
+}
+inline MenuEntry Submenu(const char* name, const char* caption = nullptr) {
+    return {MenuEntry::Kind::kSubmenu, name, caption};
+}
+
+struct MenuLayout {
+    const char* menu;  // object name of a menu given to the table, or of a pop-up it makes
+    std::vector<MenuEntry> entries;
+    // Runs each time the menu is about to show, as the commands run.
+    std::function<void()> onOpen = {};
+};
+
+// A tool button that runs a command and is enabled with its action.
+struct ButtonPlace {
+    QAbstractButton* button;
+    const char* command;
+};
 
 class CommandTable {
   public:
-    // The main window's table.
-    static std::vector<CommandRow> MainWindowRows();
+    // One action per row, owned by owner; commands run through guard.
+    CommandTable(std::vector<CommandRow> rows, QWidget& owner,
+                 std::function<void(const std::function<void()>&)> guard);
+    ~CommandTable();
 
-    explicit CommandTable(std::vector<CommandRow> rows) : rows_(std::move(rows)) {}
+    // Fills the menus and binds the buttons. Menus that are not given are made as pop-ups of
+    // the owner. Throws std::logic_error naming every entry that names no command and every
+    // command placed nowhere, before anything is placed.
+    void Place(const std::vector<MenuLayout>& menus, std::map<std::string, QMenu*> given,
+               const std::vector<ButtonPlace>& buttons);
+    // What Place would refuse: names of entries that name no command or menu, and of
+    // commands that no menu or button places.
+    std::vector<std::string> Problems(const std::vector<MenuLayout>& menus,
+                                      const std::map<std::string, QMenu*>& given,
+                                      const std::vector<ButtonPlace>& buttons) const;
 
-    // The names of the table that no QAction or QToolButton under root carries.
-    std::vector<std::string> Unresolved(const QObject& root) const;
-    // Connects every item to its row's handler; throws std::logic_error naming the first
-    // item that does not resolve, so a misspelt row fails at once.
-    void Connect(TForm1& form) const;
-    // Enables every item by its row's rule (and whether it is built) for this state.
-    void Apply(const QObject& root, const CommandState& state);
-    // The action of an item of the table under root; throws std::logic_error for a name that
-    // is no action item of the table, so a misspelt name fails at once.
-    QAction& Action(const QObject& root, const std::string& item) const;
-    // What the rule of the row holding the item says for the last state applied, built or not.
-    bool RuleAllows(const std::string& item) const;
-    // Whether the row holding the item has its handler built.
-    bool IsBuilt(const std::string& item) const;
+    // The action of a command; throws std::logic_error for a name no row has.
+    QAction& Action(const std::string& name) const;
+    // A menu that Place filled; throws std::logic_error for any other name.
+    QMenu& Menu(const std::string& name) const;
+    const std::vector<CommandRow>& Rows() const { return rows_; }
+
+    // Enables every command by its row's rule for this state; the window sets kOwn ones.
+    void Apply(const CommandState& state);
     static bool Allows(EnableRule rule, const CommandState& state);
 
   private:
-    const CommandRow* RowOf(const std::string& item) const;
-
     std::vector<CommandRow> rows_;
-    CommandState last_;
+    QWidget& owner_;
+    std::map<std::string, QAction*> actions_;
+    std::map<std::string, QMenu*> menus_;
+    std::function<void(const std::function<void()>&)> guard_;
 };

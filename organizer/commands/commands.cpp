@@ -22,7 +22,10 @@
 #include "organizer/categories/categories_controller.h"
 #include "organizer/commands/clipboard_text.h"
 #include "organizer/documents/documents_controller.h"
+#include "organizer/editor/editor_controller.h"
+#include "organizer/mail/mail_controller.h"
 #include "organizer/main_form.h"
+#include "organizer/reminders/reminders_controller.h"
 #include "platform/application.h"
 #include "platform/string_table.h"
 #include "ui_main_form.h"
@@ -49,22 +52,23 @@ void TForm1::CreateStatusPanels() {
 }
 
 void TForm1::ConnectHandlers() {
-    auto guarded = [this](void (TForm1::*handler)()) {
-        return [this, handler] { platform::Guard([this, handler] { (this->*handler)(); }); };
+    auto guarded = [](std::function<void()> handler) {
+        return [handler] { platform::Guard(handler); };
     };
-    ConnectMenuHandlers();
-    connect(Timer1, &QTimer::timeout, this, guarded(&TForm1::Timer1Timer));
-    connect(ui->TreeView1, &QTreeWidget::itemClicked, this, guarded(&TForm1::TreeView1aClick));
-    connect(ui->MemoPad, &MemoEdit::exited, this, guarded(&TForm1::CheckToSaveUpdatedDocument));
+    connect(Timer1, &QTimer::timeout, this, guarded([this] { reminders_->Tick(); }));
+    connect(ui->TreeView1, &QTreeWidget::itemClicked, this,
+            guarded([this] { documentsArea_->TreeView1aClick(); }));
+    connect(ui->MemoPad, &MemoEdit::exited, this,
+            guarded([this] { documentsArea_->CheckToSaveUpdatedDocument(); }));
     auto popupAt = [](QWidget* widget, QMenu* menu) {
         QObject::connect(
             widget, &QWidget::customContextMenuRequested, menu,
             [widget, menu](const QPoint& at) { menu->popup(widget->mapToGlobal(at)); });
     };
-    popupAt(ui->TreeView1, CategoryPopup);
-    popupAt(ui->PZListView, DocumentPopup);
-    popupAt(ui->MemoPad, MemoPopup);
-    popupAt(ui->PlusGutter1, GutterPop);
+    popupAt(ui->TreeView1, &commands_->Menu("CategoryPopup"));
+    popupAt(ui->PZListView, &commands_->Menu("DocumentPopup"));
+    popupAt(ui->MemoPad, &commands_->Menu("MemoPopup"));
+    popupAt(ui->PlusGutter1, &commands_->Menu("GutterPop"));
 }
 
 void TForm1::SetCaptionsAndHints() {
@@ -92,7 +96,7 @@ void TForm1::SetCaptionsAndHints() {
 void TForm1::CheckEnabled() {
     categoriesArea_->DropRename();
     CommandState state;
-    state.category = SelectedCategory() != nullptr;
+    state.category = categoriesArea_->SelectedCategory() != nullptr;
     state.rows = documentsArea_->SelectedRowCount();
     // The editor is switched first, so that its commands and tool bar follow the state it is
     // left in: a document made while the editor was off (the first of an empty category) has
@@ -102,27 +106,19 @@ void TForm1::CheckEnabled() {
     state.textSelected = ui->MemoPad->textCursor().hasSelection();
     state.editorActive = IsEditor(focusWidget());
     state.clipboardText = ClipboardHoldsText();
-    state.mail = IsMapiAvailable();
-    commands_.Apply(*this, state);
+    state.mail = mail_->IsMapiAvailable();
+    commands_->Apply(state);
     ui->MemoPadToolBar->setEnabled(state.editorEnabled);
 
     ui->GutterBtn->setChecked(!ui->PlusGutter1->isHidden());
     // Save and Print follow the editor's state and the selected rows.
-    if (editor_) RefreshEditorState();
-}
-
-void TForm1::DocumentPopupPopup() {
-    CheckEnabled();
-}
-
-void TForm1::File1Click() {
-    ui->LaunchPontrel->setVisible(
-        QFileInfo::exists(QString::fromStdString(ProgramDir + "pontrel")));
+    if (editor_) editor_->MemoPadSelMove();
 }
 
 void TForm1::ShowHints1Click() {
-    ui->ShowHints1->setChecked(!ui->ShowHints1->isChecked());
-    mainSettings_.ShowHints = ui->ShowHints1->isChecked();
+    QAction& showHints = commands_->Action("ShowHints1");
+    showHints.setChecked(!showHints.isChecked());
+    mainSettings_.ShowHints = showHints.isChecked();
     if (platform::Application* app = platform::Application::Instance()) {
         app->SetShowHints(mainSettings_.ShowHints);
     }
@@ -130,8 +126,9 @@ void TForm1::ShowHints1Click() {
 }
 
 void TForm1::AlwaysOnTop1Click() {
-    ui->AlwaysOnTop1->setChecked(!ui->AlwaysOnTop1->isChecked());
-    mainSettings_.AlwaysOnTop = ui->AlwaysOnTop1->isChecked();
+    QAction& onTop = commands_->Action("AlwaysOnTop1");
+    onTop.setChecked(!onTop.isChecked());
+    mainSettings_.AlwaysOnTop = onTop.isChecked();
     ApplyKeepOnTop();
 }
 

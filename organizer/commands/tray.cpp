@@ -1,5 +1,5 @@
-// The main window's side of the tray: the handlers forward to the tray area, and the area
-// reaches the window only through what is given to it here.
+// The main window's side of the tray: the tray area is made here, and reaches the window only
+// through what is given to it here.
 #include <QAction>
 #include <QSystemTrayIcon>
 
@@ -16,20 +16,8 @@ void TForm1::CreateTrayIcon() {
     window.companions = [this] { return std::vector<QWidget*>{search_->SearchForm()}; };
     window.bringToFront = [this] { desktop::BringToFront(this); };
     window.pasteNewDocument = [this]() -> QAction& {
-        return commands_.Action(*this, "PasteNewDocumentPop");
+        return commands_->Action("PasteNewDocumentPop");
     };
     window.guard = [](const std::function<void()>& handler) { platform::Guard(handler); };
     tray_ = std::make_unique<TrayController>(std::move(window), *this, platform::ApplicationIcon());
-}
-
-void TForm1::SendToTrayClick() {
-    tray_->SendToTray();
-}
-
-void TForm1::TrayIconClick() {
-    tray_->IconClick();
-}
-
-void TForm1::TrayIconDblClick() {
-    tray_->IconDblClick();
 }

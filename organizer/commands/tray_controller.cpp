@@ -9,16 +9,6 @@
 
 #include "organizer/commands/clipboard_text.h"
 
-namespace {
-
-QAction* AddItem(QMenu* menu, const char* name, const char* text) {
-    QAction* action = menu->addAction(QString::fromUtf8(text));
-    action->setObjectName(name);
-    return action;
-}
-
-}  // namespace
-
 TrayController::TrayController(Window window, QWidget& mainWindow, const QIcon& icon)
     : window_(std::move(window)), mainWindow_(mainWindow) {
     popup_ = new QMenu(&mainWindow);
@@ -26,9 +16,6 @@ TrayController::TrayController(Window window, QWidget& mainWindow, const QIcon& 
     urlListMenu_ = popup_->addMenu("URL List");
     urlListMenu_->setObjectName("UrlListPop");
     urlListMenu_->menuAction()->setObjectName("UrlListPopItem");
-    AddItem(popup_, "RestorePop", "Restore");
-    AddItem(popup_, "PasteNewDocumentPop", "Paste New Document...");
-    AddItem(popup_, "ExitPop", "Exit");
 
     icon_ = new QSystemTrayIcon(icon, &mainWindow);
     icon_->setObjectName("TrayIcon");

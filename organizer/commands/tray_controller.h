@@ -27,7 +27,8 @@ class TrayController {
         std::function<void(const std::function<void()>&)> guard;
     };
 
-    // The icon and its menu belong to mainWindow; the menu holds the "URL List" submenu.
+    // The icon and its menu belong to mainWindow; the menu holds the "URL List" submenu, and
+    // the window's commands place their items after it.
     TrayController(Window window, QWidget& mainWindow, const QIcon& icon);
 
     QMenu& Popup() { return *popup_; }

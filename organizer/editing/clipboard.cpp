@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <QTreeWidget>
 
+#include "organizer/categories/categories_controller.h"
+#include "organizer/documents/documents_controller.h"
 #include "organizer/editing/clipboard_controller.h"
 #include "organizer/main_form.h"
 #include "organizer/templates/templates_controller.h"
@@ -16,20 +18,19 @@ void TForm1::CreateTemplatesAndClipboard() {
     MemoEdit& memo = *ui->MemoPad;
     TemplatesController::Window templates;
     templates.setStatus = [this](const std::string& text) { SetStatus(text); };
-    templates.categorySelected = [this] { return SelectedCategory() != nullptr; };
-    templates.saveOpenDocument = [this] { CheckToSaveUpdatedDocument(); };
+    templates.categorySelected = [this] { return categoriesArea_->SelectedCategory() != nullptr; };
+    templates.saveOpenDocument = [this] { documentsArea_->CheckToSaveUpdatedDocument(); };
     templates.freeName = [this](const std::string& name) {
         std::string free;
-        ReturnValidDocumentName(name, free);
+        documentsArea_->ReturnValidDocumentName(name, free);
         return free;
     };
     templates.newDocument = [this](const std::string& name, const std::string& text) {
-        AddNewDocument(name, text);
+        documentsArea_->AddNewDocument(name, text);
     };
-    templates.renameDocument = [this] { RenameDocumentClick(); };
-    templates_ = std::make_unique<TemplatesController>(
-        std::move(templates), documents_, memo,
-        *CategoryPopup->findChild<QMenu*>("UseNewTemplatePop"));
+    templates.renameDocument = [this] { documentsArea_->RenameDocumentClick(); };
+    templates_ = std::make_unique<TemplatesController>(std::move(templates), documents_, memo,
+                                                       commands_->Menu("UseNewTemplatePop"));
 
     ClipboardController::Window clipboard;
     clipboard.activeControl = [this] { return focusWidget(); };
@@ -42,13 +43,13 @@ void TForm1::CreateTemplatesAndClipboard() {
     // Tab go to the template fields' rules; pastes by mouse and drags are checked as well.
     // Make Template Field's short cut reaches the editor when the item was disabled the last
     // time the commands were checked, before the text was selected.
-    QAction& makeField = commands_.Action(*this, "MakeTemplateField1");
+    QAction& makeField = commands_->Action("MakeTemplateField1");
     memo.SetKeyHook([this, &memo, &makeField](QKeyEvent& event) {
         bool handled = false;
         platform::Guard([&] {
             if (QKeySequence(event.keyCombination()) == makeField.shortcut() &&
                 memo.textCursor().hasSelection()) {
-                MakeTemplateFieldClick();
+                templates_->MakeTemplateFieldClick();
                 handled = true;
                 return;
             }
@@ -76,24 +77,8 @@ void TForm1::CreateTemplatesAndClipboard() {
             const int tag = ClipboardController::TagOfKey(key);
             if (tag == 0 || tag == ClipboardController::kSelectAll || key.key() == Qt::Key_Delete)
                 return false;
-            platform::Guard([&] { CutCopyPasteDelete(tag); });
+            platform::Guard([&] { clipboard_->CutCopyPasteDelete(tag); });
             return true;
         });
     }
-}
-
-void TForm1::UndoClick() {
-    clipboard_->UndoClick();
-}
-
-void TForm1::RedoClick() {
-    clipboard_->RedoClick();
-}
-
-void TForm1::CutCopyPasteDelete(int tag) {
-    clipboard_->CutCopyPasteDelete(tag);
-}
-
-void TForm1::InsertDateClick(int tag) {
-    clipboard_->InsertDateClick(tag);
 }

@@ -1,5 +1,5 @@
-// The main window's side of find and replace, printing and spelling: the handlers forward to
-// the areas, which reach the window only through what is given to them here.
+// The main window's side of find and replace, printing and spelling: the areas are made here,
+// and reach the window only through what is given to them here.
 #include "organizer/editing/editing_area.h"
 
 #include "common/text_decoding.h"
@@ -25,7 +25,7 @@ void TForm1::CreateEditingArea() {
     search.show = ShowMessage;
     search.activate = [this] { activateWindow(); };
     editing_->findReplace = std::make_unique<FindReplaceController>(
-        std::move(search), *ui->MemoPad, *this, commands_.Action(*this, "FindNext1"));
+        std::move(search), *ui->MemoPad, *this, commands_->Action("FindNext1"));
 
     PrintController::Window print;
     print.documentName = [this] {
@@ -51,24 +51,4 @@ void TForm1::CreateEditingArea() {
     dictionaries.env = context_.fileEnv;
     editing_->spelling =
         std::make_unique<SpellingController>(std::move(spelling), std::move(dictionaries), *this);
-}
-
-void TForm1::FindClick() {
-    editing_->findReplace->FindClick();
-}
-
-void TForm1::FindNextClick() {
-    editing_->findReplace->FindNextClick();
-}
-
-void TForm1::Replace1Click() {
-    editing_->findReplace->Replace1Click();
-}
-
-void TForm1::SpellCheckClick() {
-    editing_->spelling->Check(*ui->MemoPad);
-}
-
-void TForm1::PrintBtnClick() {
-    editing_->print->PrintBtnClick();
 }

@@ -1,5 +1,5 @@
-// The main window's side of the editor pane: the handlers forward to the editor area, which
-// reaches the window only through what is given to it here.
+// The main window's side of the editor pane: the editor area is made here, and reaches the
+// window only through what is given to it here.
 #include <QFileDialog>
 
 #include "organizer/commands/clipboard_text.h"
@@ -8,20 +8,20 @@
 #include "organizer/editor/editor_controller.h"
 #include "organizer/editor/memo_edit.h"
 #include "organizer/main_form.h"
+#include "organizer/whois/whois_controller.h"
 #include "platform/shell_open.h"
 #include "ui_main_form.h"
 
 void TForm1::CreateEditorArea() {
     EditorController::Window window;
-    window.selectedRows = [this] { return SelectedRowCount(); };
+    window.selectedRows = [this] { return documentsArea_->SelectedRowCount(); };
     window.documentOpen = [this] {
         return open_.IsOpen() && !documentsArea_->CurrentDocumentDamaged();
     };
     window.clipboardHasText = [] { return ClipboardHoldsText(); };
     window.editorActive = [this] { return qobject_cast<MemoEdit*>(focusWidget()) != nullptr; };
-    window.built = [this](const std::string& item) { return commands_.IsBuilt(item); };
     window.open = [](const std::string& target) { platform::OpenWithDesktop(target); };
-    window.dialNumber = [this](const std::string& number) { Dialnumber(number); };
+    window.dialNumber = [this](const std::string& number) { whois_->DialNumber(number); };
     window.chooseFiles = [this] {
         std::vector<std::string> files;
         for (const QString& file : QFileDialog::getOpenFileNames(this)) {
@@ -46,20 +46,8 @@ void TForm1::CreateEditorArea() {
     w.cutBtn = ui->CutBtn;
     w.printBtn = ui->PrintBtn;
     w.saveBtn = ui->SaveBtn;
-    w.saveItem = ui->Save1;
+    w.saveItem = &commands_->Action("Save1");
     editor_ = std::make_unique<EditorController>(std::move(window), w);
-}
-
-EditorController& TForm1::Editor() {
-    return *editor_;
-}
-
-void TForm1::GutterBtnClick() {
-    editor_->GutterBtnClick();
-}
-
-void TForm1::RefreshEditorState() {
-    editor_->MemoPadSelMove();
 }
 
 void TForm1::SetHotKeysForMemo() {
@@ -69,32 +57,4 @@ void TForm1::SetHotKeysForMemo() {
     // At start and after the options dialog's OK the background may be new; the mark after
     // the last character takes its inverse, so that it shows.
     ui->MemoPad->SetEndOfTextMarkColor(MemoEdit::Inverse(ui->MemoPad->BackgroundColor()));
-}
-
-void TForm1::BoldBtnClick() {
-    editor_->StyleBtnClick(editing::kBoldCode);
-}
-
-void TForm1::ItalicBtnClick() {
-    editor_->StyleBtnClick(editing::kItalicCode);
-}
-
-void TForm1::UnderlineBtnClick() {
-    editor_->StyleBtnClick(editing::kUnderlineCode);
-}
-
-void TForm1::HighlightBtnClick() {
-    editor_->StyleBtnClick(editing::kHighlightCode);
-}
-
-void TForm1::AltFontBtnClick() {
-    editor_->StyleBtnClick(editing::kAltFontCode);
-}
-
-void TForm1::ClearBookmarks1Click() {
-    editor_->ClearBookmarks1Click();
-}
-
-void TForm1::InsertHotlinktoFilePopClick() {
-    editor_->InsertHotlinktoFilePopClick();
 }

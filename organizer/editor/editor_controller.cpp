@@ -139,18 +139,16 @@ void EditorController::MemoPadSelMove() {
     w_.lblCol->setText(QString::number(memo.CaretColumn() + 1));
     MemoPadStyleChange();
 
-    auto built = [this](const char* item) { return !window_.built || window_.built(item); };
     QTextDocument* document = memo.document();
-    SetEnabled(w_.redoBtn, built("RedoBtn") && document->isRedoAvailable());
-    SetEnabled(w_.undoBtn, built("UndoBtn") && document->isUndoAvailable());
+    SetEnabled(w_.redoBtn, document->isRedoAvailable());
+    SetEnabled(w_.undoBtn, document->isUndoAvailable());
     const bool active = window_.editorActive && window_.editorActive();
-    SetEnabled(w_.pasteBtn, built("PasteBtn") && active && window_.clipboardHasText &&
-                                window_.clipboardHasText());
+    SetEnabled(w_.pasteBtn, active && window_.clipboardHasText && window_.clipboardHasText());
     const bool selected = memo.textCursor().hasSelection();
-    SetEnabled(w_.copyBtn, built("CopyBtn") && selected && active);
-    SetEnabled(w_.cutBtn, built("CutBtn") && selected && active);
+    SetEnabled(w_.copyBtn, selected && active);
+    SetEnabled(w_.cutBtn, selected && active);
     const int rows = window_.selectedRows ? window_.selectedRows() : 0;
-    SetEnabled(w_.printBtn, built("PrintBtn") && !document->isEmpty() && rows == 1);
+    SetEnabled(w_.printBtn, !document->isEmpty() && rows == 1);
     // Only offered for the one document a single selected row shows. An edit is never lost
     // for it: every change of row or category and every close still saves it first.
     const bool saveable =

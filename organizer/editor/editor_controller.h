@@ -38,8 +38,6 @@ class EditorController {
         std::function<bool()> clipboardHasText;
         // The window's active control is a text editor.
         std::function<bool()> editorActive;
-        // Whether the command behind a tool button is there yet; one that is not stays off.
-        std::function<bool(const std::string& item)> built;
         // Hands a link or a path to the desktop, as one argument.
         std::function<void(const std::string& target)> open;
         // A click on a phone number, with the number's text ("#:" and all).

@@ -1,5 +1,5 @@
-// The main window's side of the documents made from outside the editor: the handlers forward
-// to the importer area, which reaches the window only through what is given to it here.
+// The main window's side of the documents made from outside the editor: the importer area is
+// made here, and reaches the window only through what is given to it here.
 #include <QDir>
 #include <QFile>
 #include <memory>
@@ -7,6 +7,7 @@
 #include "desktop/window_front.h"
 #include "organizer/categories/category_tree_view.h"
 #include "organizer/documents/doc_name_form.h"
+#include "organizer/documents/documents_controller.h"
 #include "organizer/importer/file_chooser_form.h"
 #include "organizer/importer/importer_controller.h"
 #include "organizer/main_form.h"
@@ -15,15 +16,15 @@
 
 void TForm1::CreateImporterArea() {
     ImporterController::Window window;
-    window.checkToSave = [this] { CheckToSaveUpdatedDocument(); };
+    window.checkToSave = [this] { documentsArea_->CheckToSaveUpdatedDocument(); };
     window.checkEnabled = [this] { CheckEnabled(); };
     window.listCategory = [this](QTreeWidgetItem* category) {
         SelectCategoryItem(*ui->TreeView1, category);
-        TreeView1aClick();
+        documentsArea_->TreeView1aClick();
     };
     window.listedPath = [this] { return open_.listedCategory; };
     window.storeNewDocument = [this](const std::string& name, const std::string& text) {
-        AddNewDocument(name, text);
+        documentsArea_->AddNewDocument(name, text);
     };
     window.setStatus = [this](const std::string& text) { SetStatus(text); };
     window.clearBookmarks = [this] { ui->MemoPad->ClearBookmarks(); };
@@ -45,24 +46,4 @@ void TForm1::CreateImporterArea() {
     };
     importer_ = std::make_unique<ImporterController>(
         std::move(window), documents_, *context_.fileEnv, *ui->TreeView1, *ui->PZListView, *this);
-}
-
-void TForm1::ImportDocumentClick() {
-    importer_->ImportDocumentClick();
-}
-
-void TForm1::MergeSelectedClick() {
-    importer_->MergeSelectedClick();
-}
-
-void TForm1::PasteNewDocumentPopClick() {
-    importer_->PasteNewDocumentPopClick();
-}
-
-void TForm1::PerformLoadFromClipboard() {
-    importer_->PerformLoadFromClipboard();
-}
-
-bool TForm1::CombineContents(MemoEdit& target) {
-    return importer_->CombineContents(target);
 }

@@ -1,5 +1,5 @@
-// The main window's side of the link list: the handlers forward to the links area, and the
-// area reaches the window only through what is given to it here.
+// The main window's side of the link list: the links area is made here, and reaches the
+// window only through what is given to it here.
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QTextBlock>
@@ -19,7 +19,7 @@ void TForm1::CreateLinksArea() {
         return platform::Application::Instance()->messages().Prompt(caption, label, "");
     };
     window.open = [](const std::string& target) { platform::OpenWithDesktop(target); };
-    QAction& addToURL = commands_.Action(*this, "AddToURL");
+    QAction& addToURL = commands_->Action("AddToURL");
     links_ = std::make_unique<LinksController>(std::move(window), linkRepository_, context_.sounds,
                                                tray_->URLListMenu(), addToURL);
 
@@ -48,24 +48,4 @@ void TForm1::CreateLinksArea() {
     };
     WidgetEventHook::Install(memo, onContextMenu);
     WidgetEventHook::Install(memo->viewport(), onContextMenu);
-}
-
-void TForm1::FillURLList(int kind) {
-    links_->FillURLList(kind);
-}
-
-void TForm1::AddURLsToMenu() {
-    links_->AddURLsToMenu();
-}
-
-void TForm1::AddLinkToDb(const std::string& link, const std::string& description) {
-    links_->AddLinkToDb(link, description);
-}
-
-void TForm1::LaunchURL(const std::string& text) {
-    links_->LaunchURL(text);
-}
-
-void TForm1::AddToURLClick() {
-    links_->AddToURLClick();
 }

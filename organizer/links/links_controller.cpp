@@ -9,7 +9,6 @@
 #include "common/text_decoding.h"
 #include "desktop/url_highlighter.h"
 #include "desktop/url_scanner.h"
-#include "organizer/commands/command_table.h"
 #include "organizer/links/link_target.h"
 #include "platform/application.h"
 #include "platform/sounds.h"
@@ -21,8 +20,6 @@ namespace {
 // the URL list, "MAILTO:" and "@" links to the e-mail list.
 constexpr int kWebLinkContexts[] = {desktop::kFirstLinkContext, desktop::kFirstLinkContext + 1};
 constexpr int kLastAddableContext = desktop::kFirstLinkContext + 3;
-constexpr int kURLTag = 0;
-constexpr int kEmailTag = 1;
 
 struct LinkSpot {
     desktop::TextSpan span;
@@ -135,10 +132,10 @@ void LinksController::MemoPadMouseDown(const QTextBlock& block, int positionInBl
         !web && spot->context >= desktop::kFirstLinkContext && spot->context <= kLastAddableContext;
     if (web) {
         addToURL_.setText("Add to URL List");
-        addToURL_.setProperty(kCommandTagProperty, kURLTag);
+        addToEmailList_ = false;
     } else if (email) {
         addToURL_.setText("Add to E-Mail List");
-        addToURL_.setProperty(kCommandTagProperty, kEmailTag);
+        addToEmailList_ = true;
     }
     addToURL_.setEnabled(web || email);
     // The item's hint holds the link.
@@ -148,7 +145,7 @@ void LinksController::MemoPadMouseDown(const QTextBlock& block, int positionInBl
 void LinksController::AddToURLClick() {
     const std::string link = addToURL_.statusTip().toStdString();
     if (link.empty()) return;
-    const bool email = addToURL_.property(kCommandTagProperty).toInt() == kEmailTag;
+    const bool email = addToEmailList_;
     const std::optional<std::string> name =
         email ? window_.prompt("E-Mail: " + link, "Enter User Friendly name: ")
               : window_.prompt("Site: " + link, "Site Description: ");

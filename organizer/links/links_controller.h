@@ -75,5 +75,7 @@ class LinksController {
     platform::SoundPlayer* sounds_;
     QMenu& urlListMenu_;
     QAction& addToURL_;
+    // The link under the last right-click is an e-mail address rather than a web link.
+    bool addToEmailList_ = false;
     std::vector<Entry> entries_;
 };

@@ -3,6 +3,7 @@
 #include <QColorDialog>
 
 #include "desktop/ktop.h"
+#include "organizer/commands/hot_keys_controller.h"
 #include "organizer/editor/editor_controller.h"
 #include "organizer/links/links_controller.h"
 #include "organizer/main_form.h"
@@ -28,7 +29,7 @@ void TForm1::CreateOptionsArea() {
         }
     };
     window.setUpHotKey = [this](bool alt, bool ctrl, bool shift, const std::string& key, int id) {
-        SetUpHotKey(alt, ctrl, shift, key, id);
+        hotKeys_->SetUpHotKey(alt, ctrl, shift, key, id);
     };
     window.setHotKeysForMemo = [this] { SetHotKeysForMemo(); };
     window.dialUpEntries = [this] { return DialUpEntries(context_.rasLibrary); };
@@ -39,16 +40,16 @@ void TForm1::CreateOptionsArea() {
         // A link database that cannot be read was reported when the dialog showed its lists;
         // the menu is then empty.
         try {
-            FillURLList(1);
+            links_->FillURLList(1);
         } catch (const std::exception&) {
             links_->Clear();
         }
-        AddURLsToMenu();
+        links_->AddURLsToMenu();
     };
     TOptionsForm::Collaborators& dialog = window.dialog;
     dialog.readLinks = [this] { return links_->ReadAll(); };
     dialog.addLink = [this](const std::string& link, const std::string& name) {
-        AddLinkToDb(link, name);
+        links_->AddLinkToDb(link, name);
     };
     dialog.deleteLink = [this](const std::string& key) { links_->DeleteLink(key); };
     dialog.confirm = [](const std::string& question) {
@@ -67,8 +68,4 @@ void TForm1::CreateOptionsArea() {
                             static_cast<platform::TColor>(ColorToSetting(phone)));
     };
     options_ = std::make_unique<OptionsController>(std::move(window));
-}
-
-void TForm1::Options1Click() {
-    options_->Options1Click();
 }

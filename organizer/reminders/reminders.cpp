@@ -1,5 +1,6 @@
-// The main window's side of the reminders: the handlers forward to the reminders area, and
-// the area reaches the window only through what is given to it here.
+// The main window's side of the reminders: the reminders area is made here, and reaches the
+// window only through what is given to it here.
+#include <QAction>
 #include <QTimer>
 
 #include "common/document_key.h"
@@ -37,24 +38,24 @@ void TForm1::CreateRemindersArea() {
             SetListRow(list, current, std::move(changed), dateText_);
         }
     };
-    window.saveOpenDocument = [this] { MoveDocumentToDB(); };
+    window.saveOpenDocument = [this] { documentsArea_->MoveDocumentToDB(); };
     // The same bring-to-front as a later start's: restored with its maximised state, and
     // asked of the desktop as the user's own request.
     window.bringToFront = [this] { desktop::BringToFront(this); };
     window.openDocument = [this](const std::string& key) {
-        CheckToSaveUpdatedDocument();
+        documentsArea_->CheckToSaveUpdatedDocument();
         // Only a category that still exists is listed: a deleted one is not made again.
         QTreeWidgetItem* category = LookupCategory(*ui->TreeView1, common::CategoryPathOfKey(key));
         if (category == nullptr) return false;
         SelectCategoryItem(*ui->TreeView1, category);
-        TreeView1aClick();
+        documentsArea_->TreeView1aClick();
         if (!documentsArea_->SelectListRowNamed(common::DocumentNameOfKey(key))) return false;
-        PZListViewClick();
+        documentsArea_->PZListViewClick();
         return true;
     };
     window.occupied = [this] { return open_.Occupied(); };
     window.useSounds = [this] { return mainSettings_.UseSounds; };
-    window.alarmOn = [this] { return ui->ReminderAlarm1->isChecked(); };
+    window.alarmOn = [this] { return commands_->Action("ReminderAlarm1").isChecked(); };
     window.showMessage = [](const std::string& text) {
         platform::Application::Instance()->messages().Show(text);
     };
@@ -63,36 +64,8 @@ void TForm1::CreateRemindersArea() {
                                                        *Timer1, *ReminderForm, *AlarmForm);
 }
 
-const std::vector<std::string>& TForm1::Reminders() const {
-    return reminders_->Entries();
-}
-
-void TForm1::LoadReminderList() {
-    reminders_->Load();
-}
-
-int TForm1::FindIndexOf(const std::string& key) const {
-    return reminders_->FindIndexOf(key);
-}
-
-void TForm1::ModifyReminderList() {
-    reminders_->ModifyReminderList();
-}
-
-void TForm1::SetReminderClick() {
-    CheckEnabled();
-    reminders_->SetReminder();
-}
-
-void TForm1::ClearReminderClick() {
-    reminders_->ClearReminder();
-}
-
 void TForm1::ReminderAlarm1Click() {
-    ui->ReminderAlarm1->setChecked(!ui->ReminderAlarm1->isChecked());
-    reminders_->AlarmSwitched(ui->ReminderAlarm1->isChecked());
-}
-
-void TForm1::Timer1Timer() {
-    reminders_->Tick();
+    QAction& alarm = commands_->Action("ReminderAlarm1");
+    alarm.setChecked(!alarm.isChecked());
+    reminders_->AlarmSwitched(alarm.isChecked());
 }

@@ -35,6 +35,7 @@
 #include "common/text_decoding.h"
 #include "organizer/main_form.h"
 #include "organizer/search/power_search.h"
+#include "organizer/search/search_controller.h"
 #include "organizer/search/search_settings.h"
 #include "platform/application.h"
 #include "platform/stored_text.h"
@@ -366,5 +367,5 @@ void TESearchForm::LoadSelectedToMainScreen() {
     if (selected.isEmpty()) return;
     const std::string name = platform::StoredText(*selected.front(), 0);
     const std::string shownPath = platform::StoredText(*selected.front(), 1);
-    main_.ShowSearchHit(common::CategoryPathFromItemPath(shownPath), name);
+    main_.SearchArea().ShowSearchHit(common::CategoryPathFromItemPath(shownPath), name);
 }

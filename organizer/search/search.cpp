@@ -1,5 +1,5 @@
-// The main window's side of the power search: the handlers forward to the search area, and
-// the area reaches the window only through what is given to it here.
+// The main window's side of the power search: the search area is made here, and reaches the
+// window only through what is given to it here.
 #include "organizer/categories/categories_controller.h"
 #include "organizer/documents/documents_controller.h"
 #include "organizer/main_form.h"
@@ -8,32 +8,21 @@
 
 void TForm1::CreateSearchArea() {
     SearchController::Window window;
-    window.saveOpenDocument = [this] { CheckToSaveUpdatedDocument(); };
+    window.saveOpenDocument = [this] { documentsArea_->CheckToSaveUpdatedDocument(); };
     window.isSelected = [this](const std::string& path) {
-        const QTreeWidgetItem* selected = SelectedCategory();
-        return selected != nullptr && GetCategoryPath(selected) == path;
+        const QTreeWidgetItem* selected = categoriesArea_->SelectedCategory();
+        return selected != nullptr && categoriesArea_->GetCategoryPath(selected) == path;
     };
     window.listCategory = [this](const std::string& path) {
         return categoriesArea_->ListCategoryOf(path);
     };
     window.openDocument = [this](const std::string& name) {
-        if (SelectedCategory() == nullptr || !documentsArea_->SelectListRowNamed(name)) {
+        if (categoriesArea_->SelectedCategory() == nullptr ||
+            !documentsArea_->SelectListRowNamed(name)) {
             return false;
         }
-        PZListViewClick();
+        documentsArea_->PZListViewClick();
         return true;
     };
     search_ = std::make_unique<SearchController>(std::move(window));
-}
-
-void TForm1::SetSearchForm(TESearchForm* form) {
-    search_->SetSearchForm(form);
-}
-
-void TForm1::s1Click() {
-    search_->s1Click();
-}
-
-void TForm1::ShowSearchHit(const std::string& categoryPath, const std::string& name) {
-    search_->ShowSearchHit(categoryPath, name);
 }

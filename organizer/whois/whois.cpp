@@ -1,11 +1,15 @@
 // The main window's side of whois, dialling and mail: the network set-up they share, the
-// areas given what they need of the window, and the handlers forwarding to them.
+// areas given what they need of the window.
+#include <QAction>
 #include <QApplication>
 
+#include "organizer/categories/categories_controller.h"
 #include "organizer/documents/doc_name_form.h"
 #include "organizer/documents/document_list.h"
+#include "organizer/documents/documents_controller.h"
 #include "organizer/editing/editing_area.h"
 #include "organizer/editor/memo_edit.h"
+#include "organizer/importer/importer_controller.h"
 #include "organizer/mail/mail_controller.h"
 #include "organizer/main_form.h"
 #include "organizer/network/organizer_network.h"
@@ -17,8 +21,8 @@ void TForm1::CreateNetworkAreas() {
     network_ = std::make_unique<OrganizerNetwork>();
 
     WhoisController::Window whois;
-    whois.categorySelected = [this] { return SelectedCategory() != nullptr; };
-    whois.saveModified = [this] { CheckToSaveUpdatedDocument(); };
+    whois.categorySelected = [this] { return categoriesArea_->SelectedCategory() != nullptr; };
+    whois.saveModified = [this] { documentsArea_->CheckToSaveUpdatedDocument(); };
     whois.askName = [this](const QString& caption) {
         DocNameForm().SetText("");
         return DocNameForm().Ask(caption);
@@ -36,8 +40,8 @@ void TForm1::CreateNetworkAreas() {
     whois.storeNew = [this](const std::string& name, const std::string& text) {
         documents_.Locked([&] {
             std::string free;
-            ReturnValidDocumentName(name, free);
-            AddNewDocument(free, text);
+            documentsArea_->ReturnValidDocumentName(name, free);
+            documentsArea_->AddNewDocument(free, text);
         });
     };
     whois.status = [this](const std::string& text) { SetStatus(text); };
@@ -47,7 +51,7 @@ void TForm1::CreateNetworkAreas() {
 
     MailController::Window mail;
     mail.parent = this;
-    mail.selectedRows = [this] { return SelectedRowCount(); };
+    mail.selectedRows = [this] { return documentsArea_->SelectedRowCount(); };
     mail.currentName = [this] {
         return GetListColumn(*ui->PZListView, CurrentListRow(*ui->PZListView), kNameColumn);
     };
@@ -55,19 +59,11 @@ void TForm1::CreateNetworkAreas() {
     mail.selectedTexts = [this] {
         // Joined by the importer's merge, into an editor of its own.
         MemoEdit joined;
-        CombineContents(joined);
+        importer_->CombineContents(joined);
         return joined.Text();
     };
-    mail.showHints = [this] { return ui->ShowHints1->isChecked(); };
+    mail.showHints = [this] { return commands_->Action("ShowHints1").isChecked(); };
     mail.spellCheck = [this](QPlainTextEdit& body) { editing_->spelling->Check(body); };
     mail_ = std::make_unique<MailController>(std::move(mail), *network_, settingsFile_,
                                              linkRepository_);
-}
-
-void TForm1::ImportWhoisClick() {
-    whois_->ImportWhoisClick();
-}
-
-void TForm1::Dialnumber(const std::string& text) {
-    whois_->DialNumber(text);
 }

@@ -53,7 +53,7 @@ TEST_P(StartUpOpensTest, StartUpReadsTheDatabaseInOneOpening) {
     Start();
 
     EXPECT_EQ(DatabaseOpens(), 1);
-    EXPECT_EQ(form_->Reminders().size(), 2u);
+    EXPECT_EQ(form_->RemindersArea().Entries().size(), 2u);
     ASSERT_EQ(List().topLevelItemCount(), 2);
     EXPECT_EQ(Memo().Text(), "work plan");
     // Nothing was changed, so nothing was written.

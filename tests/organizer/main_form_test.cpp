@@ -36,9 +36,6 @@ TEST(MainFormTest, DescriptionHoldsTheNamedComponents) {
     EXPECT_EQ(ui.LblOverwrite->text(), "INSERT");
     EXPECT_EQ(window.statusBar(), ui.StatusBar);
     EXPECT_EQ(window.menuBar(), ui.MainMenu1);
-    EXPECT_TRUE(ui.ReminderAlarm1->isCheckable());
-    EXPECT_EQ(ui.Save1->shortcut(), QKeySequence("Ctrl+S"));
-    EXPECT_EQ(ui.Exit1->text(), "E&xit");
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ TEST_F(StartAndCloseTest, TreeFileAndLastCategoryChooseTheListedCategory) {
     EXPECT_EQ(Cell(1, 0), "Plan");
     EXPECT_EQ(Find<MemoEdit>("MemoPad")->Text(), "");
     List().setCurrentItem(List().topLevelItem(1));
-    form_->LoadDocumentFromList();
+    form_->DocumentsArea().LoadDocumentFromList();
     EXPECT_EQ(Find<MemoEdit>("MemoPad")->Text(), "first\r\nsecond");
 }
 
@@ -169,7 +169,7 @@ TEST_F(StartAndCloseTest, DamagedRecordIsReportedAndNeverOverwritten) {
     EXPECT_FALSE(memo.isEnabled());
     // Even a change forced past the disabled editor is not saved over the record.
     memo.SetModified(true);
-    form_->CheckToSaveUpdatedDocument();
+    form_->DocumentsArea().CheckToSaveUpdatedDocument();
     ASSERT_TRUE(form_->close());
     EXPECT_EQ(StoredValue("Box_Broken"), damaged);
 }
@@ -273,9 +273,9 @@ TEST_F(StartAndCloseTest, RecordExistsFindsKeysCutTo255BytesWithoutRegardToCase)
     WriteFile(TreeFile(), "Cat\r\n");
     Start();
 
-    EXPECT_TRUE(form_->RecordExists("CAT_note"));
-    EXPECT_TRUE(form_->RecordExists("Cat_" + longName + "more"));
-    EXPECT_FALSE(form_->RecordExists("Cat_Other"));
+    EXPECT_TRUE(form_->DocumentsArea().RecordExists("CAT_note"));
+    EXPECT_TRUE(form_->DocumentsArea().RecordExists("Cat_" + longName + "more"));
+    EXPECT_FALSE(form_->DocumentsArea().RecordExists("Cat_Other"));
 }
 
 // ---- Files that are not what they seem

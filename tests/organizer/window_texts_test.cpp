@@ -190,7 +190,7 @@ TEST_F(WindowTextsTest, TheDialogsShowTheirWholeTexts) {
 TEST_F(WindowTextsTest, TheModelessWindowsShowTheirWholeTexts) {
     StartWithTwoDocuments();
     TESearchForm search(*form_);
-    form_->SetSearchForm(&search);
+    form_->SearchArea().SetSearchForm(&search);
     const std::pair<const char*, const char*> windows[] = {
         {"PowerSearch1", "Power Search"}, {"Find1", "Find"}, {"Replace1", "Replace"}};
     for (const auto& [action, title] : windows) {
@@ -203,7 +203,7 @@ TEST_F(WindowTextsTest, TheModelessWindowsShowTheirWholeTexts) {
         EXPECT_EQ(CutTexts::Of(*shown), std::vector<std::string>{}) << title;
         shown->close();
     }
-    form_->SetSearchForm(nullptr);
+    form_->SearchArea().SetSearchForm(nullptr);
 }
 
 // The alarm and the spelling dialog, filled as they are shown; the alarm's document name can

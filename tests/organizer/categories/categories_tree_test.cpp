@@ -24,14 +24,14 @@ class CategoriesTest : public OrganizerTest {
         QTreeWidgetItem* item = LookupCategory(Tree(), path);
         ASSERT_NE(item, nullptr) << path;
         SelectCategoryItem(Tree(), item);
-        form_->TreeView1aClick();
+        form_->DocumentsArea().TreeView1aClick();
     }
     QLineEdit& RenameEdit() { return *Find<QLineEdit>("CatRenameEdit"); }
     void Rename(const std::string& typed) {
-        form_->RenameCategoryClick();
+        form_->CategoriesArea().RenameCategoryClick();
         ASSERT_TRUE(RenameEdit().isVisible());
         RenameEdit().setText(QString::fromStdString(typed));
-        form_->CatRenameEditKeyDown(Qt::Key_Return);
+        form_->CategoriesArea().CatRenameEditKeyDown(Qt::Key_Return);
     }
 
     // Text left in the shared name dialog by an earlier use, which asking for a category
@@ -85,7 +85,7 @@ TEST_P(AddCategoryTest, BaseCategoryGoesInByUpperCasedNameAndIsWrittenAtOnce) {
     LeaveTextInNameDialog();
     {
         ModalScript dialogs({PasteName(GetParam().typed)});
-        form_->NewBaseCategoryClick();
+        form_->CategoriesArea().NewBaseCategoryClick();
     }
     EXPECT_EQ(TreeOutline(Tree()), GetParam().outline);
     std::string written = GetParam().outline;
@@ -110,22 +110,23 @@ TEST_F(CategoriesTest, SiblingNameInAnyCaseIsRefusedAndSubCategoryIsSelectedExpa
     messages_.ExpectShow("Document already exists!");
     {
         ModalScript dialogs({TypeName("work")});
-        form_->NewBaseCategoryClick();
+        form_->CategoriesArea().NewBaseCategoryClick();
     }
     EXPECT_EQ(TreeOutline(Tree()), "Archive\nWork\n Sub\n");
 
     Select("Work_Sub");
     {
         ModalScript dialogs({TypeName("Deep")});
-        form_->NewSubCategoryClick();
+        form_->CategoriesArea().NewSubCategoryClick();
     }
     EXPECT_EQ(TreeOutline(Tree()), "Archive\nWork\n Sub\n  Deep\n");
-    EXPECT_EQ(form_->GetCategoryPath(form_->SelectedCategory()), "Work_Sub_Deep");
-    EXPECT_TRUE(form_->SelectedCategory()->parent()->isExpanded());
+    EXPECT_EQ(form_->CategoriesArea().GetCategoryPath(form_->CategoriesArea().SelectedCategory()),
+              "Work_Sub_Deep");
+    EXPECT_TRUE(form_->CategoriesArea().SelectedCategory()->parent()->isExpanded());
 
     {
         ModalScript dialogs({CancelNameDialog()});
-        form_->NewSubCategoryClick();
+        form_->CategoriesArea().NewSubCategoryClick();
     }
     EXPECT_EQ(TreeOutline(Tree()), "Archive\nWork\n Sub\n  Deep\n");
 }
@@ -145,10 +146,11 @@ TEST_F(CategoriesTest, TypedUnderscoreIsRefusedPastedSeparatorsBecomeBlanks) {
             QTest::keyClicks(&edit, "b");
             EXPECT_EQ(edit.text(), "a  b");
         })});
-        form_->NewBaseCategoryClick();
+        form_->CategoriesArea().NewBaseCategoryClick();
     }
     EXPECT_EQ(TreeOutline(Tree()), "a  b\nWork\n");
-    EXPECT_EQ(form_->GetCategoryPath(form_->SelectedCategory()), "a  b");
+    EXPECT_EQ(form_->CategoriesArea().GetCategoryPath(form_->CategoriesArea().SelectedCategory()),
+              "a  b");
 
     QLineEdit& edit = *form_->DocNameForm().Edit1;
     edit.clear();
@@ -199,7 +201,7 @@ TEST_F(CategoriesTest, RenameEditDropsSeparatorsAndEscAbandons) {
     StoreRecords({{"Work_a", Record("a")}});
     Start();
     Select("Work");
-    form_->RenameCategoryClick();
+    form_->CategoriesArea().RenameCategoryClick();
     RenameEdit().clear();
     QTest::keyClicks(&RenameEdit(), "Jo_b\\s");
     EXPECT_EQ(RenameEdit().text(), "Jobs");
@@ -237,7 +239,7 @@ TEST_P(DeleteCategoryTest, BothQuestionsAnsweredYesDeleteTheSubtreeAndItsDocumen
     if (c.first == Answer::kYes) {
         messages_.ExpectAsk(BoxKind::kWarning, "ARE YOU SURE....\n" + question, c.second);
     }
-    form_->TreeView1aKeyDown(Qt::Key_Delete);
+    form_->CategoriesArea().TreeView1aKeyDown(Qt::Key_Delete);
     if (c.deleted) {
         EXPECT_EQ(StoredKeys(), (std::vector<std::string>{"Work2_d", "Workshop"}));
         EXPECT_EQ(ReadFile(TreeFile()), "Work2\r\n");
@@ -265,10 +267,10 @@ TEST_F(CategoriesTest, RebuildMakesEveryPathOfTheKeysWithSubCategories) {
                         "Would you like to rebuild the Category tree from the existing items in "
                         "the database?",
                         Answer::kYes);
-    form_->RebuildCategories1Click();
+    form_->CategoriesArea().RebuildCategories1Click();
     // Keys of one path in other letter case share the category the first of them named.
     EXPECT_EQ(TreeOutline(Tree()), "a\n b\n Notesx\nSingle\n");
-    EXPECT_EQ(form_->SelectedCategory(), nullptr);
+    EXPECT_EQ(form_->CategoriesArea().SelectedCategory(), nullptr);
     // Without a selected category New Document would do nothing: it is shown disabled.
     EXPECT_FALSE(Find<QWidget>("NewDocumentBtn")->isEnabled());
     EXPECT_EQ(ReadFile(TreeFile()), "Stale\r\n");  // written at the next change or at close
@@ -285,8 +287,9 @@ class FindCategoryTest : public CategoriesTest, public ::testing::WithParamInter
 TEST_P(FindCategoryTest, FindsByPathIgnoringCase) {
     WriteFile(TreeFile(), "A\r\n B\r\n C\r\n");
     Start();
-    QTreeWidgetItem* item = form_->FindCategory(GetParam().path);
-    EXPECT_EQ(item == nullptr ? "-" : form_->GetCategoryPath(item), GetParam().found);
+    QTreeWidgetItem* item = form_->CategoriesArea().FindCategory(GetParam().path);
+    EXPECT_EQ(item == nullptr ? "-" : form_->CategoriesArea().GetCategoryPath(item),
+              GetParam().found);
     EXPECT_EQ(TreeOutline(Tree()), GetParam().outline);
 }
 
@@ -317,15 +320,16 @@ TEST_P(DropTest, SelectedRowsDroppedOnAnotherCategoryMoveUnderFreeNames) {
         const QString name = List().topLevelItem(i)->text(0);
         List().topLevelItem(i)->setSelected(name == "Call" || name == "Plan");
     }
-    form_->BeginDocumentDrag();
+    form_->CategoriesArea().BeginDocumentDrag();
     QTreeWidgetItem* target =
         GetParam().target.empty() ? nullptr : LookupCategory(Tree(), GetParam().target);
-    form_->TreeView1aDragOver(target);
-    form_->TreeView1aDragDrop(target);
-    form_->PZListViewEndDrag();
+    form_->CategoriesArea().TreeView1aDragOver(target);
+    form_->CategoriesArea().TreeView1aDragDrop(target);
+    form_->CategoriesArea().PZListViewEndDrag();
 
     EXPECT_EQ(StoredKeys(), GetParam().keys);
-    EXPECT_EQ(form_->GetCategoryPath(form_->SelectedCategory()), "Work");
+    EXPECT_EQ(form_->CategoriesArea().GetCategoryPath(form_->CategoriesArea().SelectedCategory()),
+              "Work");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -339,12 +343,13 @@ TEST_F(CategoriesTest, DragIsRefusedOverItsOwnCategoryAndEmptySpace) {
     StoreRecords({{"Work_Call", Record("Call")}});
     Start();
     Select("Work");
-    form_->BeginDocumentDrag();
-    EXPECT_FALSE(form_->TreeView1aDragOver(LookupCategory(Tree(), "Work")));
-    EXPECT_FALSE(form_->TreeView1aDragOver(nullptr));
-    EXPECT_TRUE(form_->TreeView1aDragOver(LookupCategory(Tree(), "Home")));
-    form_->PZListViewEndDrag();  // not dropped: the source is selected again
-    EXPECT_EQ(form_->GetCategoryPath(form_->SelectedCategory()), "Work");
+    form_->CategoriesArea().BeginDocumentDrag();
+    EXPECT_FALSE(form_->CategoriesArea().TreeView1aDragOver(LookupCategory(Tree(), "Work")));
+    EXPECT_FALSE(form_->CategoriesArea().TreeView1aDragOver(nullptr));
+    EXPECT_TRUE(form_->CategoriesArea().TreeView1aDragOver(LookupCategory(Tree(), "Home")));
+    form_->CategoriesArea().PZListViewEndDrag();  // not dropped: the source is selected again
+    EXPECT_EQ(form_->CategoriesArea().GetCategoryPath(form_->CategoriesArea().SelectedCategory()),
+              "Work");
     EXPECT_EQ(StoredKeys(), std::vector<std::string>{"Work_Call"});
 }
 

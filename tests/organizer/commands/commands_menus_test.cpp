@@ -1,5 +1,5 @@
-// The main window's menus, switches and program starts: what the pop-up menus hold, the shared
-// senders' Tags, the File menu's sibling program, the launch errors, Show Hints written at once,
+// The main window's menus, switches and program starts: what the pop-up menus hold, the File
+// menu's sibling program, the launch errors, Show Hints written at once,
 // the about box, the tray and the hot keys on a desktop without them.
 #include <QAction>
 #include <QApplication>
@@ -57,41 +57,6 @@ TEST_F(CommandsMenusTest, PopupMenusHoldTheirItemsInOrder) {
     EXPECT_EQ(Captions(Menu("NewCatPopup")), "New Base Category...|New SubCategory...");
     EXPECT_EQ(Captions(Menu("TrayPopup")), "URL List|Restore|Paste New Document...|Exit");
     EXPECT_EQ(Captions(Menu("GutterPop")), "Clear Bookmarks");
-}
-
-// The handlers shared by several senders tell the commands apart by these Tags.
-TEST_F(CommandsMenusTest, SharedSendersCarryTheirTags) {
-    MakeForm();
-    const std::pair<const char*, int> tags[] = {
-        {"Cut1", 1},
-        {"Copy1", 2},
-        {"Paste1", 3},
-        {"Delete1", 4},
-        {"SelectAll1", 5},
-        {"CutPop", 1},
-        {"CopyPop", 2},
-        {"PastePop", 3},
-        {"DeletePop", 4},
-        {"SelectAllPop", 5},
-        {"CutBtn", 1},
-        {"CopyBtn", 2},
-        {"PasteBtn", 3},
-        {"InsertDate1", 1},
-        {"InsertTime1", 2},
-        {"InsertDateTime1", 3},
-        {"InsertDatePop", 1},
-        {"InsertTimePop", 2},
-        {"InsertDateTimePop", 3},
-    };
-    for (const auto& [name, tag] : tags) {
-        QObject* sender = form_->findChild<QObject*>(name);
-        ASSERT_NE(sender, nullptr) << name;
-        EXPECT_EQ(sender->property("Tag").toInt(), tag) << name;
-    }
-    EXPECT_EQ(Item("Delete1").shortcut(), QKeySequence("Ctrl+Del"));
-    EXPECT_EQ(Item("InsertDate1").shortcut(), QKeySequence("Ctrl+Shift+D"));
-    EXPECT_EQ(Item("PowerSearch1").shortcut(), QKeySequence("Ctrl+Shift+F"));
-    EXPECT_EQ(Item("NewBaseCategory1").shortcut(), QKeySequence("Ctrl+N"));
 }
 
 TEST_F(CommandsMenusTest, TheSiblingProgramIsOfferedOnlyWhenItIsInstalled) {
@@ -189,7 +154,7 @@ TEST_F(CommandsMenusTest, MinimizeToTrayWithoutATrayMinimisesAndRestoreBringsItB
     EXPECT_FALSE(form_->isMinimized());
 
     form_->hide();
-    form_->WMHotKey(1);
+    form_->HotKeysArea().WMHotKey(1);
     EXPECT_TRUE(form_->isVisible());
     EXPECT_FALSE(form_->isMinimized());
 }
@@ -197,8 +162,8 @@ TEST_F(CommandsMenusTest, MinimizeToTrayWithoutATrayMinimisesAndRestoreBringsItB
 // A desktop without global hot keys shows no box per key; setting one up again works as well.
 TEST_F(CommandsMenusTest, HotKeysOnADesktopWithoutThemShowNoBox) {
     Start();
-    form_->SetUpHotKey(true, false, true, "F9", 1);
-    form_->SetUpHotKey(true, true, true, "F13", 2);
+    form_->HotKeysArea().SetUpHotKey(true, false, true, "F9", 1);
+    form_->HotKeysArea().SetUpHotKey(true, true, true, "F13", 2);
     EXPECT_TRUE(messages_.Shown().empty());
 }
 

@@ -331,11 +331,11 @@ TEST_P(SaveTriggerTest, TypedTextIsSavedUnderItsOwnKey) {
             break;
         case Trigger::kNewDocument:
             TypeName("Third");
-            form_->NewDocumentClick();
+            form_->DocumentsArea().NewDocumentClick();
             EXPECT_EQ(nameDialogs_, 1);
             break;
         case Trigger::kRebuild:
-            form_->BuildTree();
+            form_->CategoriesArea().BuildTree();
             break;
         case Trigger::kClose:
             ASSERT_TRUE(form_->close());
@@ -518,7 +518,7 @@ TEST_P(FreeNameTest, NewDocumentGetsTheFirstFreeName) {
     StartWith(records);
     clock_.Advance(std::chrono::seconds(30));
     TypeName(GetParam().typed);
-    form_->NewDocumentClick();
+    form_->DocumentsArea().NewDocumentClick();
     EXPECT_EQ(lastDialogCaption_, "Document Name");
 
     const std::string key = "Work_" + GetParam().made;
@@ -555,10 +555,10 @@ TEST_F(DocumentsTest, NewDocumentWithoutANameOrCancelledChangesNothing) {
         QTest::keyClicks(dialog.Edit1, "typed");
         QTest::keyClick(dialog.Edit1, Qt::Key_Escape);
     });
-    form_->NewDocumentClick();
+    form_->DocumentsArea().NewDocumentClick();
     EXPECT_EQ(form_->DocNameForm().Edit1->text(), "");  // Esc emptied it for the next use
     TypeName("");
-    form_->NewDocumentClick();
+    form_->DocumentsArea().NewDocumentClick();
     EXPECT_EQ(nameDialogs_, 2);
     EXPECT_EQ(StoredKeys(), keys);
     EXPECT_EQ(Names(), std::vector<std::string>{"a"});
@@ -588,7 +588,7 @@ TEST_F(DocumentsTest, NamesAreShortenedToKeepTheirNumberWithinTheKey) {
     StoreRecords({{common::MakeDocumentKey(category, longName), Record(longName)}});
     Start();
     TypeName(longName);
-    form_->NewDocumentClick();
+    form_->DocumentsArea().NewDocumentClick();
     const std::string made = std::string(12, 'n') + " 1";
     EXPECT_EQ(List().selectedItems().front()->text(0).toStdString(), made);
     EXPECT_EQ(StoredKeys().size(), 2u);
@@ -604,7 +604,8 @@ TEST_F(DocumentsTest, NoRoomForANameIsReportedAndNothingIsStored) {
     const auto keys = StoredKeys();
     TypeName("Note");
     messages_.ExpectError("");
-    platform::Guard([&] { form_->NewDocumentClick(); });  // as a menu command runs it
+    platform::Guard(
+        [&] { form_->DocumentsArea().NewDocumentClick(); });  // as a menu command runs it
     EXPECT_EQ(StoredKeys(), keys);
     EXPECT_EQ(List().topLevelItemCount(), 0);
 }
@@ -623,7 +624,7 @@ TEST_P(RenameConflictTest, RenamingOntoAnExistingNameIsRefused) {
     const std::string noteBefore = StoredValue("Work_Note");
     TypeName(GetParam().typed);
     messages_.ExpectShow("Document already exists!");
-    form_->RenameDocumentClick();
+    form_->DocumentsArea().RenameDocumentClick();
     EXPECT_EQ(lastDialogCaption_, "Rename Document");
     EXPECT_EQ(Names(), (std::vector<std::string>{"Note", "Plan"}));
     EXPECT_EQ(StoredValue("Work_Note"), noteBefore);
@@ -648,7 +649,7 @@ TEST_F(DocumentsTest, RenameMovesTheRecordWithTheEditorsState) {
         QTest::mouseClick(dialog.OkBtn, Qt::LeftButton);
     });
     Find<QToolButton>("NewDocumentBtn")->setFocus();  // the editor saves as it loses the focus
-    form_->RenameDocumentClick();
+    form_->DocumentsArea().RenameDocumentClick();
     EXPECT_EQ(Names(), std::vector<std::string>{"Renamed"});
     EXPECT_EQ(StoredKeys(), std::vector<std::string>{"Work_Renamed"});
     auto header = StoredHeader("Work_Renamed");
@@ -666,7 +667,7 @@ TEST_F(DocumentsTest, RenameThatCannotBeWrittenLosesNothing) {
     env.FailRenames(true);
     TypeName("Renamed");
     messages_.ExpectError("");
-    platform::Guard([&] { form_->RenameDocumentClick(); });
+    platform::Guard([&] { form_->DocumentsArea().RenameDocumentClick(); });
     env.FailRenames(false);
     EXPECT_EQ(Names(), std::vector<std::string>{"Note"});
     EXPECT_EQ(ReadFile(DatabaseFile()), before);
@@ -745,7 +746,7 @@ TEST_F(DocumentsTest, DeletingSeveralRowsRemovesExactlyTheSelectedOnes) {
     CtrlClickRow(4);
     ASSERT_EQ(List().selectedItems().size(), 3);
     messages_.ExpectAsk(BoxKind::kWarning, "Delete Selected Document(s)?", Answer::kYes);
-    form_->DeleteDocumentClick();
+    form_->DocumentsArea().DeleteDocumentClick();
     EXPECT_EQ(Names(), (std::vector<std::string>{"b", "d"}));
     EXPECT_EQ(StoredKeys(), (std::vector<std::string>{"Work_b", "Work_d"}));
     EXPECT_FALSE(Memo().isEnabled());
@@ -756,7 +757,7 @@ TEST_F(DocumentsTest, DeletingSeveralRowsAnsweredNoKeepsThemAll) {
     ClickRow(0);
     CtrlClickRow(1);
     messages_.ExpectAsk(BoxKind::kWarning, "Delete Selected Document(s)?", Answer::kNo);
-    form_->DeleteDocumentClick();
+    form_->DocumentsArea().DeleteDocumentClick();
     EXPECT_EQ(Names(), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(StoredKeys().size(), 2u);
 }
@@ -767,7 +768,7 @@ TEST_F(DocumentsTest, DeletingOneAsksByNameAndNoKeepsTheEdits) {
     Memo().setFocus();
     QTest::keyClicks(&Memo(), "typed ");
     messages_.ExpectAsk(BoxKind::kWarning, "Delete Document \"a\"?", Answer::kNo);
-    form_->DeleteDocumentClick();
+    form_->DocumentsArea().DeleteDocumentClick();
     EXPECT_EQ(Names(), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(Memo().Text(), "typed text");
     EXPECT_EQ(StoredRecord("Work_a").text, "typed text");
@@ -782,7 +783,7 @@ TEST(SaveAsNameTest, TheNameIsOneFileInTheFolder) {
 TEST_F(DocumentsTest, SaveDocumentAsWritesTheEditorsText) {
     StartWith({{"Work_a", Record("a", "line one\r\nline two")}});
     const std::string file = dir_.File("a.txt");
-    form_->SaveDocumentAs(file);
+    form_->DocumentsArea().SaveDocumentAs(file);
     EXPECT_EQ(ReadFile(file), "line one\r\nline two");
 }
 

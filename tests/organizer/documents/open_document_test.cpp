@@ -93,7 +93,7 @@ TEST_P(CategoryChangeTest, SavesTheEditUnderItsOwnKeyAndListsTheNewCategory) {
     // What is typed now belongs to the new category's document, and a save writes it there.
     const std::string opened = Memo().Text();
     TypeInEditor("more ");
-    form_->SaveBtnClick();
+    form_->DocumentsArea().SaveBtnClick();
     EXPECT_EQ(StoredText("Office_Roadmap"), "edited office plan");
     EXPECT_THAT(StoredKeys(),
                 ::testing::ElementsAre("Office_Roadmap", "Work_Plan", "Work_Roadmap"));
@@ -110,7 +110,7 @@ TEST_F(OpenDocumentTest, ASaveBeforeTheNewCategoryIsListedStillWritesUnderTheOpe
     // event has yet run to list it.
     Memo().insertPlainText("pasted ");
     Tree().setCurrentItem(Work());
-    form_->SaveBtnClick();
+    form_->DocumentsArea().SaveBtnClick();
     EXPECT_EQ(StoredText("Office_Roadmap"), "pasted office plan");
     EXPECT_EQ(StoredText("Work_Roadmap"), "work roadmap");
     EXPECT_THAT(StoredKeys(),
@@ -145,21 +145,21 @@ TEST_F(OpenDocumentTest, TheAlarmTimerSkipsItsTickWhileTheDatabaseIsBusy) {
                        header.reminder = common::FromQDateTime(StartTime().addDays(-1));
                        return common::EncodeDocumentRecord(common::BuildHeaderText(header), "");
                    }()}});
-    form_->LoadReminderList();
-    ASSERT_FALSE(form_->Reminders().empty());
+    form_->RemindersArea().Load();
+    ASSERT_FALSE(form_->RemindersArea().Entries().empty());
     ModalScript none({});
     {
         common::BusyScope busy(&form_->Open().Busy());
-        form_->Timer1Timer();
+        form_->RemindersArea().Tick();
     }
     EXPECT_EQ(none.Answered(), 0u);
-    EXPECT_FALSE(form_->Reminders().empty());
+    EXPECT_FALSE(form_->RemindersArea().Entries().empty());
 }
 
 TEST_F(OpenDocumentTest, TheOpenDocumentFollowsARenameOfItsCategory) {
     Memo().insertPlainText("renamed ");
-    form_->PerformRenameCategory("Bureau");
-    form_->SaveBtnClick();
+    form_->CategoriesArea().PerformRenameCategory("Bureau");
+    form_->DocumentsArea().SaveBtnClick();
     EXPECT_THAT(StoredKeys(),
                 ::testing::ElementsAre("Bureau_Roadmap", "Work_Plan", "Work_Roadmap"));
     EXPECT_EQ(StoredText("Bureau_Roadmap"), "renamed office plan");

@@ -51,11 +51,11 @@ TEST_F(OtherEncodingsTest, EditedDocumentsAreStoredAsUtf8WithEveryLetterKept) {
     StoreRecords(records);
     StartActiveWith("Work\r\n", "Work");
     for (const SourceBytesCase& c : SourceBytesTable()) {
-        form_->ShowSearchHit("Work", c.what);
+        form_->SearchArea().ShowSearchHit("Work", c.what);
         ASSERT_EQ(GetListColumn(List(), CurrentListRow(List()), kNameColumn), c.what);
         Memo().setFocus();
         QTest::keyClick(&Memo(), Qt::Key_X);
-        form_->CheckToSaveUpdatedDocument();
+        form_->DocumentsArea().CheckToSaveUpdatedDocument();
         EXPECT_EQ(Text(std::string("Work_") + c.what), c.edited) << c.what;
     }
 }
@@ -96,7 +96,7 @@ class Windows1252DatabaseTest : public OtherEncodingsTest {
 
 TEST_F(Windows1252DatabaseTest, TheCategoryListsItsDocumentWithEveryLetterShown) {
     StartOverFixture();
-    ASSERT_NE(form_->SelectedCategory(), nullptr);
+    ASSERT_NE(form_->CategoriesArea().SelectedCategory(), nullptr);
     EXPECT_EQ(Tree().topLevelItem(0)->text(0), QStringLiteral("B\u00FCro"));
     ASSERT_EQ(List().topLevelItemCount(), 1);
     EXPECT_EQ(List().topLevelItem(0)->text(kNameColumn), "Notiz");
@@ -110,8 +110,8 @@ TEST_F(Windows1252DatabaseTest, PowerSearchFindsAndOpensIt) {
                   {"Home_Other", Record("Other", "nothing")}});
     StartActiveWith(std::string(kTree) + "Home\r\n", "Home");
     TESearchForm search(*form_);
-    form_->SetSearchForm(&search);
-    form_->s1Click();
+    form_->SearchArea().SetSearchForm(&search);
+    form_->SearchArea().s1Click();
     search.findChild<QLineEdit*>("FindText")->setText(QStringLiteral("caf\u00E9"));
     auto* category = search.findChild<QComboBox*>("SearchCategory");
     category->setCurrentIndex(category->findText(QStringLiteral("B\u00FCro")));
@@ -121,11 +121,11 @@ TEST_F(Windows1252DatabaseTest, PowerSearchFindsAndOpensIt) {
     EXPECT_EQ(hits->topLevelItem(0)->text(1), QStringLiteral("B\u00FCro"));
     hits->setCurrentItem(hits->topLevelItem(0));
     search.PZListView1DblClick();
-    EXPECT_EQ(form_->GetCategoryPath(form_->SelectedCategory()),
+    EXPECT_EQ(form_->CategoriesArea().GetCategoryPath(form_->CategoriesArea().SelectedCategory()),
               "B\xFC"
               "ro");
     EXPECT_EQ(Memo().toPlainText(), QStringLiteral("caf\u00E9"));
-    form_->SetSearchForm(nullptr);
+    form_->SearchArea().SetSearchForm(nullptr);
 }
 
 TEST_F(Windows1252DatabaseTest, RebuildKeepsItAndACloseLeavesTreeAndSettingByteForByte) {
@@ -134,10 +134,10 @@ TEST_F(Windows1252DatabaseTest, RebuildKeepsItAndACloseLeavesTreeAndSettingByteF
                         "Would you like to rebuild the Category tree from the existing items in "
                         "the database?",
                         Answer::kYes);
-    form_->RebuildCategories1Click();
+    form_->CategoriesArea().RebuildCategories1Click();
     ASSERT_EQ(Tree().topLevelItemCount(), 1);
     SelectCategoryItem(Tree(), Tree().topLevelItem(0));
-    form_->TreeView1aClick();
+    form_->DocumentsArea().TreeView1aClick();
     ASSERT_EQ(List().topLevelItemCount(), 1);
     EXPECT_EQ(Memo().toPlainText(), QStringLiteral("caf\u00E9"));
     ASSERT_TRUE(form_->close());
@@ -153,17 +153,17 @@ TEST_F(Windows1252DatabaseTest, RebuildKeepsItAndACloseLeavesTreeAndSettingByteF
 
 TEST_F(Windows1252DatabaseTest, ARenameWritesTheNewNameAndTheSameNameKeepsTheBytes) {
     StartOverFixture();
-    form_->RenameCategoryClick();
+    form_->CategoriesArea().RenameCategoryClick();
     auto* edit = Find<QLineEdit>("CatRenameEdit");
     // Confirmed as shown: nothing is renamed.
-    form_->CatRenameEditKeyDown(Qt::Key_Return);
+    form_->CategoriesArea().CatRenameEditKeyDown(Qt::Key_Return);
     EXPECT_EQ(StoredKeys(), std::vector<std::string>{"B\xFC"
                                                      "ro_Notiz"});
     EXPECT_EQ(ReadFile(TreeFile()), kTree);
 
-    form_->RenameCategoryClick();
+    form_->CategoriesArea().RenameCategoryClick();
     edit->setText(QStringLiteral("B\u00FCro 2"));
-    form_->CatRenameEditKeyDown(Qt::Key_Return);
+    form_->CategoriesArea().CatRenameEditKeyDown(Qt::Key_Return);
     EXPECT_EQ(StoredKeys(), std::vector<std::string>{"B\xC3\xBCro 2_Notiz"});
     EXPECT_EQ(ReadFile(TreeFile()), "B\xC3\xBCro 2\r\n");
     ASSERT_TRUE(form_->close());
@@ -183,7 +183,7 @@ TEST_F(Windows1252DatabaseTest, ADocumentIsSavedMovedAndDeletedUnderItsOwnKey) {
     EXPECT_EQ(List().topLevelItem(0)->text(kNameColumn), QStringLiteral("\u00C4rger"));
     Memo().setFocus();
     QTest::keyClick(&Memo(), Qt::Key_X);
-    form_->CheckToSaveUpdatedDocument();
+    form_->DocumentsArea().CheckToSaveUpdatedDocument();
     EXPECT_EQ(StoredKeys(), std::vector<std::string>{key});
     EXPECT_EQ(Text(key), "xalt");
     // Header line 0 keeps the name as the key holds it.
@@ -191,17 +191,17 @@ TEST_F(Windows1252DatabaseTest, ADocumentIsSavedMovedAndDeletedUnderItsOwnKey) {
               "\xC4rger");
 
     List().topLevelItem(0)->setSelected(true);
-    form_->BeginDocumentDrag();
+    form_->CategoriesArea().BeginDocumentDrag();
     QTreeWidgetItem* home = LookupCategory(Tree(), "Home");
-    form_->TreeView1aDragOver(home);
-    form_->TreeView1aDragDrop(home);
-    form_->PZListViewEndDrag();
+    form_->CategoriesArea().TreeView1aDragOver(home);
+    form_->CategoriesArea().TreeView1aDragDrop(home);
+    form_->CategoriesArea().PZListViewEndDrag();
     EXPECT_EQ(StoredKeys(), std::vector<std::string>{"Home_\xC4rger"});
 
     SelectCategoryItem(Tree(), home);
-    form_->TreeView1aClick();
+    form_->DocumentsArea().TreeView1aClick();
     messages_.ExpectAsk(BoxKind::kWarning, "Delete Document \"\xC4rger\"?", Answer::kYes);
-    form_->DeleteDocumentClick();
+    form_->DocumentsArea().DeleteDocumentClick();
     EXPECT_TRUE(StoredKeys().empty());
 }
 

@@ -43,13 +43,13 @@ TEST_F(ClipboardWindowTest, CommandsByTagWithTheTemplateChecks) {
         Put(text, c.from, c.to);
         SetClipboard("keep");
         const std::string before = Status();
-        form_->CutCopyPasteDelete(c.tag);
+        form_->ClipboardArea().CutCopyPasteDelete(c.tag);
         EXPECT_EQ(Memo().Text(), c.text) << c.name;
         EXPECT_EQ(Clipboard(), c.clipboard) << c.name;
         EXPECT_EQ(Status(), c.status != nullptr ? c.status : before) << c.name;
     }
     Put(text, 4);
-    form_->CutCopyPasteDelete(5);
+    form_->ClipboardArea().CutCopyPasteDelete(5);
     EXPECT_EQ(Memo().textCursor().selectedText().toStdString(), text);
 }
 
@@ -90,7 +90,7 @@ TEST_F(ClipboardWindowTest, WithTheFocusElsewhereTheyDoNothing) {
     SetClipboard("keep");
     List().setFocus();
     ASSERT_TRUE(List().hasFocus());
-    for (int tag = 1; tag <= 5; ++tag) form_->CutCopyPasteDelete(tag);
+    for (int tag = 1; tag <= 5; ++tag) form_->ClipboardArea().CutCopyPasteDelete(tag);
     for (Qt::Key key : {Qt::Key_C, Qt::Key_V, Qt::Key_X}) {
         QTest::keyClick(&List(), key, Qt::ControlModifier);
         QTest::keyClick(&Tree(), key, Qt::ControlModifier);
@@ -117,12 +117,12 @@ TEST_F(ClipboardWindowTest, InsertDateAndTimeAtTheCaretAlsoInAField) {
     };
     for (const DateCase& c : cases) {
         Put("a [f]", 3);
-        form_->InsertDateClick(c.tag);
+        form_->ClipboardArea().InsertDateClick(c.tag);
         EXPECT_EQ(Memo().Text(), c.expected) << c.tag;
     }
     // A selection is replaced.
     Put("a [f]", 0, 1);
-    form_->InsertDateClick(1);
+    form_->ClipboardArea().InsertDateClick(1);
     EXPECT_EQ(Memo().Text(), "3/5/2024 [f]");
 }
 
@@ -133,9 +133,9 @@ TEST_F(ClipboardWindowTest, UndoAndRedoWhateverHasTheFocus) {
     List().setFocus();
     Find<QToolButton>("UndoBtn")->click();
     EXPECT_EQ(Memo().Text(), "one");
-    form_->RedoClick();
+    form_->ClipboardArea().RedoClick();
     EXPECT_EQ(Memo().Text(), "abone");
-    form_->UndoClick();
+    form_->ClipboardArea().UndoClick();
     EXPECT_EQ(Memo().Text(), "one");
     // The document of the row the list still shows stays open.
     EXPECT_EQ(List().selectedItems().size(), 1);

@@ -281,7 +281,7 @@ TEST_F(FindReplaceTest, ReplacedTextIsSaved) {
     Trigger("Replace1");
     Fill(ReplaceDialog(), "old", {}, "new");
     Press(ReplaceDialog(), "ReplaceAllBtn");
-    form_->SaveBtnClick();
+    form_->DocumentsArea().SaveBtnClick();
     EXPECT_EQ(common::DecodeDocumentRecord(StoredValue("Work_Notes")).text, "new\r\nnew");
 }
 

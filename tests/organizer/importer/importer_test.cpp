@@ -239,7 +239,7 @@ TEST_F(ImporterTest, ClipboardTextBecomesANewDocumentByHotKeyAndTrayItem) {
     settings_ = "[HotKey]\r\nAutoGenDocName=1\r\n";
     StartWith({});
     QGuiApplication::clipboard()->setText("from the clipboard");
-    form_->WMHotKey(2);
+    form_->HotKeysArea().WMHotKey(2);
     const std::string autoName =
         "Auto Capture - " +
         common::DateTimeTextFormat(QLocale(QLocale::English, QLocale::UnitedStates))

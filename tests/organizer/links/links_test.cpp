@@ -50,7 +50,6 @@ class LinksTest : public OrganizerTest {
         QApplication::sendEvent(Memo().viewport(), &event);
         Find<QMenu>("MemoPopup")->hide();
     }
-    int Tag() const { return AddToURL().property(kCommandTagProperty).toInt(); }
 };
 
 TEST_F(LinksTest, RightClickOffersTheLinkUnderTheMouseForItsList) {
@@ -64,22 +63,20 @@ TEST_F(LinksTest, RightClickOffersTheLinkUnderTheMouseForItsList) {
         const char* under;  // the right-click lands on this text's second character
         bool enabled;
         const char* caption;
-        int tag;
         const char* hint;
     };
     const Case cases[] = {
-        {"WWW.Example", true, "Add to URL List", 0, "WWW.Example.com/a"},
-        {"Joe@", true, "Add to E-Mail List", 1, "Joe@Example.COM"},
-        // Other kinds of link leave caption and tag as they were, and the item disabled.
-        {"https", false, "Add to E-Mail List", 1, "https://secure.org"},
-        {"plain", false, "Add to E-Mail List", 1, "https://secure.org"},
-        {"Example.com/a", true, "Add to URL List", 0, "WWW.Example.com/a"},
+        {"WWW.Example", true, "Add to URL List", "WWW.Example.com/a"},
+        {"Joe@", true, "Add to E-Mail List", "Joe@Example.COM"},
+        // Other kinds of link leave the caption as it was, and the item disabled.
+        {"https", false, "Add to E-Mail List", "https://secure.org"},
+        {"plain", false, "Add to E-Mail List", "https://secure.org"},
+        {"Example.com/a", true, "Add to URL List", "WWW.Example.com/a"},
     };
     for (const Case& c : cases) {
         RightClickAt(static_cast<int>(text.indexOf(c.under)) + 1);
         EXPECT_EQ(AddToURL().isEnabled(), c.enabled) << c.under;
         EXPECT_EQ(AddToURL().text().toStdString(), c.caption) << c.under;
-        EXPECT_EQ(Tag(), c.tag) << c.under;
         EXPECT_EQ(AddToURL().statusTip().toStdString(), c.hint) << c.under;
     }
 }
@@ -117,7 +114,7 @@ TEST_F(LinksTest, ADamagedLinkDatabaseIsReportedAndLeftAsItWas) {
     messages_.ExpectError("");
     Start();
     EXPECT_TRUE(URLMenu().empty());
-    EXPECT_ANY_THROW(form_->AddLinkToDb("http://a.org", "A"));
+    EXPECT_ANY_THROW(form_->LinksArea().AddLinkToDb("http://a.org", "A"));
     EXPECT_EQ(ReadFile(LinksFile()), garbage);
 }
 
@@ -150,22 +147,22 @@ TEST_F(LinksTest, AddingFromTheEditorStoresTheLinkAndTheTrayMenuShowsItAtOnce) {
     EXPECT_EQ(sounds.played, (std::vector<std::string>{"ADDED", "ADDED"}));
 
     form_->Settings().UseSounds = false;
-    form_->AddLinkToDb("http://quiet.org", "Quiet");
+    form_->LinksArea().AddLinkToDb("http://quiet.org", "Quiet");
     EXPECT_EQ(sounds.played.size(), 2u) << "no sound while sounds are off";
 }
 
 TEST_F(LinksTest, AddingALinkAgainInOtherLettersRenamesItsMenuItem) {
     TForm1& form = Start();
-    form.AddLinkToDb("HTTP://Example.com/A", "First");
-    form.AddLinkToDb("http://b.org", "B");
-    form.AddLinkToDb(" http://example.com/a ", "Second");
+    form.LinksArea().AddLinkToDb("HTTP://Example.com/A", "First");
+    form.LinksArea().AddLinkToDb("http://b.org", "B");
+    form.LinksArea().AddLinkToDb(" http://example.com/a ", "Second");
     EXPECT_EQ(URLMenu(), (MenuItems{{"B", "http://b.org"}, {"Second", "HTTP://Example.com/A"}}));
     EXPECT_EQ(StoredLinks().size(), 2u);
 }
 
 TEST_F(LinksTest, NamesHoldingABarStayWholeInTheMenuAndTheURLListFile) {
     TForm1& form = Start();
-    form.AddLinkToDb("http://a.org", "A|B & C");
+    form.LinksArea().AddLinkToDb("http://a.org", "A|B & C");
     // "&&" shows one "&": the name is shown whole, without a shortcut key.
     EXPECT_EQ(URLMenu(), (MenuItems{{"A|B && C", "http://a.org"}}));
     form.close();

@@ -71,11 +71,12 @@ TEST_P(ReminderClockTest, PresetOfNowConfirmedGivesNowsHourAndMinute) {
         EXPECT_EQ(dialog.findChild<QSpinBox*>("MinuteSpin")->value(), 7);
         ModalScript::Press(dialog, "OKBtn");
     }});
-    form_->SetReminderClick();
+    form_->CheckEnabled();
+    form_->Commands().Action("SetReminder1").trigger();
 
     const common::DateTime due = At(5, c.hour, 7);
     EXPECT_EQ(ReminderLine(StoredValue("Work_Plan")), common::DateTimeToValueText(due));
-    EXPECT_EQ(form_->Reminders(),
+    EXPECT_EQ(form_->RemindersArea().Entries(),
               std::vector<std::string>{"Work_Plan|" + common::DateTimeToValueText(due)});
     EXPECT_EQ(
         List().topLevelItem(0)->text(1).toStdString(),
@@ -98,15 +99,17 @@ TEST_F(RemindersTest, ChosenDateAndClearingKeepRecordCellAndListInStep) {
              ModalScript::Press(dialog, "OKBtn");
          },
          ModalScript::Click("CancelBtn")});
-    form_->SetReminderClick();
+    form_->CheckEnabled();
+    form_->Commands().Action("SetReminder1").trigger();
     const std::string entry = "Work_Plan|" + common::DateTimeToValueText(At(9, 0, 30));
-    EXPECT_EQ(form_->Reminders(), std::vector<std::string>{entry});
+    EXPECT_EQ(form_->RemindersArea().Entries(), std::vector<std::string>{entry});
 
-    form_->SetReminderClick();  // cancelled: nothing changes
-    EXPECT_EQ(form_->Reminders(), std::vector<std::string>{entry});
+    form_->CheckEnabled();
+    form_->Commands().Action("SetReminder1").trigger();  // cancelled: nothing changes
+    EXPECT_EQ(form_->RemindersArea().Entries(), std::vector<std::string>{entry});
 
-    form_->ClearReminderClick();
-    EXPECT_TRUE(form_->Reminders().empty());
+    form_->RemindersArea().ClearReminder();
+    EXPECT_TRUE(form_->RemindersArea().Entries().empty());
     EXPECT_EQ(ReminderLine(StoredValue("Work_Plan")), "");
     EXPECT_EQ(List().topLevelItem(0)->text(1).toStdString(), "");
 }
@@ -123,7 +126,8 @@ TEST_F(RemindersTest, AReminderAtMidnightShowsDateAndTime) {
         dialog.findChild<QRadioButton*>("AMRadio")->setChecked(true);
         ModalScript::Press(dialog, "OKBtn");
     }});
-    form_->SetReminderClick();
+    form_->CheckEnabled();
+    form_->Commands().Action("SetReminder1").trigger();
     EXPECT_EQ(List().topLevelItem(0)->text(1).toStdString(), "3/10/2024 12:00:00 AM");
 }
 
@@ -134,11 +138,12 @@ TEST_F(RemindersTest, StartLoadsOneEntryPerRecordWithAReminder) {
                   {"Work_None", RecordWithReminder("None", std::nullopt)},
                   {"Old_Work_Notes", RecordWithReminder("Notes", At(6, 9, 0))}});
     Start();
-    EXPECT_EQ(form_->Reminders(), (std::vector<std::string>{
-                                      "Old_Work_Notes|" + common::DateTimeToValueText(At(6, 9, 0)),
-                                      "Work_Due|" + common::DateTimeToValueText(At(5, 10, 0))}));
-    EXPECT_EQ(form_->FindIndexOf("Work_Notes"), -1);
-    EXPECT_EQ(form_->FindIndexOf("work_due"), 1);
+    EXPECT_EQ(
+        form_->RemindersArea().Entries(),
+        (std::vector<std::string>{"Old_Work_Notes|" + common::DateTimeToValueText(At(6, 9, 0)),
+                                  "Work_Due|" + common::DateTimeToValueText(At(5, 10, 0))}));
+    EXPECT_EQ(form_->RemindersArea().FindIndexOf("Work_Notes"), -1);
+    EXPECT_EQ(form_->RemindersArea().FindIndexOf("work_due"), 1);
 }
 
 TEST_F(RemindersTest, TwoDueInOneCheckIgnoreTheFirstOpenTheSecond) {
@@ -161,17 +166,18 @@ TEST_F(RemindersTest, TwoDueInOneCheckIgnoreTheFirstOpenTheSecond) {
                              shown.push_back(AlarmName(dialog));
                              ModalScript::Press(dialog, "OKBtn");
                          }});
-    form_->Timer1Timer();
+    form_->RemindersArea().Tick();
 
     EXPECT_EQ(shown, (std::vector<std::string>{"Bills", "Call"}));
     EXPECT_EQ(sounds.played, (std::vector<std::string>{"ALARM1", "ALARM1"}));
     EXPECT_TRUE(Timer().isActive());
     // Ignore leaves the record alone; OK opened the document and cleared its reminder.
-    EXPECT_EQ(form_->Reminders(),
+    EXPECT_EQ(form_->RemindersArea().Entries(),
               std::vector<std::string>{"Work_Later|" + common::DateTimeToValueText(At(5, 15, 0))});
     EXPECT_EQ(ReminderLine(StoredValue("Home_Bills")), common::DateTimeToValueText(At(5, 9, 0)));
     EXPECT_EQ(ReminderLine(StoredValue("Work_Call")), "");
-    EXPECT_EQ(form_->GetCategoryPath(form_->SelectedCategory()), "Work");
+    EXPECT_EQ(form_->CategoriesArea().GetCategoryPath(form_->CategoriesArea().SelectedCategory()),
+              "Work");
     EXPECT_EQ(CurrentName(), "Call");
 }
 
@@ -188,7 +194,7 @@ TEST_F(RemindersTest, TheAlarmBringsAMinimisedMaximisedWindowBackMaximised) {
         minimisedWhenShown = form_->isMinimized();
         ModalScript::Press(dialog, "IgnoreBtn");
     }});
-    form_->Timer1Timer();
+    form_->RemindersArea().Tick();
     EXPECT_EQ(dialogs.Answered(), 1u);
     EXPECT_FALSE(minimisedWhenShown);
     EXPECT_TRUE(maximisedWhenShown);
@@ -206,17 +212,17 @@ TEST_F(RemindersTest, SnoozeRaisesTheAlarmAgainOnceItsMinutesHavePassed) {
                              shown.push_back(AlarmName(dialog));
                              ModalScript::Press(dialog, "SnoozeBtn");  // 5 minutes again
                          }});
-    form_->Timer1Timer();
+    form_->RemindersArea().Tick();
     const common::DateTime until = common::FromQDateTime(StartTime().addSecs(5 * 60));
-    EXPECT_EQ(form_->Reminders(),
+    EXPECT_EQ(form_->RemindersArea().Entries(),
               std::vector<std::string>{"Work_Call|" + common::DateTimeToValueText(until)});
 
     clock_.Advance(std::chrono::minutes(4));
-    form_->Timer1Timer();  // not yet due
+    form_->RemindersArea().Tick();  // not yet due
     EXPECT_EQ(dialogs.Answered(), 1u);
 
     clock_.Advance(std::chrono::minutes(2));
-    form_->Timer1Timer();
+    form_->RemindersArea().Tick();
     EXPECT_EQ(shown, std::vector<std::string>{"Call"});
     // The record keeps the reminder it had.
     EXPECT_EQ(ReminderLine(StoredValue("Work_Call")), common::DateTimeToValueText(At(5, 14, 0)));
@@ -240,9 +246,9 @@ TEST_F(RemindersTest, OkOnAGoneDocumentClearsTheReminderAndMakesNothing) {
     messages_.ExpectShow("Document no longer exists, reminder cleared.")
         .ExpectShow("Document no longer exists, reminder cleared.");
     ModalScript dialogs({ModalScript::Click("OKBtn"), ModalScript::Click("OKBtn")});
-    form_->Timer1Timer();
+    form_->RemindersArea().Tick();
 
-    EXPECT_TRUE(form_->Reminders().empty());
+    EXPECT_TRUE(form_->RemindersArea().Entries().empty());
     EXPECT_EQ(TreeOutline(Tree()), "Work\n");
 }
 
@@ -260,16 +266,16 @@ TEST_F(RemindersTest, UnreadableEntryIsDroppedQuietlyAndTheOthersStillFire) {
         db.Close();
     }
     Start();
-    ASSERT_EQ(form_->Reminders().size(), 2u);
+    ASSERT_EQ(form_->RemindersArea().Entries().size(), 2u);
     std::vector<std::string> shown;
     ModalScript dialogs({[&](QWidget& dialog) {
         shown.push_back(AlarmName(dialog));
         ModalScript::Press(dialog, "IgnoreBtn");
     }});
-    form_->Timer1Timer();
+    form_->RemindersArea().Tick();
     EXPECT_EQ(shown, std::vector<std::string>{"Call"});
-    EXPECT_TRUE(form_->Reminders().empty());
-    form_->Timer1Timer();  // nothing left: no box, no dialog
+    EXPECT_TRUE(form_->RemindersArea().Entries().empty());
+    form_->RemindersArea().Tick();  // nothing left: no box, no dialog
 }
 
 TEST_F(RemindersTest, AlarmSwitchRunsTheTimerAndNoSoundWithSoundsOff) {
@@ -283,7 +289,7 @@ TEST_F(RemindersTest, AlarmSwitchRunsTheTimerAndNoSoundWithSoundsOff) {
     EXPECT_EQ(Timer().interval(), 60000);
 
     ModalScript dialogs({ModalScript::Click("IgnoreBtn")});
-    form_->Timer1Timer();
+    form_->RemindersArea().Tick();
     EXPECT_TRUE(sounds.played.empty());
 
     form_->ReminderAlarm1Click();

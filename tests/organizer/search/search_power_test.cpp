@@ -175,8 +175,8 @@ class PowerSearchTest : public OrganizerTest {
 
     TESearchForm& OpenSearch() {
         search_ = std::make_unique<TESearchForm>(*form_);
-        form_->SetSearchForm(search_.get());
-        form_->s1Click();
+        form_->SearchArea().SetSearchForm(search_.get());
+        form_->SearchArea().s1Click();
         return *search_;
     }
     template <typename T>
@@ -388,7 +388,8 @@ TEST_F(PowerSearchTest, OpeningAHitSavesTheOpenDocumentListsItsCategoryAndOpensI
     list.setCurrentItem(list.topLevelItem(0));
     search_->LoadSelectedToMainScreen();
 
-    EXPECT_EQ(form_->GetCategoryPath(form_->SelectedCategory()), "Work_Sub");
+    EXPECT_EQ(form_->CategoriesArea().GetCategoryPath(form_->CategoriesArea().SelectedCategory()),
+              "Work_Sub");
     EXPECT_EQ(List().currentItem()->text(0), "Deep");
     EXPECT_EQ(memo.Text(), "a red deep note");
     EXPECT_EQ(common::DecodeDocumentRecord(StoredValue("Home_Plan")).text, "changed plan");

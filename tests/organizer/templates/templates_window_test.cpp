@@ -134,11 +134,11 @@ TEST_F(TemplatesWindowTest, NoKeyCommandOrDropChangesAField) {
 TEST_F(TemplatesWindowTest, UndoGivesAFieldItsOwnTextBack) {
     StartWith({{"Work_First", Record("First", "one")}});
     Put("Dear [Name], Name", 7);
-    form_->InsertDateClick(1);
+    form_->ClipboardArea().InsertDateClick(1);
     ASSERT_EQ(Memo().Text(), "Dear [N3/5/2024ame], Name");
     QTest::keyClick(&Memo(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Memo().Text(), "Dear [Name], Name");
-    form_->RedoClick();
+    form_->ClipboardArea().RedoClick();
     EXPECT_EQ(Memo().Text(), "Dear [N3/5/2024ame], Name");
 }
 
@@ -242,7 +242,7 @@ TEST_F(TemplatesWindowTest, MakeTemplateFieldEnclosesTheSelection) {
     EXPECT_EQ(Memo().Text(), "to [Town]");
     // Inside a field too; with nothing selected it makes an empty field.
     Put("[ab]", 2);
-    form_->MakeTemplateFieldClick();
+    form_->TemplatesArea().MakeTemplateFieldClick();
     EXPECT_EQ(Memo().Text(), "[a[]b]");
 }
 
@@ -255,7 +255,7 @@ class TemplateMenuTest : public EditorWindowTest {
         const auto found = tree.findItems(category, Qt::MatchExactly | Qt::MatchRecursive);
         EXPECT_EQ(found.size(), 1);
         QCursor::setPos(tree.viewport()->mapToGlobal(tree.visualItemRect(found.front()).center()));
-        form_->CategoryPopupPopup();
+        form_->CategoriesArea().CategoryPopupPopup();
         return *Find<QMenu>("UseNewTemplatePop");
     }
     static std::vector<std::string> Captions(const QMenu& menu) {

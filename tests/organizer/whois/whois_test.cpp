@@ -303,7 +303,7 @@ TEST_F(DialTest, NumberOfAPhoneHotSpotIsDialledWithTheSettings) {
         SCOPED_TRACE(c.span);
         SetDialer(1, c.command, false);
         messages_.ExpectInform("Pick up phone");
-        form_->Dialnumber(c.span);
+        form_->WhoisArea().DialNumber(c.span);
         EXPECT_EQ(modem_.Drain(), c.wire);
         EXPECT_EQ(Status(), "OK");
     }
@@ -333,17 +333,17 @@ TEST_F(DialTest, ConfirmationAndTextsThatAreNoNumber) {
     // Declined: the status shows the number, the modem gets nothing.
     messages_.ExpectAsk(platform::BoxKind::kConfirmation,
                         "About to dial the number 5551234. Are you sure?", platform::Answer::kNo);
-    form_->Dialnumber("#:5551234");
+    form_->WhoisArea().DialNumber("#:5551234");
     EXPECT_EQ(Status(), "5551234");
     // The first ":" must be the second character.
-    form_->Dialnumber("5551234");
-    form_->Dialnumber("##:5551234");
+    form_->WhoisArea().DialNumber("5551234");
+    form_->WhoisArea().DialNumber("##:5551234");
     EXPECT_EQ(modem_.Drain(), "");
 
     common::IniFile(SettingsFile()).WriteString("Dialer", "COM1", "/nonexistent/port");
     messages_.ExpectAsk(platform::BoxKind::kConfirmation, "", platform::Answer::kYes);
     messages_.ExpectError("Unable to open COM1");
-    form_->Dialnumber("#:1");
+    form_->WhoisArea().DialNumber("#:1");
     EXPECT_EQ(Status(), "COMOPENERROR");
 }
 
