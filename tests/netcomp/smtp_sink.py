@@ -6,7 +6,7 @@ output. In front of the SMTP server sits a relay that appends every byte a clien
 FOLDER/wire.log. Each accepted message N (from 1) is kept as FOLDER/N.envelope (the sender,
 then one recipient a line), FOLDER/N.eml (the data as received), FOLDER/N.subject and
 FOLDER/N.body (decoded by Python's mail parser), FOLDER/N.date (the Date header read back, or
-"invalid"). An empty recipient is refused with 501, as mail servers do, and recipients whose
+"invalid"), each file whole when it shows and the envelope last. An empty recipient is refused with 501, as mail servers do, and recipients whose
 address starts with "refused" with 550. The server
 offers AUTH, so a client that logs in when it can would show it on the wire.
 """
@@ -37,22 +37,26 @@ class Sink:
     async def handle_DATA(self, server, session, envelope):
         self.count += 1
         base = os.path.join(folder, str(self.count))
-        with open(base + ".envelope", "w", encoding="utf-8") as f:
-            f.write("\n".join([envelope.mail_from] + envelope.rcpt_tos) + "\n")
-        with open(base + ".eml", "wb") as f:
-            f.write(envelope.original_content)
         message = email.message_from_bytes(envelope.original_content, policy=email.policy.default)
-        with open(base + ".subject", "w", encoding="utf-8") as f:
-            f.write(str(message["subject"]))
-        with open(base + ".body", "w", encoding="utf-8", newline="") as f:
-            f.write(message.get_content())
         try:
             date = email.utils.parsedate_to_datetime(str(message["date"])).isoformat()
         except (TypeError, ValueError):
             date = "invalid"
-        with open(base + ".date", "w", encoding="utf-8") as f:
-            f.write(date)
+        keep(base + ".eml", envelope.original_content)
+        keep(base + ".subject", str(message["subject"]).encode("utf-8"))
+        keep(base + ".body", message.get_content().encode("utf-8"))
+        keep(base + ".date", date.encode("utf-8"))
+        # The envelope last: the tests wait for it, and then every file of the message is whole.
+        keep(base + ".envelope",
+             ("\n".join([envelope.mail_from] + envelope.rcpt_tos) + "\n").encode("utf-8"))
         return "250 Message accepted for delivery"
+
+
+def keep(path, data):
+    """Writes a file that a reader never sees half written."""
+    with open(path + ".part", "wb") as f:
+        f.write(data)
+    os.replace(path + ".part", path)
 
 
 def refuse_login(server, session, envelope, mechanism, auth_data):
