@@ -167,6 +167,33 @@ def type_slowly(text):
             run("xdotool", "type", "--clearmodifiers", "--delay", "20", part)
 
 
+def insert_file_link(org, window, path):
+    """Edit > Insert Hot Link to file..., the file's path typed into the file dialog, in an
+    emptied editor; saved, so that the stored text shows the link went in. xdotool types a
+    letter the keyboard lacks through a key it lends for a moment, which a loaded machine can
+    lose: then the dialog had another name and nothing went in, and the link is put in again."""
+    for attempt in range(3):
+        before = {key: text for key, (_, text) in texts(org).items()}
+        keys(window, "ctrl+a", "Delete")
+        keys(window, "alt+e", "h")
+        dialog = program_dialog(org, window)
+        run("xdotool", "windowactivate", "--sync", dialog, check_rc=False)
+        type_slowly(path)
+        run("xdotool", "key", "--clearmodifiers", "Return")
+        wait_for("the file dialog to close", lambda: not [
+            w for w in run("xdotool", "search", "--onlyvisible", "--pid",
+                           str(org.process.pid), check_rc=False).split() if w == dialog], 10)
+        keys(window, "ctrl+s")
+        try:
+            wait_for("the link to be stored", lambda: [
+                key for key, (_, text) in texts(org).items() if text and text != before.get(key)],
+                10)
+            return
+        except Failure:
+            print("the link to %r did not go in (attempt %d)" % (path, attempt + 1))
+    raise Failure("no link to %r went in" % path)
+
+
 def file_links_open_the_very_file_they_were_made_for(org):
     record = install_opener_recorder(org)
     folder = os.path.join(org.root, "linked files")
@@ -180,16 +207,7 @@ def file_links_open_the_very_file_they_were_made_for(org):
     keys(window, "Tab", "Tab")
     for name in names:
         path = os.path.join(folder, name)
-        keys(window, "ctrl+a", "Delete")
-        # Edit > Insert Hot Link to file..., the file's path typed into the file dialog.
-        keys(window, "alt+e", "h")
-        dialog = program_dialog(org, window)
-        run("xdotool", "windowactivate", "--sync", dialog, check_rc=False)
-        type_slowly(path)
-        run("xdotool", "key", "--clearmodifiers", "Return")
-        wait_for("the file dialog to close", lambda: not [
-            w for w in run("xdotool", "search", "--onlyvisible", "--pid",
-                           str(org.process.pid), check_rc=False).split() if w == dialog], 10)
+        insert_file_link(org, window, path)
         # The link on every line of the editor, so that a click there lands on it.
         keys(window, "ctrl+a", "ctrl+c", "End")
         run("xdotool", "key", "--clearmodifiers", *(["Return", "ctrl+v"] * 24))
