@@ -17,6 +17,7 @@
 #include "fileio/file_env.h"
 #include "fileio/file_path.h"
 #include "store/qdb.h"
+#include "stored_items.h"
 #include "temp_dir.h"
 
 namespace {
@@ -49,17 +50,8 @@ class DocumentRepositoryTest : public ::testing::Test {
     // The keys and texts on disk, read with a component of its own.
     std::map<std::string, std::string> Stored() {
         std::map<std::string, std::string> stored;
-        store::TQDB db;
-        db.SetFileName(dir_.File("corrim.db"));
-        std::vector<std::string> keys;
-        db.ListKeys(keys);
-        for (const std::string& key : keys) {
-            std::string value;
-            db.LocateKey(key);
-            db.ReadItem(value);
-            stored[key] = common::DecodeDocumentRecord(value).text;
-        }
-        db.Close();
+        for (const auto& [key, record] : StoredDocuments(dir_.File("corrim.db")))
+            stored[key] = record.text;
         return stored;
     }
 

@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include "../common/stored_items.h"
 #include "common/document_record.h"
 #include "common/link_store.h"
 #include "floater/settings/popup_settings.h"
@@ -31,20 +32,6 @@ std::unique_ptr<QMimeData> Link(const QByteArray& url, const QByteArray& title) 
     data->setData("text/uri-list", url + "\r\n");
     data->setData("_NETSCAPE_URL", url + "\n" + title);
     return data;
-}
-
-std::map<std::string, std::string> Records(const std::string& path) {
-    store::TQDB db;
-    db.SetFileName(path);
-    std::vector<std::string> keys;
-    db.ListKeys(keys);
-    std::map<std::string, std::string> records;
-    for (const std::string& key : keys) {
-        db.LocateKey(key);
-        db.ReadItem(records[key]);
-    }
-    db.Close();
-    return records;
 }
 
 QWidget* Named(QWidget& form, const char* name) {
@@ -72,7 +59,7 @@ TEST_F(FloaterTest, FilesDraggedOverTheFaceGoIntoTheCategoryUnderThePointer) {
     QTreeWidget& tree = form.TreeView1();
     const QRect home = tree.visualItemRect(tree.topLevelItem(1));
     DragAndDrop(tree.viewport(), *files, home.center());
-    const auto records = Records(DataFolder() + "corrim.db");
+    const auto records = StoredItems(DataFolder() + "corrim.db");
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(common::DecodeDocumentRecord(records.at("Home_a b.txt")).text, "one\r\ntwo\r\n");
     EXPECT_EQ(sounds_.played, std::vector<std::string>{"ADDED"});
@@ -134,7 +121,7 @@ TEST_F(FloaterTest, AMailLinkOnTheLinkPanelIsStoredLowerCasedAndADropAgainReplac
     TFloaterForm& form = Start();
     DragAndDrop(Named(form, "EmailPanel"), *Link("mailto:Joe@Example.COM", "Joe"));
     DragAndDrop(Named(form, "EmailPanel"), *Link("MAILTO:joe@example.com", "Joe Bloggs"));
-    const auto records = Records(DataFolder() + "links.db");
+    const auto records = StoredItems(DataFolder() + "links.db");
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records.at("joe@example.com"), common::EncodeLinkRecord({"Joe Bloggs", {}}));
     EXPECT_EQ(sounds_.played.size(), 2u);

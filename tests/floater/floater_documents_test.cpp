@@ -8,6 +8,7 @@
 #include <map>
 #include <thread>
 
+#include "../common/stored_items.h"
 #include "../fileio/fault_injection_env.h"
 #include "common/document_record.h"
 #include "common/imported_file.h"
@@ -45,21 +46,7 @@ TEST(FloaterRecordTest, EveryLineOfAFileEndsWithCrLf) {
 
 class FloaterDocumentsTest : public ::testing::Test {
   protected:
-    std::map<std::string, common::DocumentRecord> Documents() {
-        store::TQDB db;
-        db.SetFileName(dbPath);
-        std::vector<std::string> keys;
-        db.ListKeys(keys);
-        std::map<std::string, common::DocumentRecord> documents;
-        for (const std::string& key : keys) {
-            std::string value;
-            EXPECT_TRUE(db.LocateKey(key));
-            db.ReadItem(value);
-            documents[key] = common::DecodeDocumentRecord(value);
-        }
-        db.Close();
-        return documents;
-    }
+    std::map<std::string, common::DocumentRecord> Documents() { return StoredDocuments(dbPath); }
     std::string WriteFile(const std::string& name, const std::string& bytes) {
         const std::string path = dir.File(name);
         std::ofstream(path, std::ios::binary) << bytes;

@@ -11,6 +11,7 @@
 
 #include "../common/file_name_table.h"
 #include "../common/source_bytes_table.h"
+#include "../common/stored_items.h"
 #include "../desktop/drag_data.h"
 #include "common/document_header.h"
 #include "common/document_record.h"
@@ -22,23 +23,6 @@ namespace {
 
 using floater_testing::DragAndDrop;
 using floater_testing::FloaterTest;
-
-std::map<std::string, common::DocumentRecord> Documents(const std::string& path) {
-    std::map<std::string, common::DocumentRecord> documents;
-    if (!std::filesystem::exists(path)) return documents;
-    store::TQDB db;
-    db.SetFileName(path);
-    std::vector<std::string> keys;
-    db.ListKeys(keys);
-    for (const std::string& key : keys) {
-        std::string value;
-        db.LocateKey(key);
-        db.ReadItem(value);
-        documents[key] = common::DecodeDocumentRecord(value);
-    }
-    db.Close();
-    return documents;
-}
 
 class FloaterOtherEncodingsTest : public FloaterTest {
   protected:
@@ -69,7 +53,7 @@ TEST_F(FloaterOtherEncodingsTest, DroppedFilesAreStoredAsUtf8WithEveryLetterKept
         WriteFile(paths.back(), c.source);
     }
     DropFiles(form, paths);
-    const auto stored = Documents(Db());
+    const auto stored = StoredDocuments(Db());
     ASSERT_EQ(stored.size(), SourceBytesTable().size());
     for (const SourceBytesCase& c : SourceBytesTable()) {
         // The category keeps its stored bytes in the key.
@@ -100,7 +84,7 @@ TEST_F(FloaterOtherEncodingsTest, EachDroppedFileBecomesOneDocumentAndNoOtherFil
     EXPECT_TRUE(messages_.Done());
     EXPECT_EQ(sounds_.played, std::vector<std::string>{"ADDED"});
 
-    const auto stored = Documents(Db());
+    const auto stored = StoredDocuments(Db());
     EXPECT_EQ(stored.size(), FileNameTable().size());
     for (const FileNameCase& c : FileNameTable()) {
         const std::string key =
@@ -124,7 +108,7 @@ TEST_F(FloaterOtherEncodingsTest, TextIsStoredExactlyAsDropped) {
     ASSERT_TRUE(importer_->isVisible());
     importer_->description().setText("Dropped");
     importer_->BitBtn1Click();
-    EXPECT_EQ(Documents(Db()).at("Work_Dropped").text,
+    EXPECT_EQ(StoredDocuments(Db()).at("Work_Dropped").text,
               "a\xC2\xA0"
               "b\xE2\x80\xA8"
               "c\r\nd\xC3\xA9");
