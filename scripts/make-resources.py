@@ -284,10 +284,30 @@ def notebook_shade(scale):
     return shade
 
 
+# The sizes the programs carry compiled in (16 to 64) and, for the desktop's menus, the usual
+# sizes of the icon theme; both programs show this one icon.
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+
+
 def draw_app_icon():
-    for size in (16, 32, 48, 64):
+    for size in ICON_SIZES:
         rows = render(size, size, notebook_shade(size / 32.0))
         write_png(os.path.join(ROOT, "images", "corrim-%d.png" % size), size, size, rows, True)
+    write_svg_icon(os.path.join(ROOT, "images", "corrim.svg"))
+
+
+def write_svg_icon(path):
+    """The program icon of notebook_shade as a scalable picture, on the same 32-unit grid."""
+    lines = "".join('<rect x="13" y="%d" width="9" height="1" fill="#86AEE6"/>' % y
+                    for y in range(8, 24, 4))
+    svg = ('<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" viewBox="0 0 32 32">'
+           '<clipPath id="body"><rect x="5" y="2" width="21" height="28" rx="2.5"/></clipPath>'
+           '<rect x="5" y="2" width="21" height="28" rx="2.5" fill="#2A5DB0"/>'
+           '<rect x="5" y="2" width="4" height="28" fill="#1F478C" clip-path="url(#body)"/>'
+           '<rect x="11" y="5" width="13" height="22" rx="1" fill="#FAFBFD"/>' + lines +
+           '<rect x="22.5" y="6" width="6.5" height="7" rx="1.5" fill="#F4CB4A"/></svg>\n')
+    with open(path, "w") as f:
+        f.write(svg)
 
 
 FONT = {  # 5 x 7 capitals for the splash title
