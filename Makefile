@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build configure deps bench fuzz clean check-format sanitize
+.PHONY: run test build configure deps bench fuzz clean check-format sanitize install uninstall package
 
 deps:
 	@scripts/install-deps
@@ -16,6 +16,19 @@ build: configure
 run: build
 	@if [ -x $(BUILD)/bin/corrim ]; then exec $(BUILD)/bin/corrim; \
 	 else echo "The organizer was not built: see the build's messages above." >&2; exit 1; fi
+
+# Both programs, their help page, menu entries and icons under PREFIX (DESTDIR in front, for a
+# staged install); uninstall removes what the install put there, by the list it left behind.
+PREFIX ?= /usr/local
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+
+uninstall:
+	@DESTDIR="$(DESTDIR)" scripts/uninstall "$(PREFIX)"
+
+# The Debian package, from the same install rules, into $(BUILD)/.
+package: build
+	@cd $(BUILD) && cpack -G DEB
 
 # The format check and the sanitizer pass come first so that ctest's summary is the last word.
 test: build check-format sanitize
