@@ -54,12 +54,9 @@ void IniFile::Store(const IniDocument& before, const IniDocument& after) {
     if (text == before.Text()) return;
     try {
         // The file may hold a sealed secret: only its owner may read it. The new file takes
-        // the old one's mode, so the old one loses the bits of group and others first.
-        if (env_->Exists(path_)) {
-            const unsigned mode = env_->Mode(path_);
-            if ((mode & kOwnerBitsOnly) != mode) env_->SetMode(path_, mode & kOwnerBitsOnly);
-        }
-        fileio::ReplaceFile(*env_, path_, text);
+        // the owner's bits of the old one, which itself is never changed (through a link it
+        // may be a file the user shares elsewhere).
+        fileio::ReplaceFile(*env_, path_, text, kOwnerBitsOnly);
     } catch (const fileio::FileSystemError& e) {
         throw EIniFileError(WriteFailure(e));
     }

@@ -1,11 +1,12 @@
 #include "common/name_rule.h"
 
 #include "common/text_decoding.h"
+#include "common/visible_controls.h"
 
 namespace common {
 
 bool NameMayHold(char32_t c, NameKind kind) {
-    if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029) return false;
+    if (IsControlCharacter(c)) return false;
     if (c == U'_' || c == U'\\') return false;
     return kind == NameKind::kCategory || c != U'|';
 }

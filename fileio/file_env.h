@@ -74,6 +74,14 @@ class File {
     virtual bool TryLockByte(int64_t byte, bool lock) = 0;
 };
 
+// What a name itself stands for, a link not followed.
+enum class EntryKind {
+    kMissing,      // nothing of that name (or a folder on the way is missing)
+    kRegularFile,  // a regular file
+    kLink,         // a symbolic link, whatever it points at
+    kOther,        // a folder, FIFO, device or socket
+};
+
 enum class OpenMode {
     kRead,             // existing file, read only
     kReadWrite,        // existing file, read and write
@@ -89,8 +97,10 @@ class FileEnv {
     // writing it.
     virtual std::unique_ptr<File> Open(const std::string& path, OpenMode mode) = 0;
     // Opens the lock file at path for reading and writing, making it when missing with the
-    // read and write bits and the group of `like` (an existing file or folder), so that
-    // whoever may write `like` may lock it as well. Refuses what is not a regular file.
+    // group of `like` (an existing file or folder) and read and write bits for exactly the
+    // classes (owner, group, others) that may write `like`: whoever may write it may lock,
+    // and nobody who may only read it can hold a lock that keeps a writer out. An existing
+    // lock file of this user gets the same bits. Refuses what is not a regular file.
     virtual std::unique_ptr<File> OpenLockFile(const std::string& path,
                                                const std::string& like) = 0;
     // Atomically puts `from` in place of `to` (same file system); `to` may exist.
@@ -107,6 +117,10 @@ class FileEnv {
     virtual bool Exists(const std::string& path) = 0;
     // Creates a folder with mode 0700 (parents must exist); an existing one is no error.
     virtual void MakeDir(const std::string& path) = 0;
+    // What the name itself is, without following a link.
+    virtual EntryKind KindOf(const std::string& path) = 0;
+    // The text of a symbolic link (what it points at, as written in it).
+    virtual std::string ReadLink(const std::string& path) = 0;
     // The permission bits of an existing file (07777 mask); throws when it is missing.
     virtual unsigned Mode(const std::string& path) = 0;
     virtual void SetMode(const std::string& path, unsigned mode) = 0;

@@ -182,6 +182,16 @@ int FlagsFor(OpenMode mode) {
     return O_RDONLY;
 }
 
+// The lock file's bits for a model of the given mode: read and write for each class that may
+// write the model, and for the owner in any case (a read-only database is still read under
+// the lock).
+mode_t LockFileMode(mode_t model) {
+    mode_t mode = 0600;
+    if (model & S_IWGRP) mode |= 0060;
+    if (model & S_IWOTH) mode |= 0006;
+    return mode;
+}
+
 bool StatPath(const std::string& path, struct stat& st) {
     if (::stat(path.c_str(), &st) == 0) return true;
     if (errno == ENOENT || errno == ENOTDIR) return false;
@@ -267,8 +277,7 @@ class PosixFileEnv : public FileEnv {
     std::unique_ptr<File> OpenLockFile(const std::string& path, const std::string& like) override {
         struct stat model;
         if (::stat(like.c_str(), &model) != 0) Fail(errno, like, "stat");
-        // The read and write bits of the model: of a folder, its execute bits mean nothing here.
-        const mode_t mode = model.st_mode & 0666;
+        const mode_t mode = LockFileMode(model.st_mode);
         constexpr int kFlags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
         int fd;
         do {
@@ -283,6 +292,13 @@ class PosixFileEnv : public FileEnv {
         if (fd < 0)
             Fail(errno == ENXIO || errno == ELOOP ? kErrNotRegularFile : errno, path, "open");
         TakeRegularFileOnly(fd, path);
+        if (!made) {
+            // A lock file made by an older version (or before the database's mode changed)
+            // is brought to the database's classes; one of another user stays as it is.
+            struct stat st;
+            if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 0777) != mode)
+                ::fchmod(fd, mode);
+        }
         if (made) {
             // The creation mask may have taken the group's bits; the group is the model's
             // where the user belongs to it (otherwise the system refuses, and the file keeps
@@ -345,6 +361,27 @@ class PosixFileEnv : public FileEnv {
         struct stat st;
         if (code == EEXIST && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return;
         Fail(code == EEXIST ? ENOTDIR : code, path, "make folder");
+    }
+
+    EntryKind KindOf(const std::string& path) override {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0) {
+            if (errno == ENOENT || errno == ENOTDIR) return EntryKind::kMissing;
+            Fail(errno, path, "stat");
+        }
+        if (S_ISLNK(st.st_mode)) return EntryKind::kLink;
+        return S_ISREG(st.st_mode) ? EntryKind::kRegularFile : EntryKind::kOther;
+    }
+
+    std::string ReadLink(const std::string& path) override {
+        std::vector<char> text(256);
+        for (;;) {
+            const ssize_t n = ::readlink(path.c_str(), text.data(), text.size());
+            if (n < 0) Fail(errno, path, "read link");
+            if (static_cast<std::size_t>(n) < text.size())
+                return std::string(text.data(), static_cast<std::size_t>(n));
+            text.resize(text.size() * 2);
+        }
     }
 
     unsigned Mode(const std::string& path) override {

@@ -28,9 +28,41 @@ void RemoveQuietly(FileEnv& env, const std::string& path) {
 
 }  // namespace
 
-void PutInPlace(FileEnv& env, const std::string& source, const std::string& target) {
+std::string ReplaceTargetOf(FileEnv& env, const std::string& path) {
+    // As many links as the system itself follows before it gives up.
+    constexpr int kMaxLinks = 40;
+    std::string at = path;
+    for (int links = 0;; ++links) {
+        switch (env.KindOf(at)) {
+            case EntryKind::kMissing:
+            case EntryKind::kRegularFile:
+                return at;
+            case EntryKind::kOther:
+                throw FileSystemError(kErrNotRegularFile, path,
+                                      "replace " + path + (at == path ? "" : " (" + at + ")") +
+                                          ": " + ErrorText(kErrNotRegularFile));
+            case EntryKind::kLink:
+                break;
+        }
+        if (links == kMaxLinks)
+            throw FileSystemError(ELOOP, path, "replace " + path + ": " + ErrorText(ELOOP));
+        const std::string text = env.ReadLink(at);
+        at = !text.empty() && text.front() == '/' ? text : FolderOf(at) + "/" + text;
+    }
+}
+
+unsigned ReplacementMode(FileEnv& env, const std::string& target, unsigned keepBits) {
+    const std::string replaced = ReplaceTargetOf(env, target);
+    const unsigned mode =
+        env.KindOf(replaced) == EntryKind::kRegularFile ? env.Mode(replaced) & 0777 : 0600;
+    return mode & keepBits;
+}
+
+void PutInPlace(FileEnv& env, const std::string& source, const std::string& target,
+                unsigned keepBits) {
+    const std::string replaced = ReplaceTargetOf(env, target);
     // A file shared through its group or made readable on purpose stays so after a rewrite.
-    if (env.Exists(target)) env.SetMode(source, env.Mode(target));
+    env.SetMode(source, ReplacementMode(env, replaced, keepBits));
     // The data must be on disk before the name points at it, or a crash right after the
     // rename could leave an empty target.
     {
@@ -38,16 +70,19 @@ void PutInPlace(FileEnv& env, const std::string& source, const std::string& targ
         file->Sync();
         file->Close();
     }
-    env.Rename(source, target);
-    env.SyncDir(FolderOf(target));
+    env.Rename(source, replaced);
+    env.SyncDir(FolderOf(replaced));
 }
 
 std::string ReplaceTempPrefix(const std::string& path) {
     return FolderOf(path) + "/." + BaseNameOf(path) + ".";
 }
 
-void ReplaceFile(FileEnv& env, const std::string& path, std::string_view bytes) {
-    const std::string prefix = ReplaceTempPrefix(path) + std::to_string(::getpid()) + ".";
+void ReplaceFile(FileEnv& env, const std::string& path, std::string_view bytes, unsigned keepBits) {
+    // Made beside the file replaced, so that the rename stays in one folder and one file
+    // system also when path is a link into another.
+    const std::string replaced = ReplaceTargetOf(env, path);
+    const std::string prefix = ReplaceTempPrefix(replaced) + std::to_string(::getpid()) + ".";
     std::string temp;
     std::unique_ptr<File> file;
     for (int attempt = 0; !file; ++attempt) {
@@ -64,7 +99,7 @@ void ReplaceFile(FileEnv& env, const std::string& path, std::string_view bytes) 
         file->Sync();
         file->Close();
         file.reset();
-        PutInPlace(env, temp, path);
+        PutInPlace(env, temp, replaced, keepBits);
     } catch (...) {
         file.reset();
         RemoveQuietly(env, temp);

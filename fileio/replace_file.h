@@ -18,17 +18,32 @@ class TemporaryNotCreated : public FileSystemError {
     using FileSystemError::FileSystemError;
 };
 
-// Puts the finished file `source` in place of `target` (both in one folder): the target's
-// mode is copied to the source (a new target keeps the source's 0600), the source synced and
-// renamed over the target, and the folder synced. Throws FileSystemError; the target is then
-// as it was.
-void PutInPlace(FileEnv& env, const std::string& source, const std::string& target);
+// The file that replacing `path` replaces. A symbolic link is followed (link after link) to
+// the name it ends at, so the new file takes the place of the link's target and the link
+// stays: that name is returned when it is a regular file or nothing (a dangling link makes
+// a new file where it points). A name that ends at anything else (a folder, FIFO, device or
+// socket), or a loop of links, is refused with FileSystemError (kErrNotRegularFile or ELOOP)
+// naming `path`: nothing replaces it.
+std::string ReplaceTargetOf(FileEnv& env, const std::string& path);
 
-// Writes bytes to a new temporary file beside path (named "." + file name + "." + this
-// process's id + "." + a number, so that a leftover of a dead process can be recognised) and
-// puts it in place of path. Throws FileSystemError; path is then untouched and the temporary
-// file removed.
-void ReplaceFile(FileEnv& env, const std::string& path, std::string_view bytes);
+// The permission bits a file that replaces `target` gets: those of the regular file it
+// replaces (a file shared through its group stays shared) within keepBits, without set-id
+// and sticky bits; 0600 within keepBits for a new file. Never wider than the file replaced.
+unsigned ReplacementMode(FileEnv& env, const std::string& target, unsigned keepBits = 0777);
+
+// Puts the finished file `source` in place of `target`, or of the file a link there points
+// at (ReplaceTargetOf; `source` lies in that file's folder): the source takes the
+// ReplacementMode, is synced and renamed over the target, and the folder synced. Throws
+// FileSystemError; the target is then as it was.
+void PutInPlace(FileEnv& env, const std::string& source, const std::string& target,
+                unsigned keepBits = 0777);
+
+// Writes bytes to a new temporary file beside the file that replacing path replaces (named
+// "." + file name + "." + this process's id + "." + a number, so that a leftover of a dead
+// process can be recognised) and puts it in place (PutInPlace). Throws FileSystemError; the
+// file is then untouched and the temporary file removed.
+void ReplaceFile(FileEnv& env, const std::string& path, std::string_view bytes,
+                 unsigned keepBits = 0777);
 
 // The name pattern of ReplaceFile's temporary files for a target, up to the process id:
 // "<folder>/.<name>.".

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "fileio/replace_file.h"
 #include "store/chunk_buffer.h"
 #include "store/qdb.h"
 #include "store/qdb_busy_scope.h"
@@ -150,11 +151,13 @@ void TQDB::OpenFile() {
 
 void TQDB::CreateEmptyFile() {
     // Written beside the target and renamed into place, so a crash never leaves an empty
-    // or partial file under the database's name.
-    const std::string folder = FolderOf(fileName_);
+    // or partial file under the database's name. A dangling link gets the new file where
+    // it points, and stays.
+    std::string replaced;
     std::string temp;
     try {
-        temp = CreateTempFile(env_, fmt::kPackPrefix, folder);
+        replaced = fileio::ReplaceTargetOf(env_, fileName_);
+        temp = CreateTempFile(env_, fmt::kPackPrefix, FolderOf(replaced));
     } catch (const FileSystemError& e) {
         // Named with the cause: a missing folder, one that may not be written, ...
         RaiseFromFileSystem(e.code());
@@ -164,7 +167,7 @@ void TQDB::CreateEmptyFile() {
         file->Write(fmt::kEmptyFile.data(), fmt::kEmptyFile.size());
         file->Sync();
         file->Close();
-        env_.Rename(temp, fileName_);
+        env_.Rename(temp, replaced);
     } catch (...) {
         try {
             env_.Remove(temp);
@@ -172,7 +175,7 @@ void TQDB::CreateEmptyFile() {
         }
         throw;
     }
-    env_.SyncDir(folder);
+    env_.SyncDir(FolderOf(replaced));
 }
 
 // Checks the header and asks for the password of a file with a password marker. The file
@@ -277,8 +280,11 @@ void TQDB::LoadIndex() {
         sharedStoredBytes_ = StoredRangesOverlap(ranges);
         ApplyCaseSensitiveSetting();
 
-        // Item entries stand in descending key order. A file that breaks the order is
-        // sorted here rather than trusted, so that look-ups still work in it.
+        // Item entries stand in descending key order. A file that breaks the order (written
+        // in byte order, or under another locale's order) is sorted here rather than
+        // trusted, so that look-ups still work in it. Only the sorted list changes: the file
+        // is written in this order with the session's first change, and a session that only
+        // reads leaves it as it is.
         std::reverse(items.begin(), items.end());
         auto less = [this](const LoadedEntry& a, const LoadedEntry& b) {
             return items_.Compare(a.key, b.key) < 0;
@@ -288,7 +294,6 @@ void TQDB::LoadIndex() {
             ordered = less(items[i - 1], items[i]);
         }
         if (!ordered) {
-            MarkChanged();  // the close writes the entries in their sorted order
             std::stable_sort(items.begin(), items.end(), less);
             for (std::size_t i = 1; i < items.size(); ++i) {
                 if (!less(items[i - 1], items[i])) RaiseInvalidFile();  // duplicate keys
@@ -525,7 +530,10 @@ void TQDB::WriteDataSection(File& out, const DataSectionMap& layout,
 }
 
 void TQDB::PackFile() {
-    const std::string folder = FolderOf(fileName_);
+    // Through a link the file it points at is replaced and the link stays; a link to anything
+    // but a regular file is refused with the database's name.
+    const std::string replaced = fileio::ReplaceTargetOf(env_, fileName_);
+    const std::string folder = FolderOf(replaced);
     // Packed in the database's own folder, so the finished file is renamed into place and
     // the old one is never seen half written.
     std::string temp;
@@ -567,8 +575,14 @@ void TQDB::PackFile() {
         target = ConflictFreeTarget();
         // A database shared through its group stays shared: the new file takes the old one's
         // permissions (also when it goes beside it under a "1." name).
-        if (env_.Exists(fileName_)) env_.SetMode(temp, env_.Mode(fileName_));
-        env_.Rename(temp, target);
+        env_.SetMode(temp, fileio::ReplacementMode(env_, replaced));
+        if (target == fileName_) {
+            env_.Rename(temp, replaced);
+        } else if (FolderOf(target) == folder) {
+            env_.Rename(temp, target);
+        } else {
+            MoveFileReplacing(env_, temp, target);  // beside a link into another folder
+        }
     } catch (...) {
         try {
             env_.Remove(temp);

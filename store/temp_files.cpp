@@ -186,12 +186,14 @@ std::string MakeTempFileName(FileEnv& env, std::string_view prefix, const std::s
     }
 }
 
-void MoveFileReplacing(FileEnv& env, const std::string& source, const std::string& target) {
+void MoveFileReplacing(FileEnv& env, const std::string& source, const std::string& name) {
+    // Through a link, the file it points at is replaced and the link stays.
+    const std::string target = fileio::ReplaceTargetOf(env, name);
     if (FolderOf(source) == FolderOf(target)) {
         fileio::PutInPlace(env, source, target);
         return;
     }
-    if (env.Exists(target)) env.SetMode(source, env.Mode(target));
+    env.SetMode(source, fileio::ReplacementMode(env, target));
     SyncFile(env, source);
     try {
         env.Rename(source, target);

@@ -1,15 +1,21 @@
 #include "organizer/importer/file_chooser_form.h"
 
-#include <dirent.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QStyle>
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 
 #include "common/text_decoding.h"
+#include "common/visible_controls.h"
+#include "fileio/file_env.h"
 #include "fileio/file_path.h"
 #include "platform/application.h"
 #include "platform/stored_text.h"
@@ -48,33 +54,75 @@ std::vector<QString> TypedNames(const QString& text) {
     return names;
 }
 
+// A name or path as the chooser shows it: by the text rule, on one line, every control
+// character visible.
+QString ShownName(const std::string& bytes) {
+    return common::WithVisibleControls(common::TextFromBytes(bytes));
+}
+
 void ShowMessage(const std::string& text) {
     if (platform::Application* app = platform::Application::Instance()) app->messages().Show(text);
 }
 
 }  // namespace
 
-std::vector<FolderEntry> ListFolder(const std::string& folder) {
-    std::vector<FolderEntry> entries;
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) return entries;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name.empty() || name.front() == '.') continue;
-        entries.push_back({name, IsFolder(Joined(folder, name))});
+FolderListing ListFolder(fileio::FileEnv& env, const std::string& folder, bool showHidden) {
+    FolderListing listing;
+    std::vector<std::string> names;
+    try {
+        names = env.List(folder);
+    } catch (const fileio::FileSystemError& e) {
+        listing.error = e.code();
+        return listing;
     }
-    ::closedir(dir);
-    std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) {
-        if (a.folder != b.folder) return a.folder;
-        const int order = common::TextFromBytes(a.name).compare(common::TextFromBytes(b.name),
-                                                                Qt::CaseInsensitive);
-        return order != 0 ? order < 0 : a.name < b.name;
-    });
-    return entries;
+    for (const std::string& name : names) {
+        if (name.empty() || (name.front() == '.' && !showHidden)) continue;
+        listing.entries.push_back({name, IsFolder(Joined(folder, name))});
+    }
+    std::sort(listing.entries.begin(), listing.entries.end(),
+              [](const FolderEntry& a, const FolderEntry& b) {
+                  if (a.folder != b.folder) return a.folder;
+                  const int order = common::TextFromBytes(a.name).compare(
+                      common::TextFromBytes(b.name), Qt::CaseInsensitive);
+                  return order != 0 ? order < 0 : a.name < b.name;
+              });
+    return listing;
 }
 
-TFileChooserForm::TFileChooserForm(QWidget* parent)
-    : QDialog(parent), ui_(std::make_unique<Ui::TFileChooserForm>()) {
+std::string ExpandHome(const std::string& typed) {
+    if (typed.empty() || typed.front() != '~') return typed;
+    const std::size_t slash = typed.find('/');
+    const std::string user = typed.substr(1, slash == std::string::npos ? slash : slash - 1);
+    std::string home;
+    if (user.empty()) {
+        const char* env = std::getenv("HOME");
+        if (env != nullptr && *env != '\0') home = env;
+    }
+    if (home.empty()) {
+        const passwd* entry = user.empty() ? ::getpwuid(::geteuid()) : ::getpwnam(user.c_str());
+        if (entry == nullptr || entry->pw_dir == nullptr) return typed;
+        home = entry->pw_dir;
+    }
+    return slash == std::string::npos ? home : Joined(home, typed.substr(slash + 1));
+}
+
+std::string NormalFolder(const std::string& path) {
+    std::string lexical = std::filesystem::path(path).lexically_normal().string();
+    while (lexical.size() > 1 && lexical.back() == '/') lexical.pop_back();
+    if (lexical.empty()) lexical = ".";
+    struct stat asTyped {};
+    struct stat asCut {};
+    if (::stat(path.c_str(), &asTyped) != 0) return lexical;
+    if (::stat(lexical.c_str(), &asCut) == 0 && asCut.st_dev == asTyped.st_dev &&
+        asCut.st_ino == asTyped.st_ino) {
+        return lexical;
+    }
+    std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+    return real ? std::string(real.get()) : lexical;
+}
+
+TFileChooserForm::TFileChooserForm(fileio::FileEnv& env, QWidget* parent)
+    : QDialog(parent), env_(env), ui_(std::make_unique<Ui::TFileChooserForm>()) {
     ui_->setupUi(this);
     ui_->buttons->button(QDialogButtonBox::Open)->setDefault(true);
     ui_->upButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogToParent));
@@ -86,30 +134,47 @@ TFileChooserForm::TFileChooserForm(QWidget* parent)
             [this] { SelectionChanged(); });
     connect(ui_->fileList, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { ItemDoubleClicked(item); });
+    // Hidden files come and go with the box, or with Ctrl+H wherever the focus is, as in the
+    // desktop's own file dialogs.
+    connect(ui_->hiddenBox, &QCheckBox::toggled, this, [this] { SetFolder(folder_); });
+    // The key is taken in the fields and the list before they see it, so it works also where
+    // the window system does not make the dialog the active window.
     ui_->folderEdit->installEventFilter(this);
+    ui_->fileNameEdit->installEventFilter(this);
+    ui_->fileList->installEventFilter(this);
+    ui_->hiddenBox->installEventFilter(this);
 }
 
 TFileChooserForm::~TFileChooserForm() = default;
 
 std::vector<std::string> TFileChooserForm::ChooseFiles(const std::string& folder) {
     chosen_.clear();
+    folder_.clear();
     SetFolder(folder);
     ui_->fileNameEdit->setFocus();
     if (exec() != QDialog::Accepted) return {};
     return chosen_;
 }
 
-void TFileChooserForm::SetFolder(const std::string& folder) {
-    folder_ = folder.empty() ? "/" : folder;
-    if (folder_.size() > 1 && folder_.back() == '/') folder_.pop_back();
-    entries_ = ListFolder(folder_);
-    ui_->folderEdit->setText(common::TextFromBytes(folder_));
+bool TFileChooserForm::SetFolder(const std::string& folder) {
+    const std::string next = NormalFolder(folder.empty() ? "/" : folder);
+    FolderListing listing = ListFolder(env_, next, ui_->hiddenBox->isChecked());
+    if (listing.error != 0) {
+        ShowMessage(next + "\nThe folder cannot be read: " + fileio::ErrorText(listing.error) +
+                    ".");
+        // The folder shown stays; there is none before the first.
+        if (!folder_.empty()) return false;
+    }
+    folder_ = next;
+    entries_ = std::move(listing.entries);
+    ui_->folderEdit->setText(ShownName(folder_));
     const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
     const QIcon fileIcon = style()->standardIcon(QStyle::SP_FileIcon);
     ui_->fileList->clear();
     for (const FolderEntry& entry : entries_) {
         auto* item = new QTreeWidgetItem(ui_->fileList);
-        platform::SetStoredText(*item, 0, entry.name);
+        // The row takes its bytes from entries_; the text only shows them.
+        item->setText(0, ShownName(entry.name));
         item->setIcon(0, entry.folder ? folderIcon : fileIcon);
     }
     if (ui_->fileList->topLevelItemCount() > 0) {
@@ -119,6 +184,7 @@ void TFileChooserForm::SetFolder(const std::string& folder) {
     selected_.clear();
     selectedText_.clear();
     ui_->fileNameEdit->clear();
+    return listing.error == 0;
 }
 
 std::string TFileChooserForm::PathOf(const std::string& name) const {
@@ -137,12 +203,12 @@ void TFileChooserForm::SelectionChanged() {
     std::erase_if(selected_, [oneFolder](const FolderEntry& e) { return e.folder && !oneFolder; });
     if (selected_.empty()) return;
     if (selected_.size() == 1) {
-        selectedText_ = common::TextFromBytes(selected_.front().name);
+        selectedText_ = ShownName(selected_.front().name);
     } else {
         selectedText_.clear();
         for (const FolderEntry& entry : selected_) {
             if (!selectedText_.isEmpty()) selectedText_ += u' ';
-            selectedText_ += u'"' + common::TextFromBytes(entry.name) + u'"';
+            selectedText_ += u'"' + ShownName(entry.name) + u'"';
         }
     }
     ui_->fileNameEdit->setText(selectedText_);
@@ -163,9 +229,15 @@ void TFileChooserForm::ItemDoubleClicked(QTreeWidgetItem* item) {
 std::string TFileChooserForm::PathOfTyped(const QString& name) const {
     if (name.startsWith(u'/')) return name.toStdString();
     for (const FolderEntry& entry : entries_) {
-        if (common::TextFromBytes(entry.name) == name) return PathOf(entry.name);
+        if (common::TextFromBytes(entry.name) == name || ShownName(entry.name) == name)
+            return PathOf(entry.name);
     }
-    return PathOf(name.toStdString());
+    return PathOfTypedFolder(name);
+}
+
+std::string TFileChooserForm::PathOfTypedFolder(const QString& text) const {
+    const std::string typed = ExpandHome(text.toStdString());
+    return typed.starts_with('/') ? typed : PathOf(typed);
 }
 
 void TFileChooserForm::OpenClicked() {
@@ -192,6 +264,18 @@ void TFileChooserForm::OpenClicked() {
 }
 
 bool TFileChooserForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
+        const auto* keys = static_cast<QKeyEvent*>(event);
+        if (keys->key() == Qt::Key_H && keys->modifiers() == Qt::ControlModifier) {
+            // Taken here, before a field can read it as an edit key.
+            if (event->type() == QEvent::ShortcutOverride) {
+                event->accept();
+            } else {
+                ui_->hiddenBox->toggle();
+            }
+            return true;
+        }
+    }
     if (watched == ui_->folderEdit && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -199,7 +283,7 @@ bool TFileChooserForm::eventFilter(QObject* watched, QEvent* event) {
             // is, keeps its own bytes.
             const QString text = ui_->folderEdit->text();
             const std::string typed =
-                text == common::TextFromBytes(folder_) ? folder_ : text.toStdString();
+                text == ShownName(folder_) ? folder_ : PathOfTypedFolder(text);
             if (IsFolder(typed)) {
                 SetFolder(typed);
             } else {

@@ -286,6 +286,28 @@ TEST_F(IniFileTest, AWrittenFileIsReadableByItsOwnerOnly) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+// CV.INI as a link to a file kept elsewhere: that file is replaced and the link stays. The
+// file that was there is never changed, not even its mode (a second name of it keeps 0644);
+// the new one is its owner's alone.
+TEST_F(IniFileTest, ALinkIsFollowedAndTheFileItPointsAtIsNeverChmodded) {
+    const std::string shared = dir_.path() + "/shared";
+    std::filesystem::create_directory(shared);
+    const std::string real = shared + "/settings.ini";
+    Put(real, "[A]\nx=1\n");
+    ASSERT_EQ(::chmod(real.c_str(), 0644), 0);
+    ASSERT_EQ(::link(real.c_str(), (shared + "/old-name").c_str()), 0);
+    ASSERT_EQ(::symlink(real.c_str(), path_.c_str()), 0);
+    ini_.WriteInteger("A", "x", 2);
+    EXPECT_TRUE(std::filesystem::is_symlink(path_));
+    EXPECT_EQ(ini_.ReadInteger("A", "x", 0), 2);
+    struct stat st {};
+    ASSERT_EQ(::stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat((shared + "/old-name").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    EXPECT_EQ(Slurp(shared + "/old-name"), "[A]\nx=1\n");
+}
+
 // A settings file that is really a device (or a huge file) is not read without end: it reads as
 // unreadable, and a write refuses to replace what it could not read.
 TEST_F(IniFileTest, AFileThatNeverEndsReadsAsDefaultsAndIsNeverWrittenOver) {

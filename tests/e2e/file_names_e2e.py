@@ -122,6 +122,32 @@ def files_chosen_in_import_document_become_one_document_each(org):
     org.close_through_window_manager(window)
 
 
+def the_chooser_takes_home_dot_steps_and_hidden_files_by_keys(org):
+    # "~/fixB", then "../imp" from there, then Ctrl+H and the first row: the hidden file, which
+    # sorts first once shown (without Ctrl+H the first row is "notes.txt").
+    window = start_organizer(org)
+    root = os.fsencode(org.root)
+    os.makedirs(os.path.join(root, b"fixB"))
+    os.makedirs(os.path.join(root, b"imp"))
+    write(os.path.join(root, b"imp", b".hid.txt"), b"hidden text")
+    write(os.path.join(root, b"imp", b"notes.txt"), b"plain text")
+    run("xdotool", "windowactivate", "--sync", window, check_rc=False)
+    run("xdotool", "key", "--clearmodifiers", "ctrl+g")
+    chooser = wait_for("the file chooser", lambda: (find_windows(CHOOSER_TITLE) or [None])[0])
+    run("xdotool", "windowactivate", "--sync", chooser, check_rc=False)
+    for typed in ("~/fixB", "../imp"):
+        run("xdotool", "type", "--clearmodifiers", "--delay", "10", typed)
+        run("xdotool", "key", "--clearmodifiers", "Return")
+        time.sleep(0.3)
+    run("xdotool", "key", "--clearmodifiers", "ctrl+h")
+    time.sleep(0.3)
+    run("xdotool", "key", "--clearmodifiers", "Tab", "Down", "Up", "Return")
+    wait_for("the hidden file imported", lambda: b"Work_.hid.txt" in in_category(org, b"Work"), 15)
+    check(in_category(org, b"Work")[b"Work_.hid.txt"][1] == b"hidden text\r\n",
+          "another text: %r" % in_category(org, b"Work"))
+    org.close_through_window_manager(window)
+
+
 def files_dropped_on_a_windows_1252_floater_category_become_one_document_each(org):
     # The floater over a tree file that another program wrote in Windows-1252.
     shutil.copy2(os.path.join(org.bin_dir, "floater"), org.program_dir)
@@ -165,6 +191,7 @@ def a_text_too_large_for_the_drag_is_reported_and_stores_nothing(org):
 SCENARIOS = [
     files_dragged_onto_the_list_become_one_document_each,
     files_chosen_in_import_document_become_one_document_each,
+    the_chooser_takes_home_dot_steps_and_hidden_files_by_keys,
     files_dropped_on_a_windows_1252_floater_category_become_one_document_each,
     a_text_too_large_for_the_drag_is_reported_and_stores_nothing,
 ]

@@ -1,7 +1,10 @@
 #include "fileio/database_lock.h"
 
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -71,7 +74,7 @@ TEST_F(DatabaseLockTest, ASecondHolderWaitsForTheFirstAndFailsAfterTheWait) {
 
 // Whoever may write the database may lock it: the lock file takes its read and write bits and
 // its group (of the folder before the database exists).
-TEST_F(DatabaseLockTest, TheLockFileTakesTheDatabasesModeAndGroup) {
+TEST_F(DatabaseLockTest, TheLockFileTakesTheDatabasesWritersAndGroup) {
     std::ofstream(Database()) << "QDB";
     ASSERT_EQ(::chmod(Database().c_str(), 0664), 0);
     const gid_t group = ::getegid() + 4242;
@@ -82,14 +85,96 @@ TEST_F(DatabaseLockTest, TheLockFileTakesTheDatabasesModeAndGroup) {
     { fileio::DatabaseLock lock(locks, Database()); }
     struct stat st;
     ASSERT_EQ(::stat((Database() + ".lock").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0664u);
+    EXPECT_EQ(st.st_mode & 0777, 0660u);
     EXPECT_EQ(st.st_gid, group);
 
     const std::string links = Folder() + "/links.db";
     ASSERT_EQ(::chmod(Folder().c_str(), 0750), 0);
     { fileio::DatabaseLock lock(locks, links); }
     ASSERT_EQ(::stat((links + ".lock").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// Read and write bits go to exactly the classes that may write the database, whether the lock
+// file is new or was left with other bits (by an older version, or before the database's
+// mode changed): who may only read the database cannot open the lock file at all.
+TEST_F(DatabaseLockTest, TheLockFileGivesItsBitsOnlyToTheDatabasesWriters) {
+    const struct {
+        unsigned database;
+        unsigned lock;
+    } cases[] = {{0600, 0600}, {0644, 0600}, {0664, 0660}, {0666, 0666}, {0444, 0600}};
+    auto locks = Program(fileio::FileEnv::Default(), 0ms);
+    for (const auto& c : cases) {
+        for (const bool leftBefore : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.database) + (leftBefore ? " over an old lock" : ""));
+            fs::remove(Database() + ".lock");
+            std::ofstream(Database()) << "QDB";
+            ASSERT_EQ(::chmod(Database().c_str(), c.database), 0);
+            if (leftBefore) {
+                std::ofstream(Database() + ".lock");
+                ASSERT_EQ(::chmod((Database() + ".lock").c_str(), 0666), 0);
+            }
+            { fileio::DatabaseLock lock(locks, Database()); }
+            struct stat st;
+            ASSERT_EQ(::stat((Database() + ".lock").c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, c.lock);
+        }
+    }
+    EXPECT_TRUE(reports_.empty());
+}
+
+// As a second user (nobody) who may read a 0644 database: that user cannot open the lock
+// file, so cannot hold a lock that keeps the owner out. Needs root to become that user.
+TEST_F(DatabaseLockTest, AReaderOfTheDatabaseCannotBlockItsOwner) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a part of the test as nobody";
+    ASSERT_EQ(::chmod(root_.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(Folder().c_str(), 0755), 0);
+    std::ofstream(Database()) << "QDB";
+    ASSERT_EQ(::chmod(Database().c_str(), 0644), 0);
+    auto locks = Program(fileio::FileEnv::Default(), 300ms);
+    { fileio::DatabaseLock lock(locks, Database()); }  // the lock file exists from here on
+
+    // The reader takes a read lock on the operation's byte where it can, reports how it went
+    // and holds on until the pipe is closed.
+    int report[2];
+    int hold[2];
+    ASSERT_EQ(::pipe(report), 0);
+    ASSERT_EQ(::pipe(hold), 0);
+    const std::string lockPath = Database() + ".lock";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(report[0]);
+        ::close(hold[1]);
+        char result = 'u';  // could not become nobody
+        if (::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0) {
+            const int fd = ::open(lockPath.c_str(), O_RDONLY);
+            result = 'o';  // refused at the open
+            if (fd >= 0) {
+                struct flock request {};
+                request.l_type = F_RDLCK;
+                request.l_whence = SEEK_SET;
+                request.l_start = 1;
+                request.l_len = 1;
+                result = ::fcntl(fd, F_OFD_SETLK, &request) == 0 ? 'L' : 'l';
+            }
+        }
+        [[maybe_unused]] ssize_t ignored = ::write(report[1], &result, 1);
+        char end;
+        ignored = ::read(hold[0], &end, 1);
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    ::close(hold[0]);
+    char result = 0;
+    ASSERT_EQ(::read(report[0], &result, 1), 1);
+    ASSERT_NE(result, 'u') << "could not become nobody";
+    EXPECT_EQ(result, 'o') << "the reader opened the lock file";
+    EXPECT_NO_THROW(fileio::DatabaseLock lock(locks, Database()));
+    ::close(hold[1]);
+    ::close(report[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
 }
 
 // A lock file that cannot be used is reported once, with its path and cause; both programs

@@ -43,6 +43,11 @@ class FaultInjectionEnv : public FileEnv {
         failOpenFor_ = std::move(substring);
         openCode_ = code;
     }
+    // Listing a folder whose path contains substring fails with code.
+    void FailListFor(std::string substring, int code = EACCES) {
+        failListFor_ = std::move(substring);
+        listCode_ = code;
+    }
     // Range copies (CopyRange) fail with code.
     void FailCopies(bool fail, int code = EIO) {
         failCopies_ = fail;
@@ -67,6 +72,7 @@ class FaultInjectionEnv : public FileEnv {
         copyAtMost_.reset();
         copySourceLeft_.reset();
         failOpenFor_.clear();
+        failListFor_.clear();
         hook_ = nullptr;
         bytesWritten_ = bytesCopied_ = syncs_ = dirSyncs_ = copies_ = 0;
         lockRefusals_ = 0;
@@ -140,9 +146,15 @@ class FaultInjectionEnv : public FileEnv {
     bool IsReadOnly(const std::string& path) override { return base_.IsReadOnly(path); }
     bool Exists(const std::string& path) override { return base_.Exists(path); }
     void MakeDir(const std::string& path) override { base_.MakeDir(path); }
+    EntryKind KindOf(const std::string& path) override { return base_.KindOf(path); }
+    std::string ReadLink(const std::string& path) override { return base_.ReadLink(path); }
     unsigned Mode(const std::string& path) override { return base_.Mode(path); }
     void SetMode(const std::string& path, unsigned mode) override { base_.SetMode(path, mode); }
-    std::vector<std::string> List(const std::string& dir) override { return base_.List(dir); }
+    std::vector<std::string> List(const std::string& dir) override {
+        if (!failListFor_.empty() && dir.find(failListFor_) != std::string::npos)
+            throw FileSystemError(listCode_, dir, "injected list failure: " + dir);
+        return base_.List(dir);
+    }
     void RemoveDir(const std::string& path) override { base_.RemoveDir(path); }
 
   private:
@@ -227,6 +239,8 @@ class FaultInjectionEnv : public FileEnv {
     int copies_ = 0;
     std::string failOpenFor_;
     int openCode_ = EACCES;
+    std::string failListFor_;
+    int listCode_ = EACCES;
     int64_t bytesWritten_ = 0;
     int syncs_ = 0;
     std::map<std::string, int> opens_;

@@ -18,6 +18,7 @@
 #include "../organizer_fixture.h"
 #include "common/date_time.h"
 #include "common/document_header.h"
+#include "fileio/file_env.h"
 #include "organizer/documents/document_list.h"
 #include "organizer/importer/file_chooser_form.h"
 
@@ -129,18 +130,27 @@ TEST_F(FileNamesTest, ImportDocumentListsAndTakesEveryFileOfTheFolder) {
     ExpectOneDocumentPerFile();
 }
 
-TEST(FolderListTest, ListsFoldersFirstWithoutHiddenEntriesKeepingTheBytes) {
+TEST(FolderListTest, ListsFoldersFirstHiddenEntriesOnRequestKeepingTheBytes) {
     TempDir dir;
     std::filesystem::create_directories(dir.File("zeta"));
     for (const char* name : {"b.txt", "A.txt", ".hidden", "caf\xE9.txt"}) {
         WriteFile(dir.File(name), "x");
     }
-    std::vector<std::string> names;
-    for (const FolderEntry& entry : ListFolder(dir.path())) {
-        names.push_back(entry.name + (entry.folder ? "/" : ""));
-    }
-    EXPECT_EQ(names, (std::vector<std::string>{"zeta/", "A.txt", "b.txt", "caf\xE9.txt"}));
-    EXPECT_TRUE(ListFolder(dir.File("missing")).empty());
+    auto names = [&](bool showHidden) {
+        std::vector<std::string> names;
+        for (const FolderEntry& entry :
+             ListFolder(fileio::FileEnv::Default(), dir.path(), showHidden).entries) {
+            names.push_back(entry.name + (entry.folder ? "/" : ""));
+        }
+        return names;
+    };
+    EXPECT_EQ(names(false), (std::vector<std::string>{"zeta/", "A.txt", "b.txt", "caf\xE9.txt"}));
+    EXPECT_EQ(names(true),
+              (std::vector<std::string>{"zeta/", ".hidden", "A.txt", "b.txt", "caf\xE9.txt"}));
+    const FolderListing missing =
+        ListFolder(fileio::FileEnv::Default(), dir.File("missing"), false);
+    EXPECT_TRUE(missing.entries.empty());
+    EXPECT_EQ(missing.error, ENOENT);
 }
 
 }  // namespace
