@@ -93,8 +93,11 @@ struct Folder {
         std::filesystem::create_directories(Data());
         ResetDatabase();
         std::ofstream(Data() + "corrim.tre", std::ios::binary) << "Work\r\n";
+        // CORRIM_BENCH_GUTTER=0: the editor without its line numbers (shown by default).
+        const char* gutter = std::getenv("CORRIM_BENCH_GUTTER");
         std::ofstream(path + "/CV.INI", std::ios::binary)
-            << "[Defaults]\r\nLastCategoryName=Work\r\n";
+            << "[Defaults]\r\nLastCategoryName=Work\r\n"
+            << (gutter != nullptr && std::string(gutter) == "0" ? "Gutter=0\r\n" : "");
     }
     ~Folder() {
         std::error_code ec;
@@ -143,7 +146,9 @@ void ImportRows(Rows& rows, bool smoke) {
     const std::vector<std::size_t> sizes =
         smoke ? std::vector<std::size_t>{4096}
               : std::vector<std::size_t>{1u << 20, 5u << 20, 50u << 20};
-    const int runs = smoke ? 1 : 3;
+    // CORRIM_BENCH_RUNS: the best of how many runs (3 unless set).
+    const char* runsText = std::getenv("CORRIM_BENCH_RUNS");
+    const int runs = smoke ? 1 : std::max(1, runsText != nullptr ? std::atoi(runsText) : 3);
     Folder folder;
     platform::SystemClock clock;
     std::unique_ptr<TForm1> form = StartWindow(folder, clock);
