@@ -1,5 +1,7 @@
 #include "common/link_repository.h"
 
+#include <limits>
+
 #include "common/busy_count.h"
 #include "common/document_record.h"
 #include "fileio/database_lock.h"
@@ -61,21 +63,21 @@ std::vector<StoredLink> LinkRepository::ReadAll() {
         db.SetReadOnly(true);
         db.SetFileName(path_);
         if (db.Count() > 0) {
-            links.reserve(static_cast<std::size_t>(db.Count()));
-            db.MoveFirst();
-            for (int32_t i = 0; i < db.Count(); ++i) {
-                StoredLink link;
-                link.key = db.CurrentKey();
-                std::string value;
-                db.ReadItem(value);
-                try {
-                    link.record = DecodeLinkRecord(value);
-                } catch (const EDamagedRecord&) {
-                    link.record = {};
-                }
-                links.push_back(std::move(link));
-                db.MoveNext();
-            }
+            // The file is read front to back once, in large pieces: a list of many links
+            // costs what reading its file costs, not a look-up for each link.
+            std::vector<std::string> keys;
+            db.ListKeys(keys);
+            links.resize(keys.size());
+            db.VisitItemHeads(std::numeric_limits<std::size_t>::max(),
+                              [&](int32_t position, std::string_view value, int64_t) {
+                                  StoredLink& link = links[static_cast<std::size_t>(position)];
+                                  try {
+                                      link.record = DecodeLinkRecord(value);
+                                  } catch (const EDamagedRecord&) {
+                                      link.record = {};
+                                  }
+                              });
+            for (std::size_t i = 0; i < keys.size(); ++i) links[i].key = std::move(keys[i]);
         }
         db.Close();
         return links;

@@ -13,6 +13,7 @@
 #include "common/document_key.h"
 #include "common/document_record.h"
 #include "common/first_error.h"
+#include "common/new_document_text.h"
 #include "common/scope_exit.h"
 #include "common/text_decoding.h"
 #include "fileio/replace_file.h"
@@ -137,12 +138,9 @@ std::string DocumentsController::RowKey(int row) const {
     return values != nullptr ? values->key : common::MakeDocumentKey(ListedPath(), "");
 }
 
-void DocumentsController::SaveRowUnder(const std::string& key, int row) {
-    QTreeWidget& list = list_;
-    // The editor never held the text of a damaged record, so what it holds must not
-    // replace that record.
-    if (open_.IsDamaged(key)) throw common::EDamagedRecord();
-    // The header is built from the row's values, its dates as the row shows them.
+common::DocumentHeader DocumentsController::RowHeader(int row) const {
+    // Built from the row's values, its dates as the row shows them.
+    const QTreeWidget& list = list_;
     const DocumentRow none;
     const DocumentRow* listed = ListRow(list, row);
     const DocumentRow& values = listed != nullptr ? *listed : none;
@@ -154,6 +152,14 @@ void DocumentsController::SaveRowUnder(const std::string& key, int row) {
     header.created =
         StoredDate(dateText_, values.created, GetListColumn(list, row, kCreatedColumn));
     header.imageIndex = values.imageIndex;
+    return header;
+}
+
+void DocumentsController::SaveRowUnder(const std::string& key, int row) {
+    // The editor never held the text of a damaged record, so what it holds must not
+    // replace that record.
+    if (open_.IsDamaged(key)) throw common::EDamagedRecord();
+    common::DocumentHeader header = RowHeader(row);
     header.caretLine = memo_.CaretDisplayLine();
     header.caretColumn = memo_.CaretColumn();
     header.topLine = memo_.TopDisplayLine();
@@ -530,12 +536,41 @@ void DocumentsController::NewDocumentClick() {
     window_.checkEnabled();
 }
 
-void DocumentsController::AddNewDocument(const std::string& name, const std::string& text) {
+void DocumentsController::AddNewDocument(const std::string& name, const std::string& text,
+                                         bool show) {
     QTreeWidget& list = list_;
+    // A new document's text, from a file, the clipboard, a template or a server: its
+    // paragraphs end with CR LF, as stored texts do. It is stored as it is, without passing
+    // through the editor: the editor takes only the document that is shown.
+    const std::string stored = common::NewDocumentText(text);
     const common::DateTime now = window_.now();
     QTreeWidgetItem* row = AddListRow(
         list, {common::MakeDocumentKey(ListedPath(), name), name, std::nullopt, now, now, 0},
         dateText_);
+    const std::string key = ListRowValues(*row).key;
+    try {
+        // Opened at its start, as the editor holds a text just put in.
+        common::DocumentHeader header = RowHeader(list.indexOfTopLevelItem(row));
+        header.caretLine = 0;
+        header.caretColumn = 0;
+        header.topLine = 0;
+        documents_.Save(key, common::EncodeDocumentRecord(common::BuildHeaderText(header), stored));
+    } catch (...) {
+        // No row without its record.
+        delete row;
+        throw;
+    }
+    const std::string& written = documents_.LastWrittenFileName();
+    const bool beside = written != documents_.FileName();
+    if (beside) {
+        const std::string note =
+            common::WrittenBesideText(documents_.FileName(), written) +
+            (show ? " The document stays modified and goes into the database at the next save."
+                  : "");
+        window_.setStatus(note);
+        platform::InformLater(note);
+    }
+    if (!show) return;
     {
         // The new row is the open document: no load of it from the database.
         const QSignalBlocker blocker(&list);
@@ -543,14 +578,15 @@ void DocumentsController::AddNewDocument(const std::string& name, const std::str
                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     open_.ClearDamaged();
-    open_.Open(ListRowValues(*row).key, ListRowId(*row));
+    open_.Open(key, ListRowId(*row));
     memo_.Clear();
     memo_.ClearBookmarks();
-    // A new document's text, from the clipboard, a template or a server: its paragraphs end
-    // with CR LF, as stored texts do.
-    if (!text.empty()) memo_.SetText(text, MemoEdit::Ends::CrLf);
+    if (!stored.empty()) memo_.SetText(stored, MemoEdit::Ends::CrLf);
     memo_.setEnabled(true);
-    MoveDocumentToDB();
+    // Not in the database the organizer shows: the next save puts it there.
+    memo_.SetModified(beside);
+    if (!beside) window_.setStatus("Document Saved.");
+    window_.refreshEditorState();
     // The row and the editor have changed: the commands and the tool bar follow them now,
     // not at the next menu that happens to be opened.
     window_.checkEnabled();

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "common/date_time_text.h"
+#include "common/document_header.h"
 #include "common/document_repository.h"
 
 class MemoEdit;
@@ -76,8 +77,10 @@ class DocumentsController {
     // ---- Commands
     void ReturnValidDocumentName(const std::string& name, std::string& result);
     void NewDocumentClick();
-    // A row for a new document of the listed category, selected, opened with text and stored.
-    void AddNewDocument(const std::string& name, const std::string& text);
+    // Stores a new document of the listed category with the text (its paragraphs ended by
+    // CR LF) and adds its row; shown, the row becomes the selected one and the document the
+    // open one. Nothing is added when the store fails.
+    void AddNewDocument(const std::string& name, const std::string& text, bool show = true);
     void RenameDocumentClick();
     void DeleteDocumentClick();
     void DeleteActualDocument(const std::string& key, bool quiet);
@@ -109,6 +112,8 @@ class DocumentsController {
     // The key of a row's document (that of the listed category's empty name for none).
     std::string RowKey(int row) const;
     void SaveRowUnder(const std::string& key, int row);
+    // A row's name, dates and picture as a header gives them.
+    common::DocumentHeader RowHeader(int row) const;
 
     Window window_;
     QTreeWidget& list_;

@@ -8,9 +8,11 @@
 #include "organizer/categories/category_tree_view.h"
 #include "organizer/documents/doc_name_form.h"
 #include "organizer/documents/documents_controller.h"
+#include "organizer/documents/open_document.h"
 #include "organizer/importer/file_chooser_form.h"
 #include "organizer/importer/importer_controller.h"
 #include "organizer/main_form.h"
+#include "platform/application.h"
 #include "platform/string_table.h"
 #include "ui_main_form.h"
 
@@ -23,8 +25,8 @@ void TForm1::CreateImporterArea() {
         documentsArea_->TreeView1aClick();
     };
     window.listedPath = [this] { return open_.listedCategory; };
-    window.storeNewDocument = [this](const std::string& name, const std::string& text) {
-        documentsArea_->AddNewDocument(name, text);
+    window.storeNewDocument = [this](const std::string& name, const std::string& text, bool show) {
+        documentsArea_->AddNewDocument(name, text, show);
     };
     window.setStatus = [this](const std::string& text) { SetStatus(text); };
     window.clearBookmarks = [this] { ui->MemoPad->ClearBookmarks(); };
@@ -36,6 +38,8 @@ void TForm1::CreateImporterArea() {
     window.autoGenDocName = [this] { return mainSettings_.AutoGenDocName; };
     window.nowText = [this] { return NowText(); };
     window.occupied = [this] { return open_.Occupied(); };
+    window.busy = &open_.Busy();
+    window.processMessages = platform::Application::ProcessMessagesHook();
     // The folder last chosen from, for the next Import Document; the home folder at first.
     auto folder = std::make_shared<std::string>(QFile::encodeName(QDir::homePath()).toStdString());
     window.chooseFiles = [this, folder] {

@@ -6,9 +6,11 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "common/busy_count.h"
 #include "common/document_key.h"
 #include "common/document_record.h"
 #include "common/document_repository.h"
+#include "common/first_error.h"
 #include "common/imported_file.h"
 #include "common/name_rule.h"
 #include "common/scope_exit.h"
@@ -29,6 +31,13 @@ constexpr const char* kNoCategory = "Must select a category before saving.";
 constexpr const char* kAutoCapture = "Auto Capture - ";
 // How long a drop's work waits before it looks again whether the database is free.
 constexpr int kBusyRetryMs = 20;
+
+// The status while file `index` of `count` is read: its number when there are several.
+std::string LoadingText(std::size_t index, std::size_t count) {
+    std::string text = "Loading Document....";
+    if (count > 1) text += " (" + std::to_string(index + 1) + " of " + std::to_string(count) + ")";
+    return text;
+}
 
 void ShowMessage(const std::string& text) {
     if (platform::Application* app = platform::Application::Instance()) app->messages().Show(text);
@@ -145,11 +154,11 @@ QTreeWidgetItem* ImporterController::ListedSelectedCategory() {
 }
 
 void ImporterController::StoreNewDocument(const std::string& categoryPath, const std::string& name,
-                                          const std::string& text) {
+                                          const std::string& text, bool show) {
     // The name found free is still free when the document is stored under it: the floater
     // cannot come in between.
     documents_.Locked(
-        [&] { window_.storeNewDocument(documents_.FreeName(categoryPath, name), text); });
+        [&] { window_.storeNewDocument(documents_.FreeName(categoryPath, name), text, show); });
 }
 
 void ImporterController::CreateFromImporter() {
@@ -178,12 +187,43 @@ void ImporterController::ImportLocalFiles(const std::vector<std::string>& fileNa
     const std::string path = CategoryPathOf(category);
     window_.clearBookmarks();
     platform::WaitCursor wait;
-    // Each file is read before anything changes: one that cannot be read ends the import there.
-    const std::string notText =
-        common::ImportFiles(env_, fileNames, [&](const common::ImportedFile& file) {
-            window_.setStatus("Loading Document....");
-            StoreNewDocument(path, file.name, file.text);
+    // Timers, a close of the window and further drops wait until the import is over.
+    const common::BusyScope busy(window_.busy);
+    std::string notText;
+    // Each file is stored once the next one has been read, and the last one shown: only the
+    // document left open at the end goes into the editor, also when a file that cannot be
+    // read ends the import.
+    std::optional<common::ImportedFile> pending;
+    auto storePending = [&](bool show) {
+        if (!pending) return;
+        const common::ImportedFile file = std::move(*pending);
+        pending.reset();
+        StoreNewDocument(path, file.name, file.text, show);
+    };
+    documents_.Locked([&] {
+        common::FirstError error;
+        error.Run([&] {
+            const std::size_t count = fileNames.size();
+            for (std::size_t i = 0; i < count; ++i) {
+                window_.setStatus(LoadingText(i, count));
+                // The window shows the text and keeps repainting; the user's input waits.
+                if (window_.processMessages) window_.processMessages();
+                std::optional<common::ImportedFile> file;
+                try {
+                    file = common::ReadImportedFile(env_, fileNames[i]);
+                } catch (const common::ENotTextFile& e) {
+                    if (!notText.empty()) notText += '\n';
+                    notText += e.what();
+                    continue;
+                }
+                if (!file) continue;
+                storePending(false);
+                pending = std::move(file);
+            }
         });
+        error.Run([&] { storePending(true); });
+        error.Rethrow();
+    });
     if (!notText.empty()) ShowMessage(notText);
 }
 

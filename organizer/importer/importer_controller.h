@@ -17,8 +17,9 @@ class QTreeWidgetItem;
 class QWidget;
 class TDefineDataForm;
 namespace common {
+class BusyCount;
 class DocumentRepository;
-}
+}  // namespace common
 namespace desktop {
 class TZVTextTarget;
 }
@@ -37,9 +38,10 @@ class ImporterController {
         std::function<void(QTreeWidgetItem* category)> listCategory;
         // The path of the category the list shows; none before the first listing.
         std::function<std::optional<std::string>()> listedPath;
-        // Adds a row for a new document of the listed category, selects it, opens it in the
-        // editor with the text and stores it.
-        std::function<void(const std::string& name, const std::string& text)> storeNewDocument;
+        // Stores a new document of the listed category and adds its row; shown, the row is
+        // selected and the document opened in the editor.
+        std::function<void(const std::string& name, const std::string& text, bool show)>
+            storeNewDocument;
         std::function<void(const std::string& text)> setStatus;
         std::function<void()> clearBookmarks;
         // The name dialog for a new document, emptied first; nothing on Cancel.
@@ -50,6 +52,10 @@ class ImporterController {
         std::function<std::string()> nowText;
         // A database operation, a load or a save is running: nothing may start now.
         std::function<bool()> occupied;
+        // Held while files are imported: what would start a database operation waits.
+        common::BusyCount* busy = nullptr;
+        // Runs the pending events except the user's input: the window repaints, timers tick.
+        std::function<void()> processMessages;
         // The open-file dialog: the files chosen, none on Cancel.
         std::function<std::vector<std::string>()> chooseFiles;
     };
@@ -64,9 +70,10 @@ class ImporterController {
 
     void ImportDocumentClick();
     // Each existing file, given by its absolute path, becomes a new document of the selected
-    // category, named after it by the name rule. A file that is no text file is passed over
+    // category, named after it by the name rule, all under one hold of the database's lock;
+    // the last one stored is the open document. A file that is no text file is passed over
     // and told of; a file that cannot be read ends the import with its error, those before
-    // it staying.
+    // it staying. The window repaints meanwhile; the user's input waits.
     void ImportLocalFiles(const std::vector<std::string>& fileNames);
     void MergeSelectedClick();
     // Puts the texts of the selected documents, joined, into target; false, and target as it
@@ -89,7 +96,7 @@ class ImporterController {
     // selected (the user is told so).
     QTreeWidgetItem* ListedSelectedCategory();
     void StoreNewDocument(const std::string& categoryPath, const std::string& name,
-                          const std::string& text);
+                          const std::string& text, bool show = true);
 
     Window window_;
     common::DocumentRepository& documents_;

@@ -60,6 +60,9 @@ LinksController::LinksController(Window window, common::LinkRepository& links,
       urlListMenu_(urlListMenu),
       addToURL_(addToURL) {
     urlListMenu_.setToolTipsVisible(true);
+    QObject::connect(&urlListMenu_, &QMenu::aboutToShow, &urlListMenu_, [this] {
+        if (menuStale_) platform::Guard([this] { MakeMenuItems(); });
+    });
     // Nothing to add until a right-click has found a link.
     addToURL_.setEnabled(false);
 }
@@ -98,9 +101,17 @@ void LinksController::DeleteLink(const std::string& key) {
 }
 
 void LinksController::AddURLsToMenu() {
-    // ClearSubMenu: every item goes, the first one first, until none is left.
-    while (!urlListMenu_.actions().isEmpty()) {
-        QAction* item = urlListMenu_.actions().first();
+    // The items are made when the menu is next opened, not now: a long list would otherwise
+    // hold up every start for a menu that may never be opened.
+    menuStale_ = true;
+    if (urlListMenu_.isVisible()) MakeMenuItems();
+}
+
+void LinksController::MakeMenuItems() {
+    menuStale_ = false;
+    // ClearSubMenu: every item goes.
+    const QList<QAction*> old = urlListMenu_.actions();
+    for (QAction* item : old) {
         urlListMenu_.removeAction(item);
         delete item;
     }

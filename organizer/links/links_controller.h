@@ -57,6 +57,7 @@ class LinksController {
     // Rebuilds the list from the link database: kind 1 takes the web links; any other kind
     // only empties the list.
     void FillURLList(int kind);
+    // Rebuilds the tray submenu from the list: its items are made as the menu opens.
     void AddURLsToMenu();
     // Every link and address of the link database, in key order.
     std::vector<common::StoredLink> ReadAll();
@@ -70,6 +71,9 @@ class LinksController {
     void AddToURLClick();
 
   private:
+    // The submenu's items, one for each entry of the list.
+    void MakeMenuItems();
+
     Window window_;
     common::LinkRepository& links_;
     platform::SoundPlayer* sounds_;
@@ -78,4 +82,6 @@ class LinksController {
     // The link under the last right-click is an e-mail address rather than a web link.
     bool addToEmailList_ = false;
     std::vector<Entry> entries_;
+    // The submenu does not show the list yet: its items are made when it opens.
+    bool menuStale_ = false;
 };

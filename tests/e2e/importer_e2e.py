@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """End-to-end scenarios of what other programs drag onto the organizer: files dropped on a
 category of the tree become documents of that category, files dropped on the list documents
-of the listed one; text dropped on the tree opens the importer beside the window, where it
-is named and saved; text dropped on the editor goes into the open document; a drag given up
-over the tree changes nothing; text dragged from the editor, Shift held to move it, onto a
-category or into another program is copied and stays in the document."""
+of the listed one (a large file frees the dragging program at once); text dropped on the
+tree opens the importer beside the window, where it is named and saved; text dropped on the
+editor goes into the open document; a drag given up over the tree changes nothing; text
+dragged from the editor, Shift held to move it, onto a category or into another program is
+copied and stays in the document."""
 
 import os
 import subprocess
@@ -25,13 +26,13 @@ FIRST_ROW = (250, 104)
 EDITOR = (420, 400)
 
 
-def start(org, records=()):
+def start(org, records=(), settings=b""):
     org.cycle()  # a first run makes the files
     store = os.path.join(os.path.dirname(org.dump_tool), "e2e_db_store")
     for key, text in records:
         run(store, org.file("corrim.db"), key, "", text)
     write(org.file("corrim.tre"), b"Work\r\nHome\r\n")
-    write(org.file("CV.INI"), b"[Defaults]\r\nLastCategoryName=Work\r\n"
+    write(org.file("CV.INI"), b"[Defaults]\r\nLastCategoryName=Work\r\n" + settings +
           b"[WindowAttributes]\r\nLeft=%d\r\nTop=%d\r\nWidth=640\r\nHeight=480\r\n" % (LEFT, TOP))
     org.start()
     window = org.main_window()
@@ -60,6 +61,25 @@ def files_dropped_on_a_category_and_on_the_list_become_its_documents(org):
     wait_for("the file dropped on the list to become a document of Home",
              lambda: org.texts().get("Home_beta.txt") == "beta text\r\n", 15)
     org.close_through_window_manager(window)
+
+
+def a_large_file_dropped_frees_the_dragging_program_at_once(org):
+    # The drop is answered before the file is read: the dragging program learns the outcome
+    # and ends while the organizer is still taking the file in. (A frozen drag would show as
+    # the scenario's time-out.) Line numbers hidden: the editor's own opening of a large
+    # document is not what is tried here.
+    window = start(org, settings=b"Gutter=0\r\n")
+    path = os.path.join(org.root, "large_notes.txt")
+    line = b"a line of a large file of notes that is dropped on the list\n"
+    write(path, line * (24 * 1024 * 1024 // len(line)))
+    check(drag(org, ["files", path], [at(window, FIRST_ROW)]) == "copy",
+          "the file was not copied")
+    wait_for("the large file to become a document of Work",
+             lambda: any(r[0] == "Work_large notes.txt" for r in org.records()), 120)
+    org.close_through_window_manager(window)
+    stored = org.texts().get("Work_large notes.txt", "")
+    check(len(stored) == (24 * 1024 * 1024 // len(line)) * (len(line) + 1),
+          "the document holds %d characters" % len(stored))
 
 
 def text_dropped_on_the_tree_is_named_in_the_importer(org):
@@ -154,6 +174,7 @@ def editor_text_dragged_out_stays_in_the_document(org):
 
 SCENARIOS = [
     files_dropped_on_a_category_and_on_the_list_become_its_documents,
+    a_large_file_dropped_frees_the_dragging_program_at_once,
     text_dropped_on_the_tree_is_named_in_the_importer,
     text_dropped_on_the_editor_goes_into_the_open_document,
     a_drag_given_up_over_the_tree_changes_nothing,

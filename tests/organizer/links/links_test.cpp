@@ -33,7 +33,10 @@ class LinksTest : public OrganizerTest {
     // The tray's "URL List" menu: caption and hint of each item.
     MenuItems URLMenu() const {
         MenuItems items;
-        for (const QAction* item : Find<QMenu>("UrlListPop")->actions()) {
+        // The menu makes its items as it opens.
+        QMenu& menu = *Find<QMenu>("UrlListPop");
+        emit menu.aboutToShow();
+        for (const QAction* item : menu.actions()) {
             items.emplace_back(item->text().toStdString(), item->toolTip().toStdString());
         }
         return items;
@@ -182,6 +185,8 @@ TEST_F(LinksTest, StartFillsTheMenuFromTheLinkDatabaseOnceTheURLListFileExists) 
     // The file's content is not read: the links come from the database, in key order.
     WriteFile(KeyFile(), "http://stale.org|Stale\r\n");
     Start();
+    // A start makes no item for a link: the menu makes them as it first opens.
+    EXPECT_TRUE(Find<QMenu>("UrlListPop")->actions().isEmpty());
     EXPECT_EQ(URLMenu(), (MenuItems{{"Alpha", "http://alpha.org"}, {"Zeta", "WWW.Zeta.org"}}));
     form_->close();
     EXPECT_EQ(ReadFile(KeyFile()), "http://alpha.org|Alpha\r\nWWW.Zeta.org|Zeta\r\n");

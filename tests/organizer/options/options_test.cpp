@@ -57,7 +57,10 @@ class OptionsTest : public OrganizerTest {
     MemoEdit& Memo() const { return *Find<MemoEdit>("MemoPad"); }
     std::vector<std::string> URLMenu() const {
         std::vector<std::string> items;
-        for (const QAction* item : Find<QMenu>("UrlListPop")->actions()) {
+        // The menu makes its items as it opens.
+        QMenu& menu = *Find<QMenu>("UrlListPop");
+        emit menu.aboutToShow();
+        for (const QAction* item : menu.actions()) {
             items.push_back(item->toolTip().toStdString());
         }
         return items;

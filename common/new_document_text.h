@@ -1,0 +1,16 @@
+// The text a new document is stored with, whatever way it came in (a file, the clipboard, a
+// drop, a merge, a template, a server's answer): the text the editor holds once it is put in
+// as new text, so that storing it without the editor gives the same bytes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace common {
+
+// UTF-8 (bytes that are not UTF-8 read by the text rule); every paragraph end (CR LF, a lone
+// LF or CR, and the three characters that also end a paragraph in the editor: U+2029 and the
+// frame marks U+FDD0 and U+FDD1) becomes CR LF. Nothing is added after the last paragraph.
+std::string NewDocumentText(std::string_view text);
+
+}  // namespace common
