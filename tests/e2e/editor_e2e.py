@@ -234,15 +234,17 @@ def a_dropped_file_whose_name_is_not_utf8_opens_on_a_click(org):
     window = org.main_window()
     keys(window, "Tab", "Tab")
     x, y, _, _ = window_geometry(window)
-    check(drag(org, ["uris", link], [(x + int(EDITOR_POINT[0]), y + int(EDITOR_POINT[1]))])
-          == "copy", "the file was not taken")
+    # Dropped near the left edge of the text: few blanks of the space beyond a line's end
+    # come before it.
+    check(drag(org, ["uris", link], [(x + 45, y + int(EDITOR_POINT[1]))]) == "copy",
+          "the file was not taken")
     # The link on every line of the editor, so that a click there lands on it.
     keys(window, "ctrl+a", "ctrl+c", "ctrl+End")
     run("xdotool", "key", "--clearmodifiers", *(["ctrl+v"] * 24))
     keys(window, "ctrl+s")
     stored = wait_for("the link to be stored", lambda: [
-        text for _, (_, text) in texts(org).items() if text.startswith("file://")], 15)[0]
-    check(stored.startswith(link + "\r\n") and "\ufffd" not in stored,
+        text for _, (_, text) in texts(org).items() if "file://" in text], 15)[0]
+    check(stored.lstrip(" ").startswith(link + "\r\n") and "\ufffd" not in stored,
           "stored %r, not the link %r" % (stored[:80], link))
     run("xdotool", "mousemove", "--window", window, *EDITOR_POINT, "click", "1")
     wait_for("the link to reach the opener", lambda: os.path.exists(record), 10)
