@@ -59,6 +59,47 @@ std::string_view HeaderLineView(std::string_view header, int index) {
     return {};
 }
 
+std::string ReplaceHeaderLine(std::string_view header, int index, std::string_view line) {
+    std::string out;
+    std::size_t pos = 0;
+    int at = 0;
+    while (at < index) {
+        if (pos >= header.size()) {
+            // Beyond the last line: the header so far, a missing end, then empty lines.
+            out.assign(header);
+            if (!out.empty() && out.back() != '\r' && out.back() != '\n') out += "\r\n";
+            for (; at < index; ++at) out += "\r\n";
+            out.append(line);
+            out += "\r\n";
+            return out;
+        }
+        std::size_t brk = header.find_first_of("\r\n", pos);
+        if (brk == std::string_view::npos) {
+            out.assign(header);
+            out += "\r\n";
+            for (++at; at < index; ++at) out += "\r\n";
+            out.append(line);
+            out += "\r\n";
+            return out;
+        }
+        pos = brk + 1;
+        if (header[brk] == '\r' && pos < header.size() && header[pos] == '\n') ++pos;
+        ++at;
+    }
+    if (pos >= header.size()) {
+        out.assign(header);
+        out.append(line);
+        out += "\r\n";
+        return out;
+    }
+    std::size_t end = header.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) end = header.size();
+    out.assign(header.substr(0, pos));
+    out.append(line);
+    out.append(header.substr(end));
+    return out;
+}
+
 std::string HeaderLineAt(const std::vector<std::string>& lines, int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= lines.size()) return std::string();
     return lines[static_cast<std::size_t>(index)];

@@ -52,6 +52,11 @@ std::string HeaderLineAt(const std::vector<std::string>& lines, int index);
 // HeaderLineAt would give it, for a reader of one line of many headers.
 std::string_view HeaderLineView(std::string_view header, int index);
 
+// The header with the line at index replaced and every other byte kept, line ends too; a
+// header shorter than that gets CR LF ended empty lines up to it (after a last line that had
+// no end, that line is ended by CR LF first).
+std::string ReplaceHeaderLine(std::string_view header, int index, std::string_view line);
+
 // "3:0,12:5," for bookmark 0 on line 3 and bookmark 5 on line 12; empty when none is set.
 std::string FormatBookmarks(const Bookmarks& bookmarks);
 struct BookmarkEntry {

@@ -16,12 +16,13 @@ struct ImportedFile {
     // The file's name with its extension, made a document name by the name rule (every "_",
     // "\", "|" and control character a blank); a name that is not UTF-8 read by the text rule.
     std::string name;
-    // The file's text as UTF-8 (bytes that are not UTF-8 read by the text rule), its lines
-    // each ended by CR LF.
+    // The file's text as UTF-8, its lines each ended by CR LF: UTF-16 with a byte-order
+    // mark decoded, a UTF-8 byte-order mark left out, other bytes read by the text rule.
     std::string text;
 };
 
-// A file that holds NUL bytes is no text file: it is not taken in.
+// A file that holds NUL bytes (outside UTF-16 with a byte-order mark), or UTF-16 that does not
+// decode, is no text file: it is not taken in.
 class ENotTextFile : public std::runtime_error {
   public:
     explicit ENotTextFile(const std::string& path);

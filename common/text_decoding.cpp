@@ -80,6 +80,11 @@ void Walk(std::string_view bytes, Span span, Stray stray) {
 
 }  // namespace
 
+std::size_t Utf8SequenceLengthAt(std::string_view bytes, std::size_t at) {
+    if (at >= bytes.size()) return 0;
+    return SequenceLength(reinterpret_cast<const uint8_t*>(bytes.data()), at, bytes.size());
+}
+
 bool IsWellFormedUtf8(std::string_view bytes) {
     bool wellFormed = true;
     Walk(

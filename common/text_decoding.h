@@ -23,6 +23,9 @@ QString TextFromBytes(std::string_view bytes);
 std::string Utf8FromBytes(std::string_view bytes);
 // Whether the bytes are well-formed UTF-8 throughout (then they are their own text).
 bool IsWellFormedUtf8(std::string_view bytes);
+// The length of the well-formed UTF-8 sequence that starts at bytes[at]; 0 when the byte
+// there begins none (a byte the rule reads as its Windows-1252 character).
+std::size_t Utf8SequenceLengthAt(std::string_view bytes, std::size_t at);
 // The number of characters (code points) the bytes stand for by the rule above.
 std::size_t CharacterCount(std::string_view bytes);
 

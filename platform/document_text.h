@@ -14,6 +14,10 @@ namespace platform {
 // The bytes read by the text rule (common/text_decoding.h); CR LF, CR and LF each end a
 // paragraph.
 QString EditorTextOf(std::string_view bytes);
+// The bytes as a record stores them when no editor changed them: read by the text rule, CR
+// LF, CR and LF each made CR LF, every other character kept (also those an editor's document
+// takes as paragraph marks, such as U+2029).
+std::string StoredTextOf(std::string_view bytes);
 // The document's text as UTF-8, its paragraphs separated by CR LF.
 std::string DocumentTextOf(const QTextDocument& document);
 

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QTreeWidget>
 
 #include "floater/tree/floater_tree.h"
@@ -51,6 +52,8 @@ QTreeWidget& TDefineDataForm::DMTreeView1() const {
 
 void TDefineDataForm::Fill(const std::string& text) {
     ui->colormemo1->setPlainText(platform::EditorTextOf(text));
+    dropped_ = text;
+    filled_ = ui->colormemo1->document()->toRawText();
     ui->description->clear();
     if (isVisible()) {
         raise();
@@ -111,8 +114,11 @@ void TDefineDataForm::FormClose() {
             floater::FindCategory(floater_.TreeView1(), path, floater_.FolderIcon())) {
         floater_.TreeView1().setCurrentItem(item);
     }
+    const QTextDocument& memo = *ui->colormemo1->document();
     floater_.Documents().AddNewDocument(path, ui->description->text().toStdString(),
-                                        platform::DocumentTextOf(*ui->colormemo1->document()));
+                                        memo.toRawText() == filled_
+                                            ? platform::StoredTextOf(dropped_)
+                                            : platform::DocumentTextOf(memo));
     floater_.ReportWrittenBeside();
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 #include <memory>
 #include <string>
 
@@ -55,4 +56,9 @@ class TDefineDataForm : public QDialog {
     std::unique_ptr<Ui::TDefineDataForm> ui;
     desktop::TKTop KeepOnTop{this};
     int result_ = kNone;
+    // The text as dropped: stored as it came (its paragraph ends made CR LF) while the user
+    // has not edited it, so that no character of it is lost on its way through the memo.
+    std::string dropped_;
+    // The memo's text as Fill left it, to tell whether the user has edited it since.
+    QString filled_;
 };

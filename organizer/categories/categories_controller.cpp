@@ -244,6 +244,7 @@ void CategoriesController::RenameCategoryClick() {
     edit.setGeometry(left, row.top(), std::max(tree.viewport()->width() - left, 20),
                      row.height() + 4);
     edit.setText(item->text(0));
+    shownName_ = edit.text();
     edit.setFont(tree.font());
     edit.show();
     edit.raise();
@@ -265,16 +266,16 @@ void CategoriesController::CatRenameEditKeyDown(int key) {
     }
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
     edit.hide();
+    // The name confirmed as it was shown is no rename: the keys and the tree file keep their
+    // bytes, whatever the stored name the shown one was made from.
+    if (edit.text() == shownName_) {
+        tree_.setFocus();
+        return;
+    }
     // A pasted name is cleaned as a typed one would have been.
     const QString cleaned = CleanCategoryName(edit.text());
     edit.setText(cleaned);
-    std::string name = cleaned.toStdString();
-    // The name left as it was shown keeps its stored bytes: only a name the user changed is
-    // written anew.
-    if (const QTreeWidgetItem* item = SelectedCategory();
-        item != nullptr && cleaned == item->text(0)) {
-        name = CategoryNameOf(*item);
-    }
+    const std::string name = cleaned.toStdString();
     if (!name.empty()) PerformRenameCategory(name);
     window_.saveTree();
     tree_.setFocus();
@@ -300,13 +301,8 @@ void CategoriesController::PerformRenameCategory(const std::string& newName) {
         return;
     }
     SetCategoryName(*item, newName);
-    // The open document and the listing follow their category to its new path.
-    open_.RenameCategory(oldPath, newPath);
-    if (open_.listedCategory) {
-        const std::string listed = common::CategoryKeyPrefix(*open_.listedCategory);
-        const std::string renamed = KeyAfterCategoryRename(listed, oldPath, newPath);
-        if (renamed != listed) open_.listedCategory = renamed.substr(0, renamed.size() - 1);
-    }
+    // The open document, the listing and its rows follow their category to its new path.
+    documentsArea_.FollowCategoryRename(oldPath, newPath);
 }
 
 // ---- Rebuilding from the keys

@@ -96,6 +96,8 @@ class CategoriesController {
     Window window_;
     QTreeWidget& tree_;
     QLineEdit& renameEdit_;
+    // The text the rename edit was shown with, to tell an unchanged confirmation.
+    QString shownName_;
     QTreeWidget& list_;
     MemoEdit& memo_;
     QWidget& newCategoryDropBtn_;

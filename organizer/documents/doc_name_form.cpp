@@ -60,6 +60,7 @@ std::string TDocNameForm::Text() const {
 
 void TDocNameForm::SetText(const std::string& text) {
     Edit1->setText(common::CleanName(common::TextFromBytes(text), kind_));
+    shown_ = Edit1->text();
 }
 
 std::optional<std::string> TDocNameForm::Ask(const QString& caption) {
@@ -69,6 +70,7 @@ std::optional<std::string> TDocNameForm::Ask(const QString& caption) {
     FormShow();
     const bool confirmed = exec() == QDialog::Accepted;
     std::optional<std::string> text;
+    confirmedAsShown_ = confirmed && Edit1->text() == shown_;
     if (confirmed) text = Text();
     kind_ = NameKind::kDocument;
     return text;

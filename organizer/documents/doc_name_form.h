@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,6 +49,9 @@ class TDocNameForm : public QDialog {
     // Shows the dialog modally with a caption; the typed text when the user confirms with OK,
     // nothing on Cancel (the text stays for the next use; Esc empties it).
     std::optional<std::string> Ask(const QString& caption);
+    // Whether the last Ask was confirmed with the text exactly as SetText showed it: the
+    // user changed nothing, whatever the stored bytes the shown text was made from.
+    bool ConfirmedAsShown() const { return confirmedAsShown_; }
 
     QLineEdit* Edit1 = nullptr;
     QPushButton* OkBtn = nullptr;
@@ -60,4 +64,7 @@ class TDocNameForm : public QDialog {
     std::unique_ptr<Ui::TDocNameForm> ui_;
     std::unique_ptr<desktop::TKTop> KeepOnTop;
     NameKind kind_ = NameKind::kDocument;
+    // What SetText put into the edit, to tell an unchanged confirmation from a changed one.
+    QString shown_;
+    bool confirmedAsShown_ = false;
 };

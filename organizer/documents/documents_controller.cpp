@@ -31,6 +31,10 @@
 
 namespace {
 
+// A save of a document whose record another program or command has taken away.
+constexpr const char* kDocumentGone =
+    "Document no longer exists, changes not saved. The text stays in the editor.";
+
 using common::EConvertError;
 
 // A header date from a row's value: what its cell shows, read back. A row without the date
@@ -138,23 +142,6 @@ std::string DocumentsController::RowKey(int row) const {
     return values != nullptr ? values->key : common::MakeDocumentKey(ListedPath(), "");
 }
 
-common::DocumentHeader DocumentsController::RowHeader(int row) const {
-    // Built from the row's values, its dates as the row shows them.
-    const QTreeWidget& list = list_;
-    const DocumentRow none;
-    const DocumentRow* listed = ListRow(list, row);
-    const DocumentRow& values = listed != nullptr ? *listed : none;
-    common::DocumentHeader header;
-    header.name = values.name;
-    if (values.reminder) header.reminder = dateText_.Shown(*values.reminder);
-    header.modified =
-        StoredDate(dateText_, values.modified, GetListColumn(list, row, kModifiedColumn));
-    header.created =
-        StoredDate(dateText_, values.created, GetListColumn(list, row, kCreatedColumn));
-    header.imageIndex = values.imageIndex;
-    return header;
-}
-
 void DocumentsController::SaveRowUnder(const std::string& key, int row) {
     // The editor never held the text of a damaged record, so what it holds must not
     // replace that record.
@@ -164,15 +151,90 @@ void DocumentsController::SaveRowUnder(const std::string& key, int row) {
     header.caretColumn = memo_.CaretColumn();
     header.topLine = memo_.TopDisplayLine();
     header.bookmarks = memo_.Bookmarks();
-    const std::string record =
-        common::EncodeDocumentRecord(common::BuildHeaderText(header), memo_.Text());
+    StoreRecord(key, common::EncodeDocumentRecord(common::BuildHeaderText(header), memo_.Text()),
+                true);
+}
 
+common::DocumentHeader DocumentsController::RowHeader(int row) const {
+    // The header is built from the row's values, its dates as the row shows them.
+    const DocumentRow none;
+    const DocumentRow* listed = ListRow(list_, row);
+    const DocumentRow& values = listed != nullptr ? *listed : none;
+    common::DocumentHeader header;
+    header.name = values.name;
+    if (values.reminder) header.reminder = dateText_.Shown(*values.reminder);
+    header.modified =
+        StoredDate(dateText_, values.modified, GetListColumn(list_, row, kModifiedColumn));
+    header.created =
+        StoredDate(dateText_, values.created, GetListColumn(list_, row, kCreatedColumn));
+    header.imageIndex = values.imageIndex;
+    return header;
+}
+
+void DocumentsController::StoreRowHeaderLine(int row, common::HeaderLine line) {
+    if (row < 0) return;
+    // A text the user has changed is saved whole, as any save would store it.
+    if (row == OpenRow() && memo_.Modified()) {
+        MoveDocumentToDB();
+        return;
+    }
+    const std::string key = RowKey(row);
+    if (open_.IsDamaged(key)) throw common::EDamagedRecord();
+    const std::string built = common::BuildHeaderText(RowHeader(row));
+    const std::string wanted(common::HeaderLineView(built, line));
+    // The text and every other header line keep their bytes: only the line the command
+    // changes is written, and nothing at all when it holds that already.
+    std::optional<std::string> record;
+    documents_.Locked([&] {
+        const std::optional<std::string> stored = documents_.Read(key);
+        if (!stored) return;
+        const common::DocumentRecord decoded = common::DecodeDocumentRecord(*stored);
+        if (common::HeaderLineView(decoded.header, line) == wanted) {
+            record = *stored;
+            return;
+        }
+        record = common::EncodeDocumentRecord(
+            common::ReplaceHeaderLine(decoded.header, line, wanted), decoded.text);
+        StoreRecord(key, *record, false);
+    });
+    if (!record) {
+        // The record is gone: said as a save of it would say it.
+        if (row == OpenRow()) MoveDocumentToDB();
+    }
+}
+
+void DocumentsController::StoreRecord(const std::string& key, const std::string& record,
+                                      bool fromEditor) {
+    // A document that was in the database is saved only while its key still is: written
+    // anew, it would be under a key that no listed category holds.
+    const bool mustExist = open_.IsOpen() && open_.inDatabase && key == open_.Key();
     try {
-        // Written to disk before it is reported: a failed write leaves the mark set, so a
-        // later trigger saves again.
-        documents_.Save(key, record);
+        bool gone = false;
+        documents_.Locked([&] {
+            if (mustExist && !documents_.Exists(key)) {
+                gone = true;
+                return;
+            }
+            // Written to disk before it is reported: a failed write leaves the mark set, so
+            // a later trigger saves again.
+            documents_.Save(key, record);
+        });
+        if (gone) {
+            window_.setStatus(kDocumentGone);
+            // Said once per opening: the box itself takes the focus from the window, which
+            // would save, and say it, again.
+            if (!open_.goneSaid) platform::InformLater(kDocumentGone);
+            open_.goneSaid = true;
+            window_.refreshEditorState();
+            return;
+        }
         const std::string& written = documents_.LastWrittenFileName();
         if (written == documents_.FileName()) {
+            if (key == open_.Key()) open_.inDatabase = true;
+            if (!fromEditor) {
+                window_.refreshEditorState();
+                return;
+            }
             window_.setStatus("Document Saved.");
             memo_.SetModified(false);
         } else {
@@ -262,6 +324,7 @@ void DocumentsController::LoadCurrentDocument() {
         throw;
     }
     FillMemo(record.text);
+    open_.inDatabase = true;
     const std::vector<std::string> lines = common::SplitHeaderLines(record.header);
     window_.setStatus("Document Loaded....");
     MemoEdit& memo = memo_;
@@ -579,6 +642,7 @@ void DocumentsController::AddNewDocument(const std::string& name, const std::str
     }
     open_.ClearDamaged();
     open_.Open(key, ListRowId(*row));
+    open_.inDatabase = !beside;
     memo_.Clear();
     memo_.ClearBookmarks();
     if (!stored.empty()) memo_.SetText(stored, MemoEdit::Ends::CrLf);
@@ -600,10 +664,9 @@ void DocumentsController::RenameDocumentClick() {
     TDocNameForm& dialog = nameForm_;
     dialog.SetText(oldName);
     std::optional<std::string> text = dialog.Ask(platform::LoadQStr(56));
-    if (!text || text->empty()) return;
-    // The name confirmed as it was shown is the stored name itself (its own key is refused
-    // below), however its bytes are encoded.
-    if (*text == common::Utf8FromBytes(oldName)) *text = oldName;
+    // The name confirmed as it was shown is no rename: nothing is asked, stored or written,
+    // whatever the bytes of the stored name the shown one was made from.
+    if (!text || text->empty() || dialog.ConfirmedAsShown()) return;
 
     const std::string path = ListedPath();
     const std::string oldKey = common::MakeDocumentKey(path, oldName);
@@ -624,8 +687,26 @@ void DocumentsController::RenameDocumentClick() {
         open_.MarkDamaged(newKey);
         return;
     }
-    // The record gets the editor's present state, as a save would give it.
-    MoveDocumentToDB();
+    // The record's name line takes the new name; its text keeps its bytes unless the user
+    // has changed it.
+    StoreRowHeaderLine(row, common::kHeaderName);
+}
+
+void DocumentsController::FollowCategoryRename(const std::string& oldPath,
+                                               const std::string& newPath) {
+    open_.RenameCategory(oldPath, newPath);
+    if (open_.listedCategory) {
+        const std::string listed = common::CategoryKeyPrefix(*open_.listedCategory);
+        const std::string renamed = KeyAfterCategoryRename(listed, oldPath, newPath);
+        if (renamed == listed) return;
+        open_.listedCategory = renamed.substr(0, renamed.size() - 1);
+        // Each row opens and saves under the key its record now has.
+        for (int row = 0; row < list_.topLevelItemCount(); ++row) {
+            DocumentRow values = *ListRow(list_, row);
+            values.key = KeyAfterCategoryRename(values.key, oldPath, newPath);
+            SetListRow(list_, row, std::move(values), dateText_);
+        }
+    }
 }
 
 void DocumentsController::DeleteActualDocument(const std::string& key, bool quiet) {

@@ -70,6 +70,12 @@ class DocumentsController {
     bool RecordExists(const std::string& key);
     void Add_UpdateToDB(const std::string& categoryPath, int row);
     void MoveDocumentToDB();
+    // For a command that edits no text (a reminder set or cleared, a rename): only that header
+    // line of the row's record is written, its text and other lines keep their bytes; a text
+    // the user has changed is saved whole instead.
+    void StoreRowHeaderLine(int row, common::HeaderLine line);
+    // The open document, the listing and its rows follow a category to its new path.
+    void FollowCategoryRename(const std::string& oldPath, const std::string& newPath);
     void CheckToSaveUpdatedDocument();
     void SaveBtnClick();
     void AppDeactivate();
@@ -112,8 +118,11 @@ class DocumentsController {
     // The key of a row's document (that of the listed category's empty name for none).
     std::string RowKey(int row) const;
     void SaveRowUnder(const std::string& key, int row);
-    // A row's name, dates and picture as a header gives them.
+    // The header a save gives the row's document, without the editor's positions.
     common::DocumentHeader RowHeader(int row) const;
+    // Writes a record (fromEditor: the editor's text, which is then no longer modified); a
+    // document that was in the database and is gone is said so and not written.
+    void StoreRecord(const std::string& key, const std::string& record, bool fromEditor);
 
     Window window_;
     QTreeWidget& list_;

@@ -34,10 +34,14 @@ class OpenDocument {
     void Open(std::string key, int rowId) {
         key_ = std::move(key);
         rowId_ = rowId;
+        inDatabase = false;
+        goneSaid = false;
     }
     void Close() {
         key_.clear();
         rowId_ = 0;
+        inDatabase = false;
+        goneSaid = false;
     }
     // The document was renamed: later saves go to its new key.
     void Rekey(std::string key) {
@@ -58,6 +62,11 @@ class OpenDocument {
         return !damagedKey_.empty() && common::SameDocumentKey(key, damagedKey_);
     }
 
+    // The open document's record was read from the database or stored there: a save
+    // that finds its key gone says so rather than writing it anew.
+    bool inDatabase = false;
+    // That its record is gone has been said since it was opened.
+    bool goneSaid = false;
     bool loading = false;
     bool saving = false;
     // The path of the category the document list shows; none before the first listing.

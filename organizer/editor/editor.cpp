@@ -1,12 +1,15 @@
 // The main window's side of the editor pane: the editor area is made here, and reaches the
 // window only through what is given to it here.
-#include <QFileDialog>
+#include <QDir>
+#include <QFile>
+#include <memory>
 
 #include "organizer/commands/clipboard_text.h"
 #include "organizer/documents/documents_controller.h"
 #include "organizer/documents/open_document.h"
 #include "organizer/editor/editor_controller.h"
 #include "organizer/editor/memo_edit.h"
+#include "organizer/importer/file_chooser_form.h"
 #include "organizer/main_form.h"
 #include "organizer/whois/whois_controller.h"
 #include "platform/shell_open.h"
@@ -22,11 +25,14 @@ void TForm1::CreateEditorArea() {
     window.editorActive = [this] { return qobject_cast<MemoEdit*>(focusWidget()) != nullptr; };
     window.open = [](const std::string& target) { platform::OpenWithDesktop(target); };
     window.dialNumber = [this](const std::string& number) { whois_->DialNumber(number); };
-    window.chooseFiles = [this] {
-        std::vector<std::string> files;
-        for (const QString& file : QFileDialog::getOpenFileNames(this)) {
-            files.push_back(file.toStdString());
-        }
+    // The program's own chooser, which hands back the names' own bytes (Qt's leaves out a
+    // name that is not UTF-8); it starts in the folder last chosen from, the home folder at
+    // first.
+    auto folder = std::make_shared<std::string>(QFile::encodeName(QDir::homePath()).toStdString());
+    window.chooseFiles = [this, folder] {
+        TFileChooserForm chooser(this);
+        std::vector<std::string> files = chooser.ChooseFiles(*folder);
+        *folder = chooser.Folder();
         return files;
     };
     EditorController::Widgets w;

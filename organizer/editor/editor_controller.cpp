@@ -2,11 +2,11 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
 #include <QTextBlock>
+#include <filesystem>
 
 #include "desktop/text_target.h"
 #include "editing/paragraph_spans.h"
@@ -193,9 +193,13 @@ void EditorController::InsertHotlinktoFilePopClick() {
     const std::vector<std::string> files = window_.chooseFiles();
     QString links;
     for (const std::string& file : files) {
-        const QString path = QFileInfo(QString::fromStdString(file)).absoluteFilePath();
-        if (path.isEmpty()) continue;
-        links += QString::fromStdString(FileLinkOf(path.toStdString()));
+        if (file.empty()) continue;
+        // The name's bytes as they stand, made absolute without a round trip through a
+        // QString, which would put U+FFFD for a name that is not UTF-8.
+        std::error_code error;
+        const std::filesystem::path path = std::filesystem::absolute(file, error);
+        if (error) continue;
+        links += QString::fromStdString(FileLinkOf(path.string()));
     }
     if (!links.isEmpty()) InsertAtCaret(links);
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/ascii_case.h"
+#include "common/text_decoding.h"
 #include "desktop/url_scanner.h"
 
 namespace {
@@ -50,14 +51,30 @@ std::string FileLinkOf(const std::string& path) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     static constexpr std::string_view kEscaped = "% <>[]#";
     std::string link = "file://";
-    for (char c : path) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F || kEscaped.find(c) != std::string_view::npos) {
-            link += '%';
-            link += kHex[byte >> 4];
-            link += kHex[byte & 0x0F];
+    auto escape = [&link](unsigned char byte) {
+        link += '%';
+        link += kHex[byte >> 4];
+        link += kHex[byte & 0x0F];
+    };
+    for (std::size_t i = 0; i < path.size();) {
+        const auto byte = static_cast<unsigned char>(path[i]);
+        if (byte >= 0x80) {
+            // A letter written in UTF-8 stays readable; a byte that is none is escaped, so
+            // that the link holds the name's own bytes rather than a character in their place.
+            const std::size_t length = common::Utf8SequenceLengthAt(path, i);
+            if (length == 0) {
+                escape(byte);
+                ++i;
+            } else {
+                link.append(path, i, length);
+                i += length;
+            }
+        } else if (byte < 0x20 || byte == 0x7F ||
+                   kEscaped.find(path[i]) != std::string_view::npos) {
+            escape(byte);
+            ++i;
         } else {
-            link += c;
+            link += path[i++];
         }
     }
     return link;

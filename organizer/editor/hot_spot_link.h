@@ -15,5 +15,6 @@ std::string CompletedLink(int context, const std::string& text);
 // "file://": a click on it opens exactly that path again. So "%" is written as its escape,
 // as the click decodes every escape; so are blanks and the characters that would end the
 // link or start another hot spot inside it ("<", ">", "[", "]", "#") and control
-// characters. Other characters, letters of any script among them, stay as they are.
+// characters, and every byte of a name that is not part of a UTF-8 letter. Other
+// characters, letters of any script among them, stay as they are.
 std::string FileLinkOf(const std::string& path);

@@ -597,7 +597,11 @@ void MemoEdit::KeyPress(QKeyEvent* event) {
         step.endEditBlock();
         return;
     }
+    const bool splits = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+                        mods == Qt::NoModifier && !isReadOnly();
+    const int blocks = document()->blockCount();
     QPlainTextEdit::keyPressEvent(event);
+    if (splits && document()->blockCount() > blocks) KeepEndOfSplitParagraph();
     KeepCaretShown();
 }
 

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/document_header.h"
@@ -286,12 +287,19 @@ class MemoEdit : public QPlainTextEdit {
     struct OpenedText {
         QString text;
         std::vector<LineEnd> ends;
+        // The characters a QTextDocument takes as paragraph or frame marks (U+2029, U+FDD0,
+        // U+FDD1): where each stands in the text, by a stand-in, and which it was.
+        std::vector<std::pair<int, char16_t>> marks;
         LineEnd lineEnd = LineEnd::CrLf;
         int firstLong = -1;
         bool surrogates = false;
     };
     OpenedText EditorText(QString text) const;
     void KeepLineEnds(const std::vector<LineEnd>& ends);
+    void KeepMarks(const std::vector<std::pair<int, char16_t>>& marks);
+    // After Enter split a paragraph: the new paragraph end is the one the paragraph had,
+    // and the new paragraph ends as it did.
+    void KeepEndOfSplitParagraph();
 
     // Every change of the text, in one place (memo_edit.cpp).
     void OnContentsChange(int from, int removed, int added);
@@ -375,6 +383,8 @@ class MemoEdit : public QPlainTextEdit {
     // The commonest paragraph end of the text set, and whether some paragraphs have another.
     LineEnd lineEnd_ = LineEnd::CrLf;
     bool mixedLineEnds_ = false;
+    // Whether the text set held characters kept by stand-ins (OpenedText::marks).
+    bool marks_ = false;
     // The steps of the undo history, oldest first: the text control's undo count at each
     // step's end and the characters the step changed.
     struct UndoStep {

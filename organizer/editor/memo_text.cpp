@@ -1,6 +1,10 @@
 // The editor's whole text in and out. A stored text ends its paragraphs with CR LF, or with
 // a lone LF or CR where it came from elsewhere; the editor keeps each paragraph's own end,
-// so that an edit elsewhere writes the others back as they were. Opening a text also finds
+// so that an edit elsewhere writes the others back as they were. The end is kept with the
+// paragraph that follows it: a join of two paragraphs drops the end between them and the
+// end after the second stays where it was. The characters a QTextDocument takes as
+// paragraph or frame marks (U+2029, U+FDD0, U+FDD1) are kept by a stand-in that remembers
+// which one it is, so they come out as they went in. Opening a text also finds
 // how far its paragraphs surely take one display line each, in the same pass that turns its
 // line ends into the editor's, so that counting display lines later starts after them.
 #include <QAbstractTextDocumentLayout>
@@ -17,8 +21,17 @@
 
 namespace {
 
-// A paragraph end other than the document's usual one is kept in its paragraph's format.
+// A paragraph end other than the document's usual one is kept in the format of the
+// paragraph after it.
 constexpr int kLineEndProperty = QTextFormat::UserProperty + 1;
+// The character a stand-in keeps, in the stand-in's character format.
+constexpr int kMarkProperty = QTextFormat::UserProperty + 2;
+// The stand-in: a noncharacter, which no keyboard types and no font draws.
+constexpr char16_t kStandIn = 0xFDD2;
+
+bool IsDocumentMark(char16_t c) {
+    return c == QChar::ParagraphSeparator || c == 0xFDD0 || c == 0xFDD1;
+}
 
 const char* EndText(MemoEdit::LineEnd end) {
     switch (end) {
@@ -36,8 +49,10 @@ const char* EndText(MemoEdit::LineEnd end) {
 std::string MemoEdit::Text() const {
     // Every character as it stands, a no-break space and a line separator (U+2028) too;
     // only paragraphs end lines.
-    if (!mixedLineEnds_ && lineEnd_ == LineEnd::CrLf) return platform::DocumentTextOf(*document());
-    if (!mixedLineEnds_) {
+    if (!marks_ && !mixedLineEnds_ && lineEnd_ == LineEnd::CrLf) {
+        return platform::DocumentTextOf(*document());
+    }
+    if (!marks_ && !mixedLineEnds_) {
         QString raw = document()->toRawText();
         raw.replace(QChar(QChar::ParagraphSeparator), QString::fromLatin1(EndText(lineEnd_)));
         return raw.toStdString();
@@ -45,11 +60,22 @@ std::string MemoEdit::Text() const {
     QString text;
     text.reserve(document()->characterCount() * 2);
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        text += block.text();
-        if (!block.next().isValid()) break;
-        const QVariant own = block.blockFormat().property(kLineEndProperty);
-        text += QString::fromLatin1(
-            EndText(own.isValid() ? static_cast<LineEnd>(own.toInt()) : lineEnd_));
+        if (block != document()->begin()) {
+            const QVariant own = block.blockFormat().property(kLineEndProperty);
+            text += QString::fromLatin1(
+                EndText(own.isValid() ? static_cast<LineEnd>(own.toInt()) : lineEnd_));
+        }
+        const QString blockText = block.text();
+        if (!marks_ || !blockText.contains(QChar(kStandIn))) {
+            text += blockText;
+            continue;
+        }
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            QString part = it.fragment().text();
+            const QVariant mark = it.fragment().charFormat().property(kMarkProperty);
+            if (mark.isValid()) part.replace(QChar(kStandIn), QChar(mark.toInt()));
+            text += part;
+        }
     }
     return text.toStdString();
 }
@@ -92,6 +118,11 @@ MemoEdit::OpenedText MemoEdit::EditorText(QString text) const {
             endParagraph(end, false);
             continue;
         }
+        if (IsDocumentMark(c.unicode())) {
+            opened.marks.emplace_back(static_cast<int>(out), c.unicode());
+            data[out++] = QChar(kStandIn);
+            continue;
+        }
         data[out++] = c;
         if (opened.firstLong >= 0) {
             if (c.isHighSurrogate()) opened.surrogates = true;
@@ -126,6 +157,7 @@ void MemoEdit::SetText(std::string_view text, Ends ends) {
     maybeSurrogates_ = opened.surrogates;
     lineEnd_ = opened.lineEnd;
     mixedLineEnds_ = false;
+    marks_ = false;
     // Only what is shown is highlighted now: a long text opens in the time its first page takes.
     {
         settingText_ = true;
@@ -143,6 +175,7 @@ void MemoEdit::SetText(std::string_view text, Ends ends) {
                 document()->documentLayout()->blockBoundingRect(empty);
                 setPlainText(opened.text);
                 KeepLineEnds(opened.ends);
+                KeepMarks(opened.marks);
             },
             opened.text);
     }
@@ -172,13 +205,52 @@ void MemoEdit::KeepLineEnds(const std::vector<LineEnd>& ends) {
     QTextCursor cursor(document());
     cursor.beginEditBlock();
     for (int i : others) {
-        cursor.setPosition(document()->findBlockByNumber(i).position());
+        cursor.setPosition(document()->findBlockByNumber(i + 1).position());
         QTextBlockFormat format = cursor.blockFormat();
         format.setProperty(kLineEndProperty, static_cast<int>(ends[static_cast<std::size_t>(i)]));
         cursor.setBlockFormat(format);
     }
     cursor.endEditBlock();
     document()->setUndoRedoEnabled(true);
+}
+
+void MemoEdit::KeepMarks(const std::vector<std::pair<int, char16_t>>& marks) {
+    if (marks.empty()) return;
+    marks_ = true;
+    document()->setUndoRedoEnabled(false);
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    for (const auto& [at, mark] : marks) {
+        cursor.setPosition(at);
+        cursor.setPosition(at + 1, QTextCursor::KeepAnchor);
+        QTextCharFormat format;
+        format.setProperty(kMarkProperty, static_cast<int>(mark));
+        cursor.mergeCharFormat(format);
+    }
+    cursor.endEditBlock();
+    document()->setUndoRedoEnabled(true);
+}
+
+void MemoEdit::KeepEndOfSplitParagraph() {
+    if (!mixedLineEnds_) return;
+    const QTextBlock made = textCursor().block();
+    if (made == document()->begin()) return;
+    // The new paragraph took the format of the one it was split from, which holds the end
+    // before that one; the end between them is the one the split paragraph had.
+    const QTextBlock after = made.next();
+    const QVariant end =
+        after.isValid() ? after.blockFormat().property(kLineEndProperty) : QVariant();
+    QTextBlockFormat format = made.blockFormat();
+    if (format.property(kLineEndProperty) == end) return;
+    if (end.isValid()) {
+        format.setProperty(kLineEndProperty, end);
+    } else {
+        format.clearProperty(kLineEndProperty);
+    }
+    QTextCursor cursor(made);
+    cursor.joinPreviousEditBlock();
+    cursor.setBlockFormat(format);
+    cursor.endEditBlock();
 }
 
 void MemoEdit::Clear() {
@@ -190,6 +262,7 @@ void MemoEdit::Clear() {
     }
     lineEnd_ = LineEnd::CrLf;
     mixedLineEnds_ = false;
+    marks_ = false;
     undoSteps_.clear();
     seenUndoCount_ = document()->availableUndoSteps();
     SetModified(false);

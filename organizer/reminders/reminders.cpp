@@ -38,7 +38,10 @@ void TForm1::CreateRemindersArea() {
             SetListRow(list, current, std::move(changed), dateText_);
         }
     };
-    window.saveOpenDocument = [this] { documentsArea_->MoveDocumentToDB(); };
+    window.saveOpenDocument = [this] {
+        documentsArea_->StoreRowHeaderLine(CurrentListRow(*ui->PZListView),
+                                           common::kHeaderReminder);
+    };
     // The same bring-to-front as a later start's: restored with its maximised state, and
     // asked of the desktop as the user's own request.
     window.bringToFront = [this] { desktop::BringToFront(this); };

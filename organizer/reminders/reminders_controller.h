@@ -31,7 +31,7 @@ class RemindersController {
         std::function<std::string()> selectedKey;
         std::function<std::optional<common::DateTime>()> reminder;
         std::function<void(std::optional<common::DateTime> reminder)> setReminder;
-        // Stores the open document as it is now.
+        // Stores the selected document's reminder (its text too when the user changed it).
         std::function<void()> saveOpenDocument;
         std::function<void()> bringToFront;
         // Lists the document's category and opens it; false when either is gone.

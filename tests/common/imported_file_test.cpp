@@ -41,6 +41,39 @@ TEST_F(ImportedFileTest, TextIsStoredAsUtf8WithEveryLetterKept) {
     }
 }
 
+// A byte-order mark at the start says the encoding and is not stored: UTF-16 in either byte
+// order is decoded, a UTF-8 mark is left out; one elsewhere is a character like any other.
+TEST_F(ImportedFileTest, AByteOrderMarkSaysTheEncodingAndIsNotStored) {
+    using namespace std::string_literals;
+    const std::pair<std::string, std::string> cases[] = {
+        {"\xFF\xFE"
+         "c\0a\0f\0\xE9\0\r\0\n\0x\0=\x26"s,
+         "caf\xC3\xA9\r\nx\xE2\x98\xBD\r\n"},
+        {"\xFE\xFF\0c\0a\0f\0\xE9\0\n\0x\x26="s, "caf\xC3\xA9\r\nx\xE2\x98\xBD\r\n"},
+        {"\xFF\xFE\x3D\xD8\x00\xDE"s, "\xF0\x9F\x98\x80\r\n"},
+        {"\xFF\xFE"s, ""},
+        {"\xEF\xBB\xBF"
+         "caf\xC3\xA9\nx",
+         "caf\xC3\xA9\r\nx\r\n"},
+        {"\xEF\xBB\xBF"
+         "caf\xE9",
+         "caf\xC3\xA9\r\n"},
+        {"a\xEF\xBB\xBF", "a\xEF\xBB\xBF\r\n"},
+    };
+    for (const auto& [bytes, text] : cases) {
+        const std::optional<ImportedFile> file = ReadImportedFile(env, WriteFile("f.txt", bytes));
+        ASSERT_TRUE(file.has_value());
+        EXPECT_EQ(file->text, text) << testing::PrintToString(bytes);
+    }
+    // UTF-16 that does not decode, or holds a NUL, is no text file.
+    for (const std::string& bytes : {"\xFF\xFE"
+                                     "a"s,
+                                     "\xFF\xFE\x00\xD8"s, "\xFE\xFF\0a\0\0"s}) {
+        EXPECT_THROW(ReadImportedFile(env, WriteFile("f.txt", bytes)), ENotTextFile)
+            << testing::PrintToString(bytes);
+    }
+}
+
 TEST_F(ImportedFileTest, TheNameIsTheFileNameByTheNameRule) {
     const std::pair<std::string, std::string> cases[] = {
         {"my_notes.txt", "my notes.txt"}, {"evil\n.secret", "evil .secret"},

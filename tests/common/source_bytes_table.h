@@ -39,6 +39,36 @@ inline const std::vector<SourceBytesCase>& SourceBytesTable() {
          "b\r\n",
          "xa\xE2\x80\xA8"
          "b"},
+        // The paragraph separator and the noncharacters a text document marks frames with.
+        {"U+2029",
+         "a\xE2\x80\xA9"
+         "b",
+         "a\xE2\x80\xA9"
+         "b\r\n",
+         "xa\xE2\x80\xA9"
+         "b"},
+        {"U+FDD0",
+         "a\xEF\xB7\x90"
+         "b",
+         "a\xEF\xB7\x90"
+         "b\r\n",
+         "xa\xEF\xB7\x90"
+         "b"},
+        {"U+FDD1",
+         "a\xEF\xB7\x91"
+         "b",
+         "a\xEF\xB7\x91"
+         "b\r\n",
+         "xa\xEF\xB7\x91"
+         "b"},
+        // Each paragraph keeps its own end around a U+2029.
+        {"mixed ends",
+         "a\nb\xE2\x80\xA9"
+         "c\rd\r\ne\nf",
+         "a\r\nb\xE2\x80\xA9"
+         "c\r\nd\r\ne\r\nf\r\n",
+         "xa\nb\xE2\x80\xA9"
+         "c\rd\r\ne\nf"},
     };
     return cases;
 }

@@ -3,7 +3,8 @@
 Document, has its tool bar as soon as it is typed in; a link typed without its scheme, clicked
 in the real window, reaches the desktop's opener (a recorder first on PATH stands in for
 xdg-open) as one argument with "http://" put in front, and a link to a file put in with Insert
-Hot Link opens exactly that file, whatever its name holds; more edits than the undo history
+Hot Link or dropped from another program opens exactly that file, whatever its name holds (its
+bytes need not be UTF-8); more edits than the undo history
 holds and a paste are saved when the user turns to another row; the position panel follows
 real typing and arrow keys,
 and the gutter's bookmarks are set and followed with the keys and stored with the document
@@ -15,6 +16,7 @@ template field."""
 import os
 import re
 import sys
+import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_harness import *  # noqa: E402,F401,F403
@@ -219,6 +221,38 @@ def file_links_open_the_very_file_they_were_made_for(org):
     org.close_through_window_manager(window)
 
 
+def a_dropped_file_whose_name_is_not_utf8_opens_on_a_click(org):
+    """A file whose name is not UTF-8, dragged from another program onto the editor: its link
+    keeps the name's bytes (escaped, with no U+FFFD in the stored text), and a click on it
+    hands the desktop's opener exactly that path."""
+    record = install_opener_recorder(org)
+    folder = os.path.join(os.fsencode(org.root), b"linked files")
+    path = os.path.join(folder, b"caf\xe9 \x81\x9d.txt")
+    write(path, b"text")
+    link = "file://" + urllib.parse.quote(path, safe=b"/")
+    org.start()
+    window = org.main_window()
+    keys(window, "Tab", "Tab")
+    x, y, _, _ = window_geometry(window)
+    # Dropped near the left edge of the text: few blanks of the space beyond a line's end
+    # come before it.
+    check(drag(org, ["uris", link], [(x + 45, y + int(EDITOR_POINT[1]))]) == "copy",
+          "the file was not taken")
+    # The link on every line of the editor, so that a click there lands on it.
+    keys(window, "ctrl+a", "ctrl+c", "ctrl+End")
+    run("xdotool", "key", "--clearmodifiers", *(["ctrl+v"] * 24))
+    keys(window, "ctrl+s")
+    stored = wait_for("the link to be stored", lambda: [
+        text for _, (_, text) in texts(org).items() if "file://" in text], 15)[0]
+    check(stored.lstrip(" ").startswith(link + "\r\n") and "\ufffd" not in stored,
+          "stored %r, not the link %r" % (stored[:80], link))
+    run("xdotool", "mousemove", "--window", window, *EDITOR_POINT, "click", "1")
+    wait_for("the link to reach the opener", lambda: os.path.exists(record), 10)
+    got = wait_for("the whole path", lambda: read(record).endswith(b"---\n") and read(record), 10)
+    check(got == path + b"\n---\n", "the click opened %r, not %r" % (got, path))
+    org.close_through_window_manager(window)
+
+
 # What the top-row digit keys give unshifted on each layout; xdotool presses the key that
 # gives a key name, so these are the digit keys themselves (a French keyboard types the
 # digits with Shift).
@@ -370,6 +404,7 @@ SCENARIOS = [
     first_document_of_an_empty_category_has_its_tool_bar,
     clicked_link_reaches_the_opener_completed,
     file_links_open_the_very_file_they_were_made_for,
+    a_dropped_file_whose_name_is_not_utf8_opens_on_a_click,
     panel_and_gutter_follow_the_keys,
     bookmarks_by_the_digit_keys_on_every_layout,
     many_edits_and_a_paste_are_saved_on_a_row_change,

@@ -101,7 +101,7 @@ TEST_F(FloaterOtherEncodingsTest, EachDroppedFileBecomesOneDocumentAndNoOtherFil
 TEST_F(FloaterOtherEncodingsTest, TextIsStoredExactlyAsDropped) {
     WriteFile(DataFolder() + "corrim.tre", "Work\r\n");
     TFloaterForm& form = Start();
-    const QString text = QStringLiteral("a\u00A0b\u2028c\nd\u00E9");
+    const QString text = QStringLiteral("a\u00A0b\u2028c\nd\u00E9\u2029e\uFDD0f\uFDD1g\rh");
     auto data = std::make_unique<QMimeData>();
     data->setData("text/plain;charset=utf-8", text.toUtf8());
     DragAndDrop(form.findChild<QWidget*>("DropPanel"), *data);
@@ -111,7 +111,25 @@ TEST_F(FloaterOtherEncodingsTest, TextIsStoredExactlyAsDropped) {
     EXPECT_EQ(StoredDocuments(Db()).at("Work_Dropped").text,
               "a\xC2\xA0"
               "b\xE2\x80\xA8"
-              "c\r\nd\xC3\xA9");
+              "c\r\nd\xC3\xA9\xE2\x80\xA9"
+              "e\xEF\xB7\x90"
+              "f\xEF\xB7\x91"
+              "g\r\nh");
+}
+
+// Edited in the importer, the text is stored as the importer holds it.
+TEST_F(FloaterOtherEncodingsTest, TextEditedInTheImporterIsStoredAsEdited) {
+    WriteFile(DataFolder() + "corrim.tre", "Work\r\n");
+    TFloaterForm& form = Start();
+    auto data = std::make_unique<QMimeData>();
+    data->setData("text/plain;charset=utf-8", QByteArray("one\ntwo"));
+    DragAndDrop(form.findChild<QWidget*>("DropPanel"), *data);
+    ASSERT_TRUE(importer_->isVisible());
+    importer_->colormemo1().moveCursor(QTextCursor::End);
+    importer_->colormemo1().insertPlainText("!");
+    importer_->description().setText("Dropped");
+    importer_->BitBtn1Click();
+    EXPECT_EQ(StoredDocuments(Db()).at("Work_Dropped").text, "one\r\ntwo!");
 }
 
 TEST_F(FloaterOtherEncodingsTest, ATextThatNeverArrivedIsReportedAndNothingIsStored) {

@@ -634,7 +634,6 @@ TEST_P(RenameConflictTest, RenamingOntoAnExistingNameIsRefused) {
 INSTANTIATE_TEST_SUITE_P(Names, RenameConflictTest,
                          ::testing::Values(RenameConflictCase{"Other", "Plan"},
                                            RenameConflictCase{"OtherInOtherCase", "PLAN"},
-                                           RenameConflictCase{"Own", "Note"},
                                            RenameConflictCase{"OwnInOtherCase", "note"}),
                          [](const auto& info) { return std::string(info.param.name); });
 

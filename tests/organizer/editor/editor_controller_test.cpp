@@ -190,6 +190,11 @@ TEST_F(EditorControllerTest, InsertHotLinkToFiles) {
     chosen.clear();
     controller->InsertHotlinktoFilePopClick();
     EXPECT_EQ(memo->Text(), "file:///tmp/a%20b.txtfile:///tmp/c.txt");
+    // A name that is not UTF-8 keeps its bytes, escaped, and gains no U+FFFD.
+    memo->SetText("");
+    chosen = {"/tmp/caf\xE9.txt"};
+    controller->InsertHotlinktoFilePopClick();
+    EXPECT_EQ(memo->Text(), "file:///tmp/caf%E9.txt");
 }
 
 // The gutter numbers the display lines it shows and marks the bookmarked one; clearing the
@@ -250,6 +255,9 @@ INSTANTIATE_TEST_SUITE_P(
                 d.setUrls({QUrl::fromLocalFile("/tmp/a b.txt"), QUrl::fromLocalFile("/tmp/c")});
             },
             "file:///tmp/a%20b.txt\r\nfile:///tmp/c\r\n"},
+        DropCase{"FileNameNotUtf8",
+                 [](QMimeData& d) { d.setData("text/uri-list", "file:///tmp/caf%E9.txt\r\n"); },
+                 "file:///tmp/caf%E9.txt\r\n"},
         DropCase{"Text", [](QMimeData& d) { d.setText("hello"); }, "hello"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -44,6 +44,10 @@ TEST(FileLinkTest, AClickOpensTheFileTheLinkWasMadeFor) {
         {"/tmp/[f] <a>.txt", "file:///tmp/%5Bf%5D%20%3Ca%3E.txt"},
         {"/tmp/\xC3\xBC\t\x02.txt", "file:///tmp/\xC3\xBC%09%02.txt"},
         {"/tmp/%%20", "file:///tmp/%25%2520"},
+        // Bytes of a name that is not UTF-8 are escaped one by one; UTF-8 letters stay.
+        {"/tmp/caf\xE9.txt", "file:///tmp/caf%E9.txt"},
+        {"/tmp/\x81\x8D\x8F\x90\x9D\xC3 \xC3\xA9\xE2\x82",
+         "file:///tmp/%81%8D%8F%90%9D%C3%20\xC3\xA9%E2%82"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FileLinkOf(c.path), c.link) << c.path;

@@ -77,6 +77,59 @@ TEST(MemoEditTest, ParagraphEndsSurviveEditsElsewhere) {
     }
 }
 
+// Joining two paragraphs drops the end between them; the end after the second is the one
+// that remains, and every other end stays. Undo brings the text back as it was.
+TEST(MemoEditTest, AJoinKeepsTheEndThatRemains) {
+    struct Case {
+        int at;
+        Qt::Key key;
+        const char* kept;
+    };
+    const std::string given = "a\r\nb\nc\rd";
+    const Case cases[] = {
+        {1, Qt::Key_Delete, "ab\nc\rd"},      {3, Qt::Key_Delete, "a\r\nbc\rd"},
+        {5, Qt::Key_Delete, "a\r\nb\ncd"},    {2, Qt::Key_Backspace, "ab\nc\rd"},
+        {4, Qt::Key_Backspace, "a\r\nbc\rd"}, {6, Qt::Key_Backspace, "a\r\nb\ncd"},
+    };
+    for (const Case& c : cases) {
+        MemoEdit memo;
+        memo.SetText(given);
+        QTextCursor cursor(memo.document());
+        cursor.setPosition(c.at);
+        memo.setTextCursor(cursor);
+        QTest::keyClick(&memo, c.key);
+        EXPECT_EQ(memo.Text(), c.kept) << c.at << " " << c.key;
+        QTest::keyClick(&memo, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(memo.Text(), given) << c.at << " " << c.key;
+    }
+}
+
+// The characters a text document takes as paragraph or frame marks stay characters of their
+// paragraph: each comes back as it went in, through edits around it and its undo.
+TEST(MemoEditTest, ParagraphAndFrameMarksStayCharacters) {
+    const std::string given =
+        "a\xE2\x80\xA9"
+        "b\nc\xEF\xB7\x90\rd\xEF\xB7\x91\r\ne\xEF\xB7\x92";
+    MemoEdit memo;
+    memo.SetText(given);
+    EXPECT_EQ(memo.Text(), given);
+    EXPECT_EQ(memo.document()->blockCount(), 4);
+    QTextCursor cursor(memo.document());
+    memo.setTextCursor(cursor);
+    QTest::keyClicks(&memo, "x");
+    cursor.movePosition(QTextCursor::End);
+    memo.setTextCursor(cursor);
+    QTest::keyClicks(&memo, "y");
+    EXPECT_EQ(memo.Text(), "x" + given + "y");
+    // Deleted and brought back by undo, a mark is itself again.
+    cursor.setPosition(2);
+    memo.setTextCursor(cursor);
+    QTest::keyClick(&memo, Qt::Key_Delete);
+    EXPECT_EQ(memo.Text(), "xa" + given.substr(4) + "y");
+    QTest::keyClick(&memo, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(memo.Text(), "x" + given + "y");
+}
+
 TEST(MemoEditTest, EditingMarksModifiedAndClearingDoesNot) {
     MemoEdit memo;
     memo.SetText("text");
