@@ -192,12 +192,13 @@ void TZVTextTarget::Drop(QDropEvent* event, QPoint at) {
     droppedFiles_ = std::move(dropped->files);
     if (droppedFormat_ == TDropTextFormat::dtfURL) urlTitle_ = std::move(dropped->title);
     bool handled = true;
+    dropIgnored_ = false;
     if (OnDrop) {
         handled =
             RunHandler([&] { OnDrop(*this, acceptor_, droppedText_, at.x(), at.y()); }, false);
     }
     Release();
-    if (handled) {
+    if (handled && !dropIgnored_) {
         event->setDropAction(DropActionOf(effect));
         event->accept();
     } else {

@@ -78,6 +78,10 @@ class TZVTextTarget : public QObject {
     std::vector<std::string> OfferedFormatNames() const;
     TDropTextFormats OfferedTextFormats() const;
 
+    // Called by a drop handler that took nothing (nothing stored, nothing opened): the drag's
+    // source is told that the drop was ignored, so that a move keeps its data.
+    void IgnoreDrop() { dropIgnored_ = true; }
+
     TZVDragEnterOverType OnDragEnter;
     TZVDragEnterOverType OnDragOver;
     TNotifyEvent OnDragLeave;
@@ -115,6 +119,7 @@ class TZVTextTarget : public QObject {
     TDropTextFormats offered_;
     bool acceptable_ = false;
     bool errorShownThisDrag_ = false;
+    bool dropIgnored_ = false;
 };
 
 }  // namespace desktop

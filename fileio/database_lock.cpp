@@ -18,10 +18,39 @@ constexpr std::chrono::milliseconds kRetryPause{2};
 constexpr int64_t kTurnByte = 0;
 constexpr int64_t kOperationByte = 1;
 
-bool LockBefore(File& file, int64_t byte, std::chrono::steady_clock::time_point deadline) {
+// The pauses of one wait: the program's begin before the first, its end after the last.
+class WaitPauses {
+  public:
+    explicit WaitPauses(const DatabaseLocks::Waiting& waiting) : waiting_(waiting) {}
+    ~WaitPauses() {
+        if (begun_ && waiting_.end) waiting_.end();
+    }
+    WaitPauses(const WaitPauses&) = delete;
+    WaitPauses& operator=(const WaitPauses&) = delete;
+
+    // False when the user gave the wait up.
+    bool Pause() {
+        if (givenUp_) return false;
+        if (!begun_) {
+            begun_ = true;
+            if (waiting_.begin) waiting_.begin();
+        }
+        std::this_thread::sleep_for(kRetryPause);
+        givenUp_ = waiting_.pass && !waiting_.pass();
+        return !givenUp_;
+    }
+
+  private:
+    const DatabaseLocks::Waiting& waiting_;
+    bool begun_ = false;
+    bool givenUp_ = false;
+};
+
+bool LockBefore(File& file, int64_t byte, std::chrono::steady_clock::time_point deadline,
+                WaitPauses& pauses) {
     while (!file.TryLockByte(byte, true)) {
         if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(kRetryPause);
+        if (!pauses.Pause()) return false;
     }
     return true;
 }
@@ -70,7 +99,7 @@ DatabaseLock::DatabaseLock(DatabaseLocks& locks, const std::string& databasePath
     try {
         file_ = env.OpenLockFile(beside, LockModel(env, databasePath));
         path_ = beside;
-        if (Take(*file_, locks.wait_)) return;
+        if (Take(*file_, locks)) return;
         file_.reset();
         throw EDatabaseInUse();
     } catch (const FileSystemError& e) {
@@ -84,7 +113,7 @@ DatabaseLock::DatabaseLock(DatabaseLocks& locks, const std::string& databasePath
         const std::string model = FolderOf(instead);
         file_ = env.OpenLockFile(instead, model);
         path_ = instead;
-        if (Take(*file_, locks.wait_)) return;
+        if (Take(*file_, locks)) return;
         file_.reset();
         throw EDatabaseInUse();
     }
@@ -92,10 +121,11 @@ DatabaseLock::DatabaseLock(DatabaseLocks& locks, const std::string& databasePath
 
 DatabaseLock::~DatabaseLock() = default;
 
-bool DatabaseLock::Take(File& file, std::chrono::milliseconds wait) {
-    const auto deadline = std::chrono::steady_clock::now() + wait;
-    const bool turn = LockBefore(file, kTurnByte, deadline);
-    const bool held = LockBefore(file, kOperationByte, deadline);
+bool DatabaseLock::Take(File& file, DatabaseLocks& locks) {
+    const auto deadline = std::chrono::steady_clock::now() + locks.wait_;
+    WaitPauses pauses(locks.waiting_);
+    const bool turn = LockBefore(file, kTurnByte, deadline, pauses);
+    const bool held = LockBefore(file, kOperationByte, deadline, pauses);
     if (turn) file.TryLockByte(kTurnByte, false);
     return held;
 }

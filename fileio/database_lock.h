@@ -44,6 +44,17 @@ class DatabaseLocks {
     FileEnv& Env() const { return env_; }
     std::chrono::milliseconds Wait() const { return wait_; }
 
+    // How the program lives through a wait for the other program: begin once the lock is not
+    // had at the first try, a pass between two tries (the window repaints there; false: the
+    // user gave the wait up, and the operation fails as if the wait had run out), end once
+    // the wait is over, however. Each may be empty.
+    struct Waiting {
+        std::function<void()> begin;
+        std::function<bool()> pass;
+        std::function<void()> end;
+    };
+    void SetWaiting(Waiting waiting) { waiting_ = std::move(waiting); }
+
   private:
     friend class DatabaseLock;
 
@@ -56,6 +67,7 @@ class DatabaseLocks {
     std::function<std::string()> fallbackFolder_;
     Report report_;
     std::chrono::milliseconds wait_;
+    Waiting waiting_;
     std::set<std::string> reported_;
 };
 
@@ -73,8 +85,8 @@ class DatabaseLock {
     const std::string& LockPath() const { return path_; }
 
   private:
-    // Takes the lock of an open lock file within the wait.
-    bool Take(File& file, std::chrono::milliseconds wait);
+    // Takes the lock of an open lock file within the locks' wait.
+    static bool Take(File& file, DatabaseLocks& locks);
 
     std::unique_ptr<File> file_;
     std::string path_;

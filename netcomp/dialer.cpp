@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -94,6 +95,13 @@ void TDialer::Dial(std::string& result) {
         result = "COMOPENERROR";
         prompts_.Error(texts.openFailedBefore + PortName() + texts.openFailedAfter);
         return;
+    }
+    // The modem must get the bytes as written: a terminal's output processing would turn
+    // the LF into CR LF ("\r\r\n"). Speed, parity and the rest stay as the system has them.
+    termios settings{};
+    if (tcgetattr(port.fd, &settings) == 0 && (settings.c_oflag & OPOST) != 0) {
+        settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+        tcsetattr(port.fd, TCSANOW, &settings);
     }
     if (!WriteAll(port.fd, DialCommand + number + "\r\n")) {
         prompts_.Error(texts.dialFailed);

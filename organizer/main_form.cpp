@@ -9,7 +9,9 @@
 #include <QShowEvent>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QWindow>
 
+#include "common/scope_exit.h"
 #include "common/text_decoding.h"
 #include "desktop/ktop.h"
 #include "desktop/private_folder.h"
@@ -50,6 +52,8 @@ constexpr const char* kDefaultCategory = "Default Category";
 constexpr const char* kDefaultDocument = "Default Document.";
 constexpr const char* kQuitWithoutSaving =
     "The changes could not be saved. Quit without saving them?";
+constexpr const char* kQuitLosingText =
+    "The editor holds text that belongs to no document and is not stored. Quit without it?";
 
 std::string WithExtension(const std::string& path, const char* extension) {
     std::size_t slash = path.rfind('/');
@@ -60,6 +64,16 @@ std::string WithExtension(const std::string& path, const char* extension) {
     return path.substr(0, dot) + extension;
 }
 
+std::string WhatOf(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "Unknown error";
+    }
+}
+
 }  // namespace
 
 TForm1::TForm1(OrganizerContext context, QWidget* parent)
@@ -68,6 +82,10 @@ TForm1::TForm1(OrganizerContext context, QWidget* parent)
       ui(std::make_unique<Ui::TForm1>()),
       settingsFile_(context_.settingsFile, *context_.fileEnv),
       dateText_(context_.locale),
+      lockWait_([this] { return statusPanel1_ != nullptr ? statusPanel1_->text() : QString(); },
+                [this](const QString& text) {
+                    if (statusPanel1_ != nullptr) statusPanel1_->setText(text);
+                }),
       locks_(
           *context_.fileEnv,
           [this] {
@@ -79,6 +97,7 @@ TForm1::TForm1(OrganizerContext context, QWidget* parent)
       linkRepository_([this] { return NewDatabase(); }, &open_.Busy(), locks_,
                       context_.dataFolder + "links.db") {
     ui->setupUi(this);
+    locks_.SetWaiting(lockWait_.Hooks());
     // The tree pane and the upper pane keep their size when the window is resized, so the
     // stored splitter positions mean the same at every window size.
     ui->CategorySplitter->setStretchFactor(0, 0);
@@ -99,6 +118,7 @@ TForm1::TForm1(OrganizerContext context, QWidget* parent)
     CreateHotKeysArea();
     setWindowIcon(platform::ApplicationIcon());
     ConnectHandlers();
+    TrackActiveControl();
     // Before the tree's own drags of document rows are hooked, so that those come first and
     // the drop targets see only what other programs drag.
     CreateImporterArea();
@@ -218,6 +238,8 @@ void TForm1::FormShow() {
                           mainSettings_.KEY, 1);
     hotKeys_->SetUpHotKey(mainSettings_.NewDocALT, mainSettings_.NewDocCTRL,
                           mainSettings_.NewDocSHIFT, mainSettings_.NewDocKEY, 2);
+    // Whatever the start could read: without a document open, the editor takes no typing.
+    CheckEnabled();
     if (databaseError) std::rethrow_exception(databaseError);
 }
 
@@ -272,7 +294,8 @@ bool TForm1::FormClose() {
     // Every attempt writes everything again, the open document first: the user may have
     // edited it since an attempt that failed. The one-time steps follow only once every
     // write has succeeded, so a later attempt still finds what it writes.
-    const bool ok = platform::Guard([this] {
+    std::exception_ptr failure;
+    try {
         documentsArea_->CheckToSaveUpdatedDocument();
         if (!DataBasePath.empty() && !treeFileUnreadable_) {
             store::SaveTreeToFile(*context_.fileEnv, TreeFilePath(), CategoryNodes(*ui->TreeView1));
@@ -280,10 +303,30 @@ bool TForm1::FormClose() {
         if (!DataBasePath.empty()) {
             fileio::ReplaceFile(*context_.fileEnv, URLListFilePath(), links_->URLListFileText());
         }
-    });
-    if (ok) ReleaseForClose();
-    platform::Guard([this] { SaveSettings(); });
-    return ok;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure) ReleaseForClose();
+    // Written before the failure is shown: the box may stay up for long, and the program may
+    // be ended meanwhile.
+    std::exception_ptr settingsFailure;
+    try {
+        SaveSettings();
+    } catch (...) {
+        settingsFailure = std::current_exception();
+    }
+    // One close, one box: with both failures in it when both writes failed.
+    std::exception_ptr shown = failure ? failure : settingsFailure;
+    if (failure && settingsFailure) {
+        shown = std::make_exception_ptr(
+            std::runtime_error(WhatOf(failure) + "\n" + WhatOf(settingsFailure)));
+    }
+    if (shown) {
+        if (platform::Application* app = platform::Application::Instance()) {
+            app->ShowException(shown);
+        }
+    }
+    return !failure;
 }
 
 void TForm1::ReleaseForClose() {
@@ -298,10 +341,24 @@ void TForm1::ReleaseForClose() {
     platform::Guard([this] { documents_.SetFileName(""); });
 }
 
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // Closing the window again (the close box, Alt+F4) while its close runs (in a wait for
+    // the other program's hold of the database, or behind its box) gives that wait up and is
+    // answered by the close that runs: Qt would not enter the close twice, but would take the
+    // window off the screen even when that close fails.
+    if (closing_ && event->type() == QEvent::Close && watched == windowHandle()) {
+        lockWait_.Cancel();
+        event->ignore();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shown_ || event->spontaneous()) return;
     shown_ = true;
+    if (QWindow* window = windowHandle()) window->installEventFilter(this);
     showing_ = true;
     platform::Guard([this] { FormShow(); });
     showing_ = false;
@@ -318,6 +375,13 @@ void TForm1::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
+    if (closing_) {
+        // Came from inside the close itself (its wait or its box): the close that runs
+        // answers it. A wait for the other program's hold of the database gives up.
+        event->ignore();
+        lockWait_.Cancel();
+        return;
+    }
     if (!shown_ || showing_) {
         // Nothing has been read yet, or not all: closing now would write back what the
         // window does not hold.
@@ -326,8 +390,10 @@ void TForm1::closeEvent(QCloseEvent* event) {
         return;
     }
     if (open_.Occupied()) {
-        // A whois query gives up at once: the user wants to leave, not to wait for a server.
+        // A whois query gives up at once: the user wants to leave, not to wait for a server,
+        // nor for the other program's hold of the database.
         if (whois_ != nullptr) whois_->Cancel();
+        lockWait_.Cancel();
         // Arrived from inside a database operation (its progress lets events through): the
         // close runs once the operation has ended, never in the middle of it.
         event->ignore();
@@ -351,12 +417,22 @@ void TForm1::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    closing_ = true;
+    const common::ScopeExit closingEnds([this] { closing_ = false; });
+    platform::Application* app = platform::Application::Instance();
+    // Text typed where no document takes it would go with the program: the user decides.
+    if (documentsArea_->HoldsUnstoredText() && app != nullptr &&
+        app->messages().AskDefaultNo(platform::BoxKind::kWarning, kQuitLosingText) !=
+            platform::Answer::kYes) {
+        event->ignore();
+        app->CloseRefused();
+        return;
+    }
     if (!FormClose()) {
         // The user must always be able to leave: when the writes fail again, they may quit
         // without them; No keeps the window and what it holds.
         const bool again = closeFailed_;
         closeFailed_ = true;
-        platform::Application* app = platform::Application::Instance();
         if (!again || app == nullptr ||
             app->messages().AskDefaultNo(platform::BoxKind::kWarning, kQuitWithoutSaving) !=
                 platform::Answer::kYes) {

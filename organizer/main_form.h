@@ -5,6 +5,7 @@
 
 #include <QIcon>
 #include <QMainWindow>
+#include <QPointer>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "fileio/database_lock.h"
 #include "organizer/commands/command_table.h"
 #include "organizer/documents/open_document.h"
+#include "organizer/lock_wait.h"
 #include "organizer/main_settings.h"
 #include "organizer/organizer_context.h"
 
@@ -73,6 +75,8 @@ class TForm1 : public QMainWindow {
     std::string URLListFilePath() const;
     // The text of the status panel that carries the status texts.
     QString StatusText() const;
+    // The wait for the other program's hold of a database, which Esc and the close give up.
+    LockWait& LockWaiting() { return lockWait_; }
 
     // ---- Start-up and shut-down
     void FormCreate();
@@ -99,6 +103,9 @@ class TForm1 : public QMainWindow {
     void SetCaptionsAndHints();
     // Enables the commands, the editor and its tool bar by what is selected.
     void CheckEnabled();
+    // The control the user works in: the focused one, or while the menu bar holds the focus
+    // (opened by its keys), the one it came from.
+    QWidget* ActiveControl() const;
     // The commands: each one's action, and the menus that place them.
     CommandTable& Commands() { return *commands_; }
     void ShowHints1Click();
@@ -132,6 +139,8 @@ class TForm1 : public QMainWindow {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    // Sees the window system's close requests, which Qt drops while a close runs.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
@@ -155,6 +164,8 @@ class TForm1 : public QMainWindow {
     void CreateDocumentsArea();
     void CreateOptionsArea();
     void ApplyKeepOnTop();
+    void TrackActiveControl();
+    QPointer<QWidget> lastControl_;
 
     OrganizerContext context_;
     std::unique_ptr<Ui::TForm1> ui;
@@ -168,6 +179,8 @@ class TForm1 : public QMainWindow {
     std::vector<QIcon> DocumentImages;
     QIcon folderIcon_;
     OpenDocument open_;
+    // What the window does while a lock is waited for; before the locks that use it.
+    LockWait lockWait_;
     // How this program locks corrim.db and links.db; before every user of it.
     fileio::DatabaseLocks locks_;
     common::DocumentRepository documents_;
@@ -218,6 +231,8 @@ class TForm1 : public QMainWindow {
     // The last close failed to write: a further one that fails asks to quit without saving.
     bool closeFailed_ = false;
     bool closed_ = false;
+    // A close is being carried out: a further one (from its wait or its box) is not entered.
+    bool closing_ = false;
 
     // Commands, hot keys and tray
     void CreateTrayIcon();

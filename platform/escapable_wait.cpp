@@ -42,11 +42,14 @@ bool IsUserInput(QEvent::Type type) {
 
 class InputGate : public QObject {
   public:
-    explicit InputGate(const std::function<void()>& cancel) : cancel_(cancel) {}
+    explicit InputGate(const std::function<void()>& cancel)
+        : cancel_(cancel), modal_(QApplication::activeModalWidget()) {}
 
   protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (!IsUserInput(event->type())) return false;
+        // A box that came up inside the wait runs its own loop: it must be answerable.
+        if (QApplication::activeModalWidget() != modal_) return false;
         if (event->type() == QEvent::KeyPress &&
             static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && cancel_) {
             cancel_();
@@ -56,6 +59,7 @@ class InputGate : public QObject {
 
   private:
     const std::function<void()>& cancel_;
+    QWidget* modal_;
 };
 
 }  // namespace

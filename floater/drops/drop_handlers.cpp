@@ -103,6 +103,7 @@ void TFloaterForm::ZVTextTarget1Drop(desktop::TZVTextTarget& sender) {
     BringToFront();
     QTreeWidgetItem* category = SelectedCategory();
     if (category == nullptr) {
+        sender.IgnoreDrop();
         ShowLater(this, "No category selected");
         return;
     }
@@ -115,7 +116,11 @@ void TFloaterForm::ZVTextTarget1Drop(desktop::TZVTextTarget& sender) {
             throw std::runtime_error(std::string("The dropped files were not stored. ") +
                                      busy.what());
         }
-        if (imported.stored > 0) ReportWrittenBeside();
+        if (imported.stored > 0) {
+            ReportWrittenBeside();
+        } else {
+            sender.IgnoreDrop();
+        }
         PlayAdded();
         if (!imported.notText.empty()) ShowLater(this, imported.notText);
         if (SwitchedForFiles_) {
@@ -141,7 +146,10 @@ void TFloaterForm::ZVTextTarget2DragOver(desktop::TZVTextTarget& sender) {
 
 void TFloaterForm::ZVTextTarget2Drop(desktop::TZVTextTarget& sender, const std::string& text) {
     ReloadTree();
-    if (text.empty()) return;
+    if (text.empty()) {
+        sender.IgnoreDrop();
+        return;
+    }
     BringToFront();
     if (sender.DroppedFormat() == TDropTextFormat::dtfURL) {
         ShowImporter(sender.URLTitle() + " - " + text);
@@ -152,7 +160,10 @@ void TFloaterForm::ZVTextTarget2Drop(desktop::TZVTextTarget& sender, const std::
 
 void TFloaterForm::ZVTextTarget3Drop(desktop::TZVTextTarget& sender) {
     BringToFront();
-    if (sender.DroppedFormat() != TDropTextFormat::dtfURL) return;
+    if (sender.DroppedFormat() != TDropTextFormat::dtfURL) {
+        sender.IgnoreDrop();
+        return;
+    }
     links_.Store(sender.DroppedText(), {sender.URLTitle(), {}});
     PlayAdded();
 }

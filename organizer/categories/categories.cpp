@@ -9,7 +9,7 @@
 
 void TForm1::CreateCategoriesArea() {
     CategoriesController::Window window;
-    window.running = [this] { return shown_ && !closed_; };
+    window.running = [this] { return shown_ && !closed_ && !closing_; };
     window.checkEnabled = [this] { CheckEnabled(); };
     window.setStatus = [this](const std::string& text) { SetStatus(text); };
     window.saveTree = [this] {

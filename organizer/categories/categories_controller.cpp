@@ -115,7 +115,8 @@ void CategoriesController::ConnectWidgets() {
         // A pop-up menu (the edit's own, the window's menus) takes the focus only for a
         // moment: the rename goes on once it has closed.
         if (event->type() == QEvent::FocusOut &&
-            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::MenuBarFocusReason) {
             CatRenameEditExit();
         }
         return false;
@@ -212,8 +213,9 @@ void CategoriesController::DeleteCategoryClick() {
     if (item == nullptr) return;
     const std::string question =
         platform::LoadStr(1111) + " \"" + CategoryNameOf(*item) + "\" " + platform::LoadStr(1112);
-    if (Boxes().Ask(platform::BoxKind::kWarning, question) != platform::Answer::kYes) return;
-    if (Boxes().Ask(platform::BoxKind::kWarning, "ARE YOU SURE....\n" + question) !=
+    if (Boxes().AskDefaultNo(platform::BoxKind::kWarning, question) != platform::Answer::kYes)
+        return;
+    if (Boxes().AskDefaultNo(platform::BoxKind::kWarning, "ARE YOU SURE....\n" + question) !=
         platform::Answer::kYes) {
         return;
     }
@@ -308,9 +310,10 @@ void CategoriesController::PerformRenameCategory(const std::string& newName) {
 // ---- Rebuilding from the keys
 
 void CategoriesController::RebuildCategories1Click() {
-    if (Boxes().Ask(platform::BoxKind::kInformation,
-                    "Would you like to rebuild the Category tree from the existing items in the "
-                    "database?") != platform::Answer::kYes) {
+    if (Boxes().AskDefaultNo(
+            platform::BoxKind::kInformation,
+            "Would you like to rebuild the Category tree from the existing items in the "
+            "database?") != platform::Answer::kYes) {
         return;
     }
     documentsArea_.CheckToSaveUpdatedDocument();

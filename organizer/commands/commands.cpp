@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QStatusBar>
@@ -93,6 +94,21 @@ void TForm1::SetCaptionsAndHints() {
     for (const auto& [widget, id] : hints) widget->setToolTip(LoadQStr(id));
 }
 
+QWidget* TForm1::ActiveControl() const {
+    // The menu bar opened by its keys holds the focus while its menu is open; the commands
+    // act on the control the user left for it.
+    QWidget* control = focusWidget();
+    if (qobject_cast<QMenuBar*>(control) != nullptr) return lastControl_.data();
+    return control;
+}
+
+void TForm1::TrackActiveControl() {
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now != nullptr && now->window() == this && qobject_cast<QMenuBar*>(now) == nullptr)
+            lastControl_ = now;
+    });
+}
+
 void TForm1::CheckEnabled() {
     categoriesArea_->DropRename();
     CommandState state;
@@ -104,7 +120,7 @@ void TForm1::CheckEnabled() {
     ui->MemoPad->setEnabled(state.rows == 1 && !documentsArea_->CurrentDocumentDamaged());
     state.editorEnabled = ui->MemoPad->isEnabled();
     state.textSelected = ui->MemoPad->textCursor().hasSelection();
-    state.editorActive = IsEditor(focusWidget());
+    state.editorActive = IsEditor(ActiveControl());
     state.clipboardText = ClipboardHoldsText();
     state.mail = mail_->IsMapiAvailable();
     commands_->Apply(state);

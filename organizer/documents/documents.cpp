@@ -9,7 +9,7 @@
 
 void TForm1::CreateDocumentsArea() {
     DocumentsController::Window window;
-    window.running = [this] { return shown_ && !closed_; };
+    window.running = [this] { return shown_ && !closed_ && !closing_; };
     window.checkEnabled = [this] { CheckEnabled(); };
     window.setStatus = [this](const std::string& text) { SetStatus(text); };
     window.categorySelected = [this] { return categoriesArea_->SelectedCategory() != nullptr; };

@@ -273,10 +273,18 @@ void DocumentsController::CheckToSaveUpdatedDocument() {
     if (CurrentDocumentDamaged()) return;
     open_.saving = true;
     const common::ScopeExit saved([this] { open_.saving = false; });
-    DocumentRow changed = *ListRow(list_, row);
+    const DocumentRow before = *ListRow(list_, row);
+    DocumentRow changed = before;
     changed.modified = window_.now();
     SetListRow(list_, row, std::move(changed), dateText_);
-    MoveDocumentToDB();
+    try {
+        MoveDocumentToDB();
+    } catch (...) {
+        // Nothing was stored: the row shows the time of the last save that was.
+        const int still = OpenRow();
+        if (still >= 0) SetListRow(list_, still, before, dateText_);
+        throw;
+    }
 }
 
 void DocumentsController::SaveBtnClick() {
@@ -284,9 +292,15 @@ void DocumentsController::SaveBtnClick() {
 }
 
 void DocumentsController::AppDeactivate() {
-    // Not from inside a database operation: the next trigger saves.
-    if (!window_.running() || open_.Occupied()) return;
+    // Not from inside a database operation, nor behind a box or dialog of a command that is
+    // running (showing it can take the activation away for a moment): the next trigger saves.
+    if (!window_.running() || open_.Occupied() || QApplication::activeModalWidget() != nullptr)
+        return;
     CheckToSaveUpdatedDocument();
+}
+
+bool DocumentsController::HoldsUnstoredText() const {
+    return memo_.Modified() && !CurrentDocumentDamaged() && OpenRow() < 0;
 }
 
 void DocumentsController::FillMemo(const std::string& text) {
@@ -595,6 +609,9 @@ void DocumentsController::NewDocumentClick() {
             ReturnValidDocumentName(*text, name);
             AddNewDocument(name, "");
         });
+        // The user goes on by typing the new document, wherever the command came from; a
+        // window not yet active again gives the editor the focus when it is.
+        if (memo_.isEnabled()) memo_.setFocus(Qt::OtherFocusReason);
     }
     window_.checkEnabled();
 }
@@ -720,7 +737,8 @@ void DocumentsController::DeleteActualDocument(const std::string& key, bool quie
     const int row = CurrentListRow(list);
     const std::string question =
         "Delete Document \"" + GetListColumn(list, row, kNameColumn) + "\"?";
-    if (Boxes().Ask(platform::BoxKind::kWarning, question) != platform::Answer::kYes) return;
+    if (Boxes().AskDefaultNo(platform::BoxKind::kWarning, question) != platform::Answer::kYes)
+        return;
     documents_.Delete({key});
     delete list.takeTopLevelItem(row);
     open_.Close();
@@ -736,8 +754,8 @@ void DocumentsController::DeleteDocumentClick() {
     error.Run([&] {
         if (SelectedRowCount() < 2) {
             DeleteActualDocument(RowKey(CurrentListRow(list)), false);
-        } else if (Boxes().Ask(platform::BoxKind::kWarning, "Delete Selected Document(s)?") ==
-                   platform::Answer::kYes) {
+        } else if (Boxes().AskDefaultNo(platform::BoxKind::kWarning,
+                                        "Delete Selected Document(s)?") == platform::Answer::kYes) {
             // One opening of the database for all of them, compacted and written once; the
             // rows go once their records are gone.
             std::vector<std::string> keys;

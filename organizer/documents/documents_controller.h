@@ -98,6 +98,8 @@ class DocumentsController {
     // ---- For the other areas
     int SelectedRowCount() const;
     bool CurrentDocumentDamaged() const;
+    // The editor holds changed text that no save can store: no document is open.
+    bool HoldsUnstoredText() const;
     // The path of the listed category (the selected one before the first listing).
     std::string ListedPath() const;
     // Makes the row named so the current one; false when the list holds none of that name.

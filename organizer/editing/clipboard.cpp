@@ -33,7 +33,7 @@ void TForm1::CreateTemplatesAndClipboard() {
                                                        commands_->Menu("UseNewTemplatePop"));
 
     ClipboardController::Window clipboard;
-    clipboard.activeControl = [this] { return focusWidget(); };
+    clipboard.activeControl = [this] { return ActiveControl(); };
     clipboard.inTemplate = [this] { return templates_->CheckIfInTemplate(true); };
     clipboard.now = [this] { return context_.clock->Now(); };
     clipboard.locale = context_.locale;

@@ -954,9 +954,11 @@ void MemoEdit::SetOverwrite(bool on) {
 
 void MemoEdit::focusOutEvent(QFocusEvent* event) {
     QPlainTextEdit::focusOutEvent(event);
-    // A pop-up menu of the editor takes the focus only for a moment; a box or dialog shown
-    // in front of the window belongs to a command that is running (or to a save that has
-    // just failed), which has saved what it needs.
-    if (event->reason() != Qt::PopupFocusReason && QApplication::activeModalWidget() == nullptr)
+    // A pop-up menu, or the menu bar opened by its keys, takes the focus only for a moment:
+    // opening a menu is no change of control. A box or dialog shown in front of the window
+    // belongs to a command that is running (or to a save that has just failed), which has
+    // saved what it needs.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::MenuBarFocusReason &&
+        QApplication::activeModalWidget() == nullptr)
         emit exited();
 }

@@ -1,6 +1,7 @@
 #include "organizer/mail/desktop_mail.h"
 
 #include <QElapsedTimer>
+#include <QLocale>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -66,6 +67,17 @@ std::optional<std::string> DesktopMailUri(const std::string& to, const std::stri
     return "mailto:" + PercentEncoded(to, "@") +
            "?subject=" + PercentEncoded(common::Utf8FromBytes(subject)) +
            "&body=" + PercentEncoded(WithLfLineEnds(common::Utf8FromBytes(body)));
+}
+
+std::string TooLongForDesktopMail(std::size_t uriBytes) {
+    return "The document is too long to hand to the desktop's mail program: as a mailto link it "
+           "takes " +
+           QLocale(QLocale::English).toString(static_cast<qulonglong>(uriBytes)).toStdString() +
+           " bytes, and a program can be given at most " +
+           QLocale(QLocale::English)
+               .toString(static_cast<qulonglong>(kLongestProgramArgument - 1))
+               .toStdString() +
+           " bytes in one argument. \"Internal E-Mail to...\" sends it by SMTP.";
 }
 
 bool HandToDesktopMail(const std::string& uri, std::chrono::milliseconds patience) {

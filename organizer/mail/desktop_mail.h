@@ -20,6 +20,14 @@ bool DesktopMailAvailable();
 std::optional<std::string> DesktopMailUri(const std::string& to, const std::string& subject,
                                           const std::string& body);
 
+// The longest argument Linux hands to a program it starts (MAX_ARG_STRLEN: 32 pages of
+// 4 KiB, the closing NUL included): a longer URI makes the start itself fail.
+inline constexpr std::size_t kLongestProgramArgument = 32 * 4096;
+
+// The message for a mail whose URI of `uriBytes` bytes is too long to hand over: what and
+// why, and the command that sends it instead.
+std::string TooLongForDesktopMail(std::size_t uriBytes);
+
 // Starts xdg-email with the URI as its only argument and waits up to `patience` for its
 // verdict, letting pending events run except user input. False when it could not start or
 // ended with a failure; a program still running after `patience` has taken the mail over, and

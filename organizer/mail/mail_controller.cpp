@@ -32,6 +32,12 @@ void MailController::MAPIEMailtoClick() {
     std::string body = netcomp::RemoveStyleCodes(window_.editorText());
     if (!body.empty()) body += "\r\n";
     const std::optional<std::string> uri = DesktopMailUri(to, subject, body);
+    if (uri && uri->size() >= kLongestProgramArgument) {
+        // The start would fail for the length alone: nothing is started, and the user learns
+        // why and what sends it.
+        platform::Application::Instance()->messages().Error(TooLongForDesktopMail(uri->size()));
+        return;
+    }
     if (!uri || !HandToDesktopMail(*uri, 20s)) {
         platform::Application::Instance()->messages().Error("Mapi Error sending mail.");
     }

@@ -53,7 +53,7 @@ void TForm1::CreateOptionsArea() {
     };
     dialog.deleteLink = [this](const std::string& key) { links_->DeleteLink(key); };
     dialog.confirm = [](const std::string& question) {
-        return platform::Application::Instance()->messages().Ask(
+        return platform::Application::Instance()->messages().AskDefaultNo(
                    platform::BoxKind::kWarning, question) == platform::Answer::kYes;
     };
     dialog.chooseColor = [](const QColor& start, QWidget* parent) -> std::optional<QColor> {

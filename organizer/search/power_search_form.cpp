@@ -212,7 +212,19 @@ void TESearchForm::ReadIni() {
 }
 
 void TESearchForm::SaveIni() {
-    if (!criteriaRead_) return;
+    if (!criteriaRead_) {
+        // Never shown: the section gets the criteria the window would have shown, so that it
+        // is there, whole, after every run.
+        common::IniFile file(main_.Context().settingsFile, *main_.Context().fileEnv);
+        SearchSettings settings;
+        try {
+            settings = ReadSearchSettings(file);
+        } catch (const common::EIniFileError&) {
+            return;  // a file that cannot be read has been reported by the main window
+        }
+        WriteSearchSettings(file, settings);
+        return;
+    }
     SearchSettings settings;
     for (int i = 0; i < 4; ++i) {
         if (SelectModeItems[i]->isChecked()) settings.selectMode = i;

@@ -57,8 +57,7 @@ def document_comes_back_after_restart(org):
     wait_for("the name dialog to close", lambda: not find_windows(NAME_DIALOG), 10)
     wait_for("the new document to be stored", lambda: key in texts(org), 15)
 
-    # Tab leads on to the editor.
-    keys(window, "Tab")
+    # New Document leaves the focus in the editor.
     type_text(window, "alpha\nbravo\ncharlie\ndelta\necho")
     # Bookmark 3 on the second line, the caret on the fourth line after two characters.
     keys(window, "ctrl+Home", "Down", "ctrl+shift+3", "Down", "Down", "Right", "Right")

@@ -53,7 +53,7 @@ def failed_save_keeps_the_row_and_the_edit(org):
     keys(window, "Tab")
     new_document(window, "Second")
     wait_for("the new document to be stored", lambda: key in texts(org), 15)
-    keys(window, "Tab")
+    # New Document leaves the focus in the editor.
     type_text(window, "kept edit")
     set_unwritable(org.data, True)
     try:

@@ -72,6 +72,32 @@ TEST_F(DatabaseLockTest, ASecondHolderWaitsForTheFirstAndFailsAfterTheWait) {
     EXPECT_TRUE(reports_.empty());
 }
 
+// The program lives through a wait: its begin and end frame the passes, a lock had at the first
+// try needs none of them, and a pass that answers false gives the wait up at once.
+TEST_F(DatabaseLockTest, AWaitRunsThePassesAndAPassCanGiveItUp) {
+    auto other = Program(fileio::FileEnv::Default(), 50ms);
+    auto organizer = Program(fileio::FileEnv::Default(), 10s);
+    int begun = 0, passes = 0, ended = 0;
+    organizer.SetWaiting({[&] { ++begun; },
+                          [&] {
+                              ++passes;
+                              EXPECT_EQ(ended, 0);
+                              return passes < 5;
+                          },
+                          [&] { ++ended; }});
+    { fileio::DatabaseLock free(organizer, Database()); }
+    EXPECT_EQ(begun + passes + ended, 0);
+
+    fileio::DatabaseLock held(other, Database());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(fileio::DatabaseLock refused(organizer, Database()), fileio::EDatabaseInUse);
+    // Given up at the fifth pass, long before the ten seconds.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    EXPECT_EQ(begun, 1);
+    EXPECT_EQ(passes, 5);
+    EXPECT_EQ(ended, 1);
+}
+
 // Whoever may write the database may lock it: the lock file takes its read and write bits and
 // its group (of the folder before the database exists).
 TEST_F(DatabaseLockTest, TheLockFileTakesTheDatabasesWritersAndGroup) {

@@ -26,10 +26,12 @@ class FaultInjectionEnv : public FileEnv {
     void FailWriteAfterBytes(int64_t n) { writeBudget_ = n; }
     // File and folder syncs fail with EIO.
     void FailSyncs(bool fail) { failSyncs_ = fail; }
-    // Every rename fails with code.
-    void FailRenames(bool fail, int code = EIO) {
+    // Every rename fails with code; with a folder, only the renames of files in it (as in a
+    // folder the user may not write).
+    void FailRenames(bool fail, int code = EIO, std::string inFolder = {}) {
         failRenames_ = fail;
         renameCode_ = code;
+        renameFolder_ = std::move(inFolder);
     }
     // A rename between two folders fails with EXDEV, as between two file systems.
     void SimulateCrossDevice(bool on) { crossDevice_ = on; }
@@ -69,6 +71,7 @@ class FaultInjectionEnv : public FileEnv {
         beforeSync_ = nullptr;
         writeBudget_.reset();
         failSyncs_ = failRenames_ = crossDevice_ = failCopies_ = false;
+        renameFolder_.clear();
         copyAtMost_.reset();
         copySourceLeft_.reset();
         failOpenFor_.clear();
@@ -108,7 +111,8 @@ class FaultInjectionEnv : public FileEnv {
     }
     void Rename(const std::string& from, const std::string& to) override {
         Call("rename", from);
-        if (failRenames_) throw FileSystemError(renameCode_, from, "injected rename failure");
+        if (failRenames_ && (renameFolder_.empty() || from.starts_with(renameFolder_)))
+            throw FileSystemError(renameCode_, from, "injected rename failure");
         if (crossDevice_ && FolderOf(from) != FolderOf(to))
             throw FileSystemError(EXDEV, from, "injected cross-device rename");
         base_.Rename(from, to);
@@ -228,6 +232,7 @@ class FaultInjectionEnv : public FileEnv {
     bool failSyncs_ = false;
     bool failRenames_ = false;
     int renameCode_ = EIO;
+    std::string renameFolder_;
     bool crossDevice_ = false;
     std::string beforeSyncOf_;
     std::function<void()> beforeSync_;

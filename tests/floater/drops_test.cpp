@@ -58,7 +58,7 @@ TEST_F(FloaterTest, FilesDraggedOverTheFaceGoIntoTheCategoryUnderThePointer) {
 
     QTreeWidget& tree = form.TreeView1();
     const QRect home = tree.visualItemRect(tree.topLevelItem(1));
-    DragAndDrop(tree.viewport(), *files, home.center());
+    EXPECT_EQ(DragAndDrop(tree.viewport(), *files, home.center()), Qt::CopyAction);
     const auto records = StoredItems(DataFolder() + "corrim.db");
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(common::DecodeDocumentRecord(records.at("Home_a b.txt")).text, "one\r\ntwo\r\n");
@@ -91,12 +91,34 @@ TEST_F(FloaterTest, FilesDroppedWhileTheDatabaseIsHeldAreNotStored) {
     EXPECT_TRUE(sounds_.played.empty());
 }
 
+// A drop of files none of which is text stores nothing: its source is told so, so that a
+// move keeps the files.
+TEST_F(FloaterTest, FilesOfWhichNoneIsStoredAreADropIgnored) {
+    WriteFile(DataFolder() + "corrim.tre", "Work\r\n");
+    WriteFile(dir_.File("picture.png"), std::string("\x89PNG\0\0", 6));
+    TFloaterForm& form = Start();
+    form.ToggleFloater1Click();
+    QTreeWidget& tree = form.TreeView1();
+    messages_.ExpectShow("The file \"" + dir_.File("picture.png") +
+                         "\" is not a text file; it was not imported.");
+    EXPECT_EQ(
+        DragAndDrop(tree.viewport(), *Files({QString::fromStdString(dir_.File("picture.png"))}),
+                    tree.visualItemRect(tree.topLevelItem(0)).center()),
+        Qt::IgnoreAction);
+    Settle();
+    EXPECT_TRUE(messages_.Done());
+    EXPECT_TRUE(StoredItems(DataFolder() + "corrim.db").empty());
+}
+
 TEST_F(FloaterTest, ADropOnTheTreeWithoutCategoriesIsRefused) {
     TFloaterForm& form = Start();
     form.ToggleFloater1Click();
     WriteFile(dir_.File("x.txt"), "x");
     messages_.ExpectShow("No category selected");
-    DragAndDrop(form.TreeView1().viewport(), *Files({QString::fromStdString(dir_.File("x.txt"))}));
+    // Nothing was stored: a move keeps its file.
+    EXPECT_EQ(DragAndDrop(form.TreeView1().viewport(),
+                          *Files({QString::fromStdString(dir_.File("x.txt"))})),
+              Qt::IgnoreAction);
     Settle();
     EXPECT_FALSE(std::filesystem::exists(DataFolder() + "corrim.db"));
     EXPECT_TRUE(sounds_.played.empty());

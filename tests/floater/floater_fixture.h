@@ -20,14 +20,16 @@
 
 namespace floater_testing {
 
-// Enters the widget, moves over it and drops there, as Qt delivers a drag.
-inline void DragAndDrop(QWidget* target, const QMimeData& data, QPoint at = {10, 10}) {
+// Enters the widget, moves over it and drops there, as Qt delivers a drag; what the drag's
+// source is told of the drop.
+inline Qt::DropAction DragAndDrop(QWidget* target, const QMimeData& data, QPoint at = {10, 10}) {
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &enter);
     QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &move);
     QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(target, &drop);
+    return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
 }
 
 class RecordingSounds : public platform::SoundPlayer {

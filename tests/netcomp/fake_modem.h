@@ -12,8 +12,9 @@
 
 namespace netcomp::test {
 
-// A pseudo-terminal whose slave side is the "modem port"; the test reads what the dialer
-// wrote from the master side, untouched by line-end translation.
+// A pseudo-terminal whose slave side is the "modem port"; the test reads from the master side
+// what reached the modem. The port starts as a serial port does, with the terminal's output
+// processing on (an LF goes out as CR LF): the dialer has to set it raw.
 class FakeModem {
   public:
     FakeModem() {
@@ -21,10 +22,11 @@ class FakeModem {
         EXPECT_GE(master_, 0);
         grantpt(master_);
         unlockpt(master_);
-        termios raw{};
-        tcgetattr(master_, &raw);
-        cfmakeraw(&raw);
-        tcsetattr(master_, TCSANOW, &raw);
+        termios cooked{};
+        tcgetattr(master_, &cooked);
+        cfmakeraw(&cooked);
+        cooked.c_oflag |= OPOST | ONLCR;
+        tcsetattr(master_, TCSANOW, &cooked);
         slavePath_ = ptsname(master_);
         // Keeps the slave side open so that the master never reads a hang-up in between.
         holder_ = open(slavePath_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -39,6 +41,12 @@ class FakeModem {
     // The terminal layer passes bytes on behind the writer's back, so the port counts as full
     // once it has taken nothing more for a while.
     void FillUp() {
+        // Filled as the dialer finds the port: raw (the terminal's room is counted otherwise
+        // while it processes its output).
+        termios raw{};
+        tcgetattr(master_, &raw);
+        raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+        tcsetattr(master_, TCSANOW, &raw);
         const int filler = open(slavePath_.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         const std::string block(256, 'z');
         for (;;) {

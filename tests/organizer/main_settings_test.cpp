@@ -296,9 +296,10 @@ TEST_F(MainSettingsTest, FailedWritesOfSettingsAndTreeLeaveBothFilesAsTheyWere) 
     const std::string settingsBefore = ReadFile(SettingsFile());
     const std::string treeBefore = ReadFile(TreeFile());
     env.FailRenames(true);
-    // The tree file's step fails, and the settings written last in every case fail too.
-    messages_.ExpectError("").ExpectError("Unable to write to " + SettingsFile() + ": " +
-                                          std::strerror(EIO));
+    // The tree file's step fails, and the settings written last in every case fail too: one
+    // box says both.
+    messages_.ExpectError("Cannot write file " + TreeFile() + ": " + std::strerror(EIO) +
+                          "\nUnable to write to " + SettingsFile() + ": " + std::strerror(EIO));
     EXPECT_FALSE(form_->FormClose());
     env.FailRenames(false);
     EXPECT_EQ(ReadFile(SettingsFile()), settingsBefore);

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 #include <filesystem>
@@ -250,21 +251,64 @@ TEST_F(FailingCloseTest, ACloseThatFailsAgainAsksToQuitWithoutSaving) {
     Edit("unsaved");
     env_.FailRenames(true, EROFS);
     const std::string question = "The changes could not be saved. Quit without saving them?";
-    messages_.ExpectError("").ExpectError("");
+    // Each failed close shows one box, for the document and the settings alike.
+    messages_.ExpectError("");
     EXPECT_FALSE(form_->close());
-    messages_.ExpectError("").ExpectError("").ExpectAsk(platform::BoxKind::kWarning, question,
-                                                        platform::Answer::kNo);
+    messages_.ExpectError("").ExpectAskDefaultNo(platform::BoxKind::kWarning, question,
+                                                 platform::Answer::kNo);
     EXPECT_FALSE(form_->close());
     EXPECT_TRUE(form_->isVisible());
     EXPECT_TRUE(Find<MemoEdit>("MemoPad")->Modified());
     EXPECT_EQ(closedCount_, 0);
-    messages_.ExpectError("").ExpectError("").ExpectAsk(platform::BoxKind::kWarning, question,
-                                                        platform::Answer::kYes);
+    messages_.ExpectError("").ExpectAskDefaultNo(platform::BoxKind::kWarning, question,
+                                                 platform::Answer::kYes);
     EXPECT_TRUE(form_->close());
     EXPECT_EQ(closedCount_, 1);
     EXPECT_TRUE(messages_.Done());
     env_.Reset();
     EXPECT_EQ(StoredText(), "text");
+}
+
+// Boxes as scripted, with what the program does while each error box is up.
+class WatchedBoxes : public platform::ScriptedMessages {
+  public:
+    std::function<void()> whileShown;
+    void Error(const std::string& text) override {
+        ScriptedMessages::Error(text);
+        if (whileShown) whileShown();
+    }
+};
+
+// One close that fails, with the data folder unwritable, shows one error box, however often
+// the window is asked to close (or the program loses the activation) while the box is up; the
+// settings are written before the box shows, so a program ended meanwhile keeps them.
+TEST_F(FailingCloseTest, OneFailedCloseShowsOneBoxWithTheSettingsWrittenBeforeIt) {
+    Edit("unsaved");
+    std::filesystem::remove(SettingsFile());
+    env_.FailRenames(true, EACCES, DataFolder());
+    WatchedBoxes boxes;
+    boxes.ExpectError("");
+    bool settingsWritten = false;
+    boxes.whileShown = [&] {
+        settingsWritten = std::filesystem::exists(SettingsFile());
+        // Asked to close again, by the window manager and by the program (a signal), and
+        // the activation lost to the box.
+        QCloseEvent close;
+        QApplication::sendEvent(form_->windowHandle(), &close);
+        form_->close();
+        form_->DocumentsArea().AppDeactivate();
+    };
+    platform::Application::Instance()->SetMessages(&boxes);
+    EXPECT_FALSE(form_->close());
+    platform::Application::Instance()->SetMessages(&messages_);
+    EXPECT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_TRUE(settingsWritten);
+    EXPECT_TRUE(form_->isVisible());
+    EXPECT_TRUE(Find<MemoEdit>("MemoPad")->Modified());
+    env_.Reset();
+    EXPECT_TRUE(form_->close());
+    EXPECT_EQ(closedCount_, 1);
+    EXPECT_EQ(StoredText(), "unsaved");
 }
 
 TEST_F(StartAndCloseTest, RecordExistsFindsKeysCutTo255BytesWithoutRegardToCase) {

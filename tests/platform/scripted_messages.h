@@ -29,6 +29,11 @@ class ScriptedMessages : public Messages {
         expected_.push_back({Kind::kAsk, std::move(text), kind, answer, std::nullopt});
         return *this;
     }
+    // A question whose Yes loses work: it must come with No as its default button.
+    ScriptedMessages& ExpectAskDefaultNo(BoxKind kind, std::string text, Answer answer) {
+        expected_.push_back({Kind::kAsk, std::move(text), kind, answer, std::nullopt, true});
+        return *this;
+    }
     ScriptedMessages& ExpectShow(std::string text) { return Expect(Kind::kShow, std::move(text)); }
     ScriptedMessages& ExpectInform(std::string text) {
         return Expect(Kind::kInform, std::move(text));
@@ -47,12 +52,9 @@ class ScriptedMessages : public Messages {
     const std::vector<std::string>& Shown() const { return shown_; }
     bool Done() const { return expected_.empty(); }
 
-    Answer Ask(BoxKind kind, const std::string& text) override {
-        auto box = Take(Kind::kAsk, text);
-        if (box && box->boxKind != kind) {
-            ADD_FAILURE() << "question box of another kind: " << Describe(Kind::kAsk, text);
-        }
-        return box ? box->answer : Answer::kNo;
+    Answer Ask(BoxKind kind, const std::string& text) override { return Asked(kind, text, false); }
+    Answer AskDefaultNo(BoxKind kind, const std::string& text) override {
+        return Asked(kind, text, true);
     }
     void Show(const std::string& text) override { Take(Kind::kShow, text); }
     void Inform(const std::string& text) override { Take(Kind::kInform, text); }
@@ -70,7 +72,20 @@ class ScriptedMessages : public Messages {
         BoxKind boxKind;
         Answer answer;
         std::optional<std::string> promptAnswer;
+        bool defaultNo = false;
     };
+
+    Answer Asked(BoxKind kind, const std::string& text, bool defaultNo) {
+        auto box = Take(Kind::kAsk, text);
+        if (box && box->boxKind != kind) {
+            ADD_FAILURE() << "question box of another kind: " << Describe(Kind::kAsk, text);
+        }
+        if (box && box->defaultNo && !defaultNo) {
+            ADD_FAILURE() << "question with Yes as its default button: "
+                          << Describe(Kind::kAsk, text);
+        }
+        return box ? box->answer : Answer::kNo;
+    }
 
     ScriptedMessages& Expect(Kind kind, std::string text) {
         expected_.push_back({kind, std::move(text), BoxKind::kWarning, Answer::kNo, std::nullopt});

@@ -682,6 +682,7 @@ TEST_F(DocumentsTest, ASaveWithoutTheLockKeepsTheEditAndChangesNothing) {
     StartWith({{"Work_Note", Record("Note", "note text")}});
     TypeInEditor("new ");
     const std::string before = ReadFile(DatabaseFile());
+    const std::string modified = Cell(0, kModifiedColumn);
     {
         fileio::DatabaseLock held(locks_, DatabaseFile());
         messages_.ExpectError("The database is in use by another program; try again.");
@@ -690,6 +691,8 @@ TEST_F(DocumentsTest, ASaveWithoutTheLockKeepsTheEditAndChangesNothing) {
         EXPECT_TRUE(Memo().Modified());
         EXPECT_EQ(Memo().Text(), "new note text");
         EXPECT_EQ(ReadFile(DatabaseFile()), before);
+        // Nothing was stored: the list still shows when it last was.
+        EXPECT_EQ(Cell(0, kModifiedColumn), modified);
     }
     Find<QToolButton>("SaveBtn")->click();
     EXPECT_FALSE(Memo().Modified());

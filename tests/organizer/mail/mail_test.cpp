@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -17,6 +18,7 @@
 #include "common/link_store.h"
 #include "netcomp/mail_sink.h"
 #include "organizer/editor/memo_edit.h"
+#include "organizer/mail/desktop_mail.h"
 #include "organizer/mail/email_doc_form.h"
 #include "organizer/mail/mail_recipients.h"
 
@@ -320,6 +322,46 @@ TEST_F(DesktopMailTest, TheDocumentReachesTheComposeWindowAsItIs) {
         EXPECT_EQ(uri.find_first_of("\\ \r\n"), std::string::npos) << uri;
     }
     EXPECT_TRUE(messages_.Shown().empty());
+}
+
+// The URI is xdg-email's one argument, which Linux passes only up to its limit: a document
+// just within it reaches the mail program whole; one byte more is refused before anything
+// starts, with the size, the cause and the command that sends it.
+TEST_F(DesktopMailTest, ADocumentTooLongForOneProgramArgumentIsRefusedWithItsCause) {
+    InstallHook(0);
+    common::IniFile(SettingsFile()).WriteString("EMail", "MapiTo", "friend@example.com");
+    StartActive();
+    Find<MemoEdit>("MemoPad")->SetText("");
+    Mail();
+    // A text of n letters adds them and its line end ("%0A") to the URI of an empty one.
+    const std::size_t empty = ReadFile(RecordFile()).size();
+    const std::size_t limit = kLongestProgramArgument;
+    struct Case {
+        std::size_t uriBytes;
+        bool handedOver;
+    };
+    for (const Case c : {Case{limit - 1, true}, Case{limit, false}, Case{limit + 4096, false}}) {
+        SCOPED_TRACE(c.uriBytes);
+        const std::string text(c.uriBytes - empty - 3, 'a');
+        Find<MemoEdit>("MemoPad")->SetText(text);
+        if (!c.handedOver) {
+            messages_.ExpectError(
+                "The document is too long to hand to the desktop's mail program: as a mailto "
+                "link it takes " +
+                QLocale(QLocale::English).toString(qulonglong(c.uriBytes)).toStdString() +
+                " bytes, and a program can be given at most 131,071 bytes in one argument. "
+                "\"Internal E-Mail to...\" sends it by SMTP.");
+        }
+        Mail();
+        EXPECT_TRUE(messages_.Done());
+        if (c.handedOver) {
+            const std::string uri = ReadFile(RecordFile());
+            EXPECT_EQ(uri.size(), c.uriBytes);
+            EXPECT_EQ(Field(uri, "body"), text + "\n");
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(RecordFile()));
+        }
+    }
 }
 
 // A preset recipient that is not one plain address is refused before anything starts; so is

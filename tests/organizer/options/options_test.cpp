@@ -246,8 +246,9 @@ TEST_F(OptionsTest, TheSampleShowsEachChoiceAtOnce) {
 
 TEST_F(OptionsTest, ListChangesReachTheLinkDatabaseAtOnceAndStayAfterCancel) {
     StartWith("");
-    messages_.ExpectAsk(platform::BoxKind::kWarning, "Delete Selected Address?",
-                        platform::Answer::kYes);
+    // Deleting loses the link: No is the default answer.
+    messages_.ExpectAskDefaultNo(platform::BoxKind::kWarning, "Delete Selected Address?",
+                                 platform::Answer::kYes);
     Options({[&](QWidget& d) {
         Type(d, "URLEdit", "http://one.example.org");
         Type(d, "URLDesc", "One");
@@ -298,7 +299,8 @@ TEST_F(OptionsTest, TheListsShowTheLinkDatabase) {
     OtherLinks().Store("http://site.example.org", {"Site", {}});
     OtherLinks().Store("bob@example.org", {"Bob", {}});
     StartWith("");
-    messages_.ExpectAsk(platform::BoxKind::kWarning, "Delete Selected URL?", platform::Answer::kNo);
+    messages_.ExpectAskDefaultNo(platform::BoxKind::kWarning, "Delete Selected URL?",
+                                 platform::Answer::kNo);
     Options({[&](QWidget& d) {
         QTreeWidget& urls = In<QTreeWidget>(d, "URLListView");
         QTreeWidget& addresses = In<QTreeWidget>(d, "EmailListView");

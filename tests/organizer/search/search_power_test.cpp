@@ -258,10 +258,14 @@ TEST_F(PowerSearchTest, CriteriaAreWrittenWhenTheWindowGoesAndOnlyOnceRead) {
     Start();
     common::IniFile ini(SettingsFile());
     ini.WriteString("Search", "SearchText", "kept");
-    // A window never shown leaves the saved criteria alone.
+    // A window never shown keeps the saved criteria and writes the whole section with them.
     search_ = std::make_unique<TESearchForm>(*form_);
     search_.reset();
     EXPECT_EQ(ini.ReadString("Search", "SearchText", ""), "kept");
+    EXPECT_EQ(ini.ReadString("Search", "Category", ""), "*ALL*");
+    EXPECT_EQ(ini.ReadString("Search", "SelectMode", ""), "0");
+    EXPECT_EQ(ini.ReadString("Search", "CaseSensitive", ""), "0");
+    EXPECT_EQ(ini.ReadString("Search", "IncludeSubs", ""), "0");
 
     OpenSearch();
     In<QLineEdit>("FindText").setText("new words");
