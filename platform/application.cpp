@@ -207,13 +207,8 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     // Before the window maps, and before a box sizes itself in its own show handler.
     if (widget != nullptr && event->type() == QEvent::Show && widget->isWindow()) {
         KeepTitleWhole(*widget);
-        // Every dialog and box opens wholly on a screen, its title bar too, wherever its
-        // window stands,
-        // and every button in it can be reached with an Alt letter of its own.
-        if (!event->spontaneous() && IsTransient(*widget)) {
-            KeepOnScreen(*widget);
-            AssignMnemonics(*widget);
-        }
+        // Every button of a dialog or box can be reached with an Alt letter of its own.
+        if (!event->spontaneous() && IsTransient(*widget)) AssignMnemonics(*widget);
     }
     // Shift+F10 does what the Menu key does, in every window of both programs.
     if (widget != nullptr && event->type() == QEvent::KeyPress &&
@@ -230,8 +225,15 @@ bool Application::notify(QObject* receiver, QEvent* event) {
             if (active) target = value;
         }
     } restore{inputWindow_, outerInput, input};
+    const QPointer<QWidget> shown = event->type() == QEvent::Show ? widget : nullptr;
     try {
-        return QApplication::notify(receiver, event);
+        const bool done = QApplication::notify(receiver, event);
+        // Every dialog and box opens wholly on a screen, its title bar too, wherever its
+        // window stands: after its own show handler has placed it beside its window.
+        if (shown != nullptr && !event->spontaneous() && shown->isWindow() && IsTransient(*shown)) {
+            KeepOnScreen(*shown);
+        }
+        return done;
     } catch (...) {
         ShowException(std::current_exception());
         return false;

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 namespace platform {
@@ -62,24 +63,35 @@ QMargins FrameMargins(const QWidget& window) {
     // best guess, as the window manager frames them alike.
     for (const QWidget* framed = &window; framed != nullptr;
          framed = framed->parentWidget() != nullptr ? framed->parentWidget()->window() : nullptr) {
-        const QRect frame = framed->frameGeometry();
-        const QRect inner = framed->geometry();
-        if (frame != inner) {
-            return QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
-                            frame.right() - inner.right(), frame.bottom() - inner.bottom());
+        if (const QWindow* handle = framed->windowHandle();
+            handle != nullptr && framed->isVisible()) {
+            const QMargins margins = handle->frameMargins();
+            if (!margins.isNull()) return margins;
         }
     }
     return {};
 }
 
 void KeepOnScreen(QWidget& window) {
-    // A window's place (pos) is that of its frame's corner.
+    const QRect inner = window.geometry();
+    if (window.frameGeometry() != inner) {
+        // Framed before: its place (pos) is that of its frame's corner.
+        const QRect frame = window.frameGeometry();
+        const QRect fitted = FitOnScreens(frame, AvailableScreenAreas());
+        if (fitted.size() != frame.size())
+            window.resize(inner.size() - (frame.size() - fitted.size()));
+        if (fitted.topLeft() != frame.topLeft()) window.move(fitted.topLeft());
+        return;
+    }
+    // Not framed yet: the window manager puts the inside where the window is placed, and its
+    // border around that, so the title bar can come above the screen's top.
     const QMargins margins = FrameMargins(window);
-    const QRect frame(window.pos(), window.size().grownBy(margins));
+    const QRect frame = inner.marginsAdded(margins);
     const QRect fitted = FitOnScreens(frame, AvailableScreenAreas());
-    if (fitted.size() != frame.size())
-        window.resize(window.size() - (frame.size() - fitted.size()));
-    if (fitted.topLeft() != frame.topLeft()) window.move(fitted.topLeft());
+    if (fitted.size() != frame.size()) window.resize(inner.size() - (frame.size() - fitted.size()));
+    if (fitted.topLeft() != frame.topLeft()) {
+        window.move(fitted.topLeft() + QPoint(margins.left(), margins.top()));
+    }
 }
 
 }  // namespace platform

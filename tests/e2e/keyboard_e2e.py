@@ -77,7 +77,12 @@ def the_import_dialog_of_a_window_at_the_top_opens_on_the_screen(org):
     keys(window, "ctrl+g")
     dialog = wait_for("the Import dialog", lambda: ([w for w in program_windows(org.process.pid)
                                                      if is_dialog(w)] or [None])[0], 15)
-    wait_for("the dialog's title bar on the screen", lambda: frame_top(dialog) >= 0, 10)
+    try:
+        wait_for("the dialog's title bar on the screen", lambda: frame_top(dialog) >= 0, 10)
+    except Failure:
+        raise Failure("the dialog's frame begins at %d: %r, %s" % (
+            frame_top(dialog), window_geometry(dialog),
+            run("xprop", "-id", dialog, "_NET_FRAME_EXTENTS", check_rc=False)))
     x, y, w, h = window_geometry(dialog)
     check(y + h <= 1024 and x >= 0 and x + w <= 1280, "off the screen: %r" % ((x, y, w, h),))
     run("xdotool", "key", "Escape")
