@@ -1,6 +1,5 @@
 #include "common/ini_file.h"
 
-#include <cstring>
 #include <optional>
 
 #include "fileio/replace_file.h"
@@ -45,7 +44,7 @@ IniDocument IniFile::LoadForWrite() const {
     } catch (const fileio::FileSystemError& e) {
         // Said as what failed: the file is not written because it cannot be read.
         throw EIniFileError(store::FormatMessage(kUnableToRead, path_) + ": " +
-                            std::strerror(e.code()));
+                            fileio::ErrorText(e.code()));
     }
 }
 

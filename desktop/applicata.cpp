@@ -97,7 +97,23 @@ bool TApplicata::Start() {
 
 bool TApplicata::Start(const std::vector<std::string>& parameters) {
     ApplySettings();
-    if (meeting_.folder.empty()) meeting_.folder = MeetingFolderOfUser();
+    if (meeting_.folder.empty()) {
+        const MeetingPlace place = FindMeetingFolderOfUser();
+        meeting_.folder = place.folder;
+        // Said once, on the error output where the session's log keeps it: the program runs
+        // all the same, and a box at every start would only be in the way.
+        std::string refused;
+        for (const std::string& reason : place.refused) {
+            refused += (refused.empty() ? "" : "; ") + reason;
+        }
+        if (place.folder.empty()) {
+            std::fprintf(stderr, "%s: single instance is off, each start runs on its own: %s\n",
+                         title_.c_str(), refused.c_str());
+        } else if (!refused.empty()) {
+            std::fprintf(stderr, "%s: %s; the instances meet in %s instead\n", title_.c_str(),
+                         refused.c_str(), place.folder.c_str());
+        }
+    }
     if (meeting_.folder.empty()) {
         // Nowhere private to meet: better one instance too many than a program that never
         // starts.

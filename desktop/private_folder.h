@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace desktop {
 
@@ -13,11 +14,24 @@ namespace desktop {
 // away. Returns false when the folder cannot be made private.
 bool EnsurePrivateFolder(const std::string& path, uid_t owner);
 
-// `runtimeDir`/corrim/ when the runtime folder is set and private, else `tmpDir`/corrim-<uid>/;
-// ends with "/". Empty when neither can be made private.
+// Why `path` cannot be a private folder of `owner`, in words: "<path> belongs to another
+// user", "<path> is a link, not a folder", ...
+std::string FolderProblem(const std::string& path, uid_t owner);
+
+// Where the instances meet, and each folder refused on the way there with its reason (a folder
+// planted by another user, say).
+struct MeetingPlace {
+    std::string folder;  // ends with "/"; empty when no folder can be made private
+    std::vector<std::string> refused;
+};
+
+// `runtimeDir`/corrim/ when the runtime folder is set and private, else `tmpDir`/corrim-<uid>/.
+MeetingPlace FindMeetingFolder(const std::string& runtimeDir, const std::string& tmpDir,
+                               uid_t owner);
 std::string MeetingFolder(const std::string& runtimeDir, const std::string& tmpDir, uid_t owner);
 
-// MeetingFolder from $XDG_RUNTIME_DIR and $TMPDIR (default /tmp) for the effective user.
+// The same from $XDG_RUNTIME_DIR and $TMPDIR (default /tmp) for the effective user.
+MeetingPlace FindMeetingFolderOfUser();
 std::string MeetingFolderOfUser();
 
 // True when `path` is a socket owned by `owner`; the sender checks this before handing its

@@ -18,6 +18,7 @@
 #include "organizer/main_form.h"
 #include "organizer/normal_bounds.h"
 #include "organizer/whois/whois_controller.h"
+#include "platform/column_fit.h"
 #include "store/utf8.h"
 #include "ui_main_form.h"
 
@@ -203,18 +204,17 @@ void TForm1::ApplyWindowBounds(bool maximized, QRect bounds) {
 
 int TForm1::DefaultColumnWidth(int column) const {
     // The date columns are as wide as a date with its time and their caption need, in the
-    // user's formats and the list's font: a fixed width would cut the time off.
-    if (column < kReminderColumn || column > kCreatedColumn) return kDefaultColumnWidth;
+    // user's formats and the list's font: a fixed width would cut the time off. The name
+    // column shows its caption and the name of the document a first start makes whole.
     const QTreeWidget& list = *ui->PZListView;
-    const QString widest = QString::fromStdString(dateText_.FormatWithTime(
-        common::FromQDateTime(QDateTime(QDate(2000, 12, 28), QTime(20, 58, 58)))));
-    const int text = list.fontMetrics().horizontalAdvance(widest);
-    const int caption =
-        list.header()->fontMetrics().horizontalAdvance(list.headerItem()->text(column)) +
-        list.style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, &list);
-    const int margins = 2 * list.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &list) +
-                        list.fontMetrics().averageCharWidth();
-    return std::max({kDefaultColumnWidth, text, caption}) + margins;
+    QStringList cells;
+    if (column == kNameColumn) {
+        cells << QStringLiteral("Default Document.");
+    } else if (column >= kReminderColumn && column <= kCreatedColumn) {
+        cells << QString::fromStdString(dateText_.FormatWithTime(
+            common::FromQDateTime(QDateTime(QDate(2000, 12, 28), QTime(20, 58, 58)))));
+    }
+    return platform::FittedColumnWidth(list, column, cells, kDefaultColumnWidth);
 }
 
 void TForm1::LoadSettings() {

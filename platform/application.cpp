@@ -6,14 +6,18 @@
 #include <unistd.h>
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QSocketNotifier>
 #include <QWidget>
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/keyboard_menu.h"
+#include "platform/mnemonics.h"
 #include "platform/qt_messages.h"
 #include "platform/resources_init.h"
+#include "platform/screen_fit.h"
 #include "platform/title_width.h"
 
 #ifndef QT_NO_SESSIONMANAGER
@@ -62,6 +66,22 @@ bool IsInput(QEvent::Type type) {
             return true;
         default:
             return false;
+    }
+}
+
+constexpr const char* kShownAsDialog = "corrimShownAsDialog";
+
+// A dialog, box or other window that belongs to another window; not a menu or tip.
+bool IsTransient(const QWidget& window) {
+    if (window.property(kShownAsDialog).toBool()) return true;
+    switch (window.windowType()) {
+        case Qt::Popup:
+        case Qt::ToolTip:
+        case Qt::SplashScreen:
+        case Qt::Desktop:
+            return false;
+        default:
+            return window.parentWidget() != nullptr || window.windowType() == Qt::Dialog;
     }
 }
 
@@ -187,6 +207,15 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     // Before the window maps, and before a box sizes itself in its own show handler.
     if (widget != nullptr && event->type() == QEvent::Show && widget->isWindow()) {
         KeepTitleWhole(*widget);
+        // Every button of a dialog or box can be reached with an Alt letter of its own.
+        if (!event->spontaneous() && IsTransient(*widget)) AssignMnemonics(*widget);
+    }
+    // Shift+F10 does what the Menu key does, in every window of both programs.
+    if (widget != nullptr && event->type() == QEvent::KeyPress &&
+        AsksForPopupMenu(*static_cast<QKeyEvent*>(event)) &&
+        widget->window()->windowType() != Qt::Popup) {
+        OpenPopupMenuFromKeyboard(*widget->window());
+        return true;
     }
     struct Restore {
         QPointer<QWidget>& target;
@@ -196,8 +225,15 @@ bool Application::notify(QObject* receiver, QEvent* event) {
             if (active) target = value;
         }
     } restore{inputWindow_, outerInput, input};
+    const QPointer<QWidget> shown = event->type() == QEvent::Show ? widget : nullptr;
     try {
-        return QApplication::notify(receiver, event);
+        const bool done = QApplication::notify(receiver, event);
+        // Every dialog and box opens wholly on a screen, its title bar too, wherever its
+        // window stands: after its own show handler has placed it beside its window.
+        if (shown != nullptr && !event->spontaneous() && shown->isWindow() && IsTransient(*shown)) {
+            KeepOnScreen(*shown);
+        }
+        return done;
     } catch (...) {
         ShowException(std::current_exception());
         return false;
@@ -221,6 +257,10 @@ void ShowLater(const std::string& text, void (Messages::*show)(const std::string
 }
 
 }  // namespace
+
+void ShowAsDialog(QWidget& window) {
+    window.setProperty(kShownAsDialog, true);
+}
 
 void InformLater(const std::string& text) {
     ShowLater(text, &Messages::Inform);

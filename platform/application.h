@@ -96,4 +96,8 @@ void InformLater(const std::string& text);
 // The same with the error box.
 void ErrorLater(const std::string& text);
 
+// Has a window of its own that is no dialog by kind (Power Search, which has no parent) shown
+// as the dialogs are: wholly on the screen, each of its buttons with an Alt letter.
+void ShowAsDialog(QWidget& window);
+
 }  // namespace platform

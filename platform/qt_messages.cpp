@@ -26,11 +26,11 @@ QWidget* BoxOwner() {
     return QApplication::activeWindow();
 }
 
-// A box of a window kept above the others is kept there too; else it would open under it.
-void Own(QWidget& box, QWidget* owner) {
-    if (owner != nullptr && owner->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
-        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    }
+// Every box is kept above other windows while it is up: the floater stays on top of all
+// windows, and a box of either program (the organizer's quit question as well) would open
+// under it, its text and buttons hidden. A box is up only until it is answered.
+void Own(QWidget& box, QWidget* /*owner*/) {
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 
 int Run(QMessageBox::Icon icon, const QString& caption, const std::string& text,

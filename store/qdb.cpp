@@ -98,8 +98,9 @@ void TQDB::ReportReadOnly() {
     throw EQDBReadOnly(FormatMessage(msg::kReadOnly, fileName_));
 }
 
-void TQDB::RaiseFromFileSystem(int err) const {
-    RaiseFileError(FileErrorCodeFromErrno(err), "", fileName_);
+void TQDB::RaiseFromFileSystem(const fileio::FileSystemError& error) const {
+    RaiseFileError(FileErrorCodeFromErrno(error.code()), "", fileName_,
+                   error.path().empty() ? fileName_ : error.path());
 }
 
 void TQDB::RaiseInvalidFile() const {

@@ -232,7 +232,9 @@ class TQDB {
     void ReportNoData();
     void ReportOutOfBounds();
     void ReportReadOnly();
-    [[noreturn]] void RaiseFromFileSystem(int err) const;
+    // The file layer's failure as the database's error; the file it failed on is named where
+    // the message would not say it (a full disk: the working file in the temporary folder).
+    [[noreturn]] void RaiseFromFileSystem(const fileio::FileSystemError& error) const;
     [[noreturn]] void RaiseInvalidFile() const;
 
     // Working data file

@@ -142,7 +142,7 @@ void TQDB::OpenFile() {
         RefreshBounds();
     } catch (const FileSystemError& e) {
         DiscardWorkingState();
-        RaiseFromFileSystem(e.code());
+        RaiseFromFileSystem(e);
     } catch (...) {
         DiscardWorkingState();
         throw;
@@ -160,7 +160,7 @@ void TQDB::CreateEmptyFile() {
         temp = CreateTempFile(env_, fmt::kPackPrefix, FolderOf(replaced));
     } catch (const FileSystemError& e) {
         // Named with the cause: a missing folder, one that may not be written, ...
-        RaiseFromFileSystem(e.code());
+        RaiseFromFileSystem(e);
     }
     try {
         auto file = env_.Open(temp, OpenMode::kReadWrite);  // made empty by the namer
@@ -351,7 +351,7 @@ void TQDB::SaveIndex() {
         try {
             PackFile();
         } catch (const FileSystemError& e) {
-            RaiseFromFileSystem(e.code());
+            RaiseFromFileSystem(e);
         }
     }
     DiscardWorkingState();
@@ -541,7 +541,7 @@ void TQDB::PackFile() {
         temp = CreateTempFile(env_, fmt::kPackPrefix, folder);
     } catch (const FileSystemError& e) {
         // Named with the cause, so the user can mend a folder that may not be written.
-        RaiseFromFileSystem(e.code());
+        RaiseFromFileSystem(e);
     }
     std::string target;
     try {

@@ -39,10 +39,14 @@ int FileErrorCodeFromErrno(int err) {
     }
 }
 
-void RaiseFileError(int code, const std::string& text, const std::string& fileName) {
+void RaiseFileError(int code, const std::string& text, const std::string& fileName,
+                    const std::string& failedPath) {
     switch (code) {
         case kErrDriveFull:
-            throw EQDBFileError("The drive is full");
+            // Which drive: the database's, or the temporary folder's, where the working files
+            // are.
+            if (failedPath.empty()) throw EQDBFileError("The drive is full");
+            throw EQDBFileError("The drive is full: " + failedPath + " could not be written");
         case kErrInUse:
             throw EQDBFileError(
                 FormatMessage("The file %s seems to be in use by another program", fileName));

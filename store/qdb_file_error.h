@@ -18,8 +18,10 @@ int FileErrorCodeFromErrno(int err);
 
 // Raises EQDBFileError with the message for the code: the table's text formatted with
 // fileName; for -1 the given text formatted with fileName; for any other code "Unidentified
-// problem -  %s" with the code as decimal text.
-[[noreturn]] void RaiseFileError(int code, const std::string& text, const std::string& fileName);
+// problem -  %s" with the code as decimal text. A full drive also names failedPath, the file
+// that could not be written (the database, or a working file in the temporary folder).
+[[noreturn]] void RaiseFileError(int code, const std::string& text, const std::string& fileName,
+                                 const std::string& failedPath = {});
 
 // Raises EQDBIndexError with the text formatted with fileName.
 [[noreturn]] void RaiseIndexError(const std::string& text, const std::string& fileName);

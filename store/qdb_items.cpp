@@ -31,7 +31,7 @@ void TQDB::RemoveTempAndRethrow(const std::string& temp) {
     try {
         throw;
     } catch (const FileSystemError& e) {
-        RaiseFromFileSystem(e.code());
+        RaiseFromFileSystem(e);
     }
 }
 
@@ -100,7 +100,7 @@ void TQDB::WriteStored(int32_t offset, const std::string& bytes) {
             layout_.Length() == storedData_->Length()) {
             DropWorkingDataFile();
         }
-        RaiseFromFileSystem(e.code());
+        RaiseFromFileSystem(e);
     }
     layout_.Overlay(offset, static_cast<int64_t>(bytes.size()), workLength_);
     workLength_ += static_cast<int64_t>(bytes.size());

@@ -9,7 +9,9 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
@@ -20,6 +22,7 @@
 #include "floater/settings/popup_settings.h"
 #include "platform/application.h"
 #include "platform/bitmaps.h"
+#include "platform/screen_fit.h"
 #include "store/qdb.h"
 #include "ui_floater_form.h"
 
@@ -50,6 +53,13 @@ TFloaterForm::TFloaterForm(FloaterContext context)
     SetUpDropTargets();
     SetUpMenus();
     SetUpMovingSurfaces();
+    // The face takes the focus as the tree does, so that the Menu key and Shift+F10 open its
+    // pop-up menu.
+    ui->DropPanel->setFocusPolicy(Qt::StrongFocus);
+    connect(ui->Notebook1, &QStackedWidget::currentChanged, this, [this](int page) {
+        (page == floater::kTreePage ? static_cast<QWidget*>(ui->TreeView1) : ui->DropPanel)
+            ->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 TFloaterForm::~TFloaterForm() = default;
@@ -70,12 +80,11 @@ bool TFloaterForm::AlwaysOnTopChecked() const {
     return Alwaysontop_->isChecked();
 }
 
-QSize TFloaterForm::FittedSize(QSize size) const {
+QRect TFloaterForm::FittedGeometry(const QRect& stored) const {
     layout()->activate();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        size = size.boundedTo(screen->geometry().size());
-    }
-    return size.expandedTo(minimumSize());
+    // The window has no frame of the window manager's: its own bounds are its whole frame.
+    return platform::FitOnScreens(QRect(stored.topLeft(), stored.size().expandedTo(minimumSize())),
+                                  platform::AvailableScreenAreas(), minimumSize());
 }
 
 QSize TFloaterForm::ClientSize() const {
@@ -105,7 +114,18 @@ void TFloaterForm::SizeColumnToItsTexts() {
     const int columnWidth =
         spotWidth + margins.left() + margins.right() + 2 * ui->Panel2->frameWidth();
     ui->Panel2->setFixedWidth(columnWidth);
-    ui->Notebook1->setMinimumSize(columnWidth, 0);
+    // The face is no narrower than its longest word in its bold letters ("Corrim"), and as
+    // tall as its words then need, so that none is cut off at the least size.
+    QFont bold = ui->Image2->font();
+    bold.setBold(true);
+    const QFontMetrics faceMetrics(bold);
+    int longestWord = 0;
+    for (const QString& word :
+         ui->Image2->text().split(QRegularExpression("\\s+|<br>"), Qt::SkipEmptyParts)) {
+        longestWord = std::max(longestWord, faceMetrics.horizontalAdvance(word));
+    }
+    const int faceWidth = std::max(columnWidth, longestWord + 2 * faceMetrics.averageCharWidth());
+    ui->Notebook1->setMinimumSize(faceWidth, 0);
     layout()->setSizeConstraint(QLayout::SetMinimumSize);
 }
 
@@ -175,10 +195,11 @@ void TFloaterForm::FormShow() {
     const common::IniFile::Contents stored = settingsFile_.ReadAll();
     const floater::PopupSettings s = floater::ReadPopupSettings(stored.values);
     if (!stored.failure.empty()) platform::ErrorLater(stored.failure);
-    // The place is applied unchanged, also when it lies off the screen; the size is kept
-    // between the window's minimum and the screen's size, so that the window can be seen.
-    move(s.left, s.top);
-    resize(FittedSize(QSize(s.width, s.height)));
+    // The whole window on a screen, so that it can be seen and its buttons reached; what it
+    // was fitted to is what closing stores again.
+    const QRect fitted = FittedGeometry(QRect(s.left, s.top, s.width, s.height));
+    move(fitted.topLeft());
+    resize(fitted.size());
     FaceClientSize_ = QSize(s.veskWidth, s.veskHeight);
     FacePos_ = QPoint(s.veskLeft, s.veskTop);
     Alwaysontop_->setChecked(s.alwaysOnTop);
@@ -186,6 +207,8 @@ void TFloaterForm::FormShow() {
     // A stored page other than the tree's shows the face.
     ui->Notebook1->setCurrentIndex(s.view == floater::kTreePage ? floater::kTreePage
                                                                 : floater::kFacePage);
+    (PageIndex() == floater::kTreePage ? static_cast<QWidget*>(ui->TreeView1) : ui->DropPanel)
+        ->setFocus(Qt::OtherFocusReason);
     if (platform::Application* app = platform::Application::Instance()) {
         app->SetShowHints(s.showHints);
     }

@@ -68,9 +68,9 @@ class TFloaterForm : public QWidget {
     QMenu& PopupMenu1() { return popupMenu1_; }
     QSize ClientSize() const;
     void SetClientSize(QSize size);
-    // A stored outer size as the window takes it: no smaller than its minimum (its right-hand
-    // column beside a face as wide), no larger than the screen.
-    QSize FittedSize(QSize size) const;
+    // Stored outer bounds as the window takes them: no smaller than its minimum (its
+    // right-hand column beside a face as wide), wholly on one screen's available area.
+    QRect FittedGeometry(const QRect& stored) const;
     const desktop::TKTop& KTop1() const { return KTop1_; }
 
   protected:

@@ -21,6 +21,9 @@
 
 namespace {
 
+// In characters of the dialog's font.
+constexpr int kWidestFontBox = 24;
+
 constexpr int kAddresses = 0;
 constexpr int kWebLinks = 1;
 constexpr std::size_t kMaxKeyName = 4;
@@ -313,9 +316,15 @@ void TOptionsForm::FormShow(const Values& values,
 
     QStringList families = QFontDatabase::families();
     families.sort(Qt::CaseInsensitive);
+    // Each box as wide as the longest family name, up to a width that keeps the dialog on a
+    // small screen: a name cut off ("Nimbus Sans [un") cannot be told from its neighbours.
+    int longest = 0;
+    for (const QString& family : families) longest = std::max<int>(longest, family.size());
     for (QComboBox* box : {ui->FontListBox, ui->AltFontListBox}) {
         box->clear();
         box->addItems(families);
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(std::min(longest, kWidestFontBox));
     }
     ui->FontSize->setValue(values.look.font.pointSize());
     ui->AltFontSize->setValue(values.look.altFont.pointSize());

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QTableView>
 
 #include "platform/string_table.h"
 #include "ui_reminder_form.h"
@@ -25,6 +27,22 @@ TReminderForm::TReminderForm(QWidget* parent)
     ok->setDefault(true);
     buttons->addButton(platform::LoadQStr(2), QDialogButtonBox::RejectRole)
         ->setObjectName("CancelBtn");
+    KeepEveryWeekWhole();
+}
+
+void TReminderForm::KeepEveryWeekWhole() {
+    // The calendar's own size hint falls short at fractional scales (1.5): its last week was
+    // cut off. Its days' table gets room for the weekday row and six weeks, each a line of its
+    // font with the cell's margins.
+    auto* days = Calendar->findChild<QTableView*>("qt_calendar_calendarview");
+    const QWidget* navigation = Calendar->findChild<QWidget*>("qt_calendar_navigationbar");
+    if (days == nullptr || navigation == nullptr) return;
+    const QFontMetrics metrics(days->font());
+    const int margin = days->style()->pixelMetric(QStyle::PM_FocusFrameVMargin, nullptr, days);
+    const int row = metrics.height() + 2 * (margin + 1) + 1;
+    constexpr int kRows = 7;  // the weekdays and six weeks
+    Calendar->setMinimumHeight(navigation->sizeHint().height() + kRows * row +
+                               2 * days->frameWidth());
 }
 
 TReminderForm::~TReminderForm() = default;

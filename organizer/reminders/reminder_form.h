@@ -28,6 +28,7 @@ class TReminderForm : public QDialog {
     QDateTime Reminder() const;
 
   private:
+    void KeepEveryWeekWhole();
     std::unique_ptr<Ui::TReminderForm> ui_;
     QCalendarWidget* Calendar = nullptr;
     QSpinBox* HourSpin = nullptr;

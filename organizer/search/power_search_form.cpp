@@ -6,6 +6,7 @@
 #include <QDateEdit>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,6 +39,7 @@
 #include "organizer/search/search_controller.h"
 #include "organizer/search/search_settings.h"
 #include "platform/application.h"
+#include "platform/column_fit.h"
 #include "platform/stored_text.h"
 #include "platform/string_table.h"
 #include "platform/wait_cursor.h"
@@ -131,6 +133,7 @@ TESearchForm::TESearchForm(TForm1& mainForm, QWidget* parent)
             guarded(&TESearchForm::PZListView1DblClick));
     FormCreate();
     AllFilesRadioClick();
+    platform::ShowAsDialog(*this);
 }
 
 TESearchForm::~TESearchForm() {
@@ -169,11 +172,28 @@ void TESearchForm::FormCreate() {
     DayRadio->setText(LoadQStr(2438));
     daylbl->setText(LoadQStr(2442));
     QTreeWidgetItem* header = PZListView1->headerItem();
-    for (int i = 0; i < 5; ++i) {
-        header->setText(i, LoadQStr(2450 + i));
-        PZListView1->setColumnWidth(i, i == 4 ? 75 : 100);
-    }
+    for (int i = 0; i < 5; ++i) header->setText(i, LoadQStr(2450 + i));
     header->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
+    // 100 pixels a column and 75 for the size, or what their captions and the dates need in
+    // the user's format at the present scale: a date cut off shows no day.
+    const QString date = QString::fromStdString(
+        dateText_.Format(common::FromQDateTime(QDateTime(QDate(2000, 12, 28), QTime(20, 58, 58)))));
+    for (int i = 0; i < 5; ++i) {
+        const bool dated = i == 2 || i == 3;
+        PZListView1->setColumnWidth(
+            i, platform::FittedColumnWidth(
+                   *PZListView1, i, dated ? QStringList{date} : QStringList{}, i == 4 ? 75 : 100));
+    }
+}
+
+void TESearchForm::keyPressEvent(QKeyEvent* event) {
+    // Esc leaves the window, as it leaves every dialog; a list or calendar that is open takes
+    // its Esc first.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TESearchForm::showEvent(QShowEvent* event) {
@@ -188,6 +208,9 @@ void TESearchForm::FormShow() {
     LoadDocumentListBox();
     ReadIni();
     PageControl1->setCurrentIndex(0);
+    // The user came to type the words to locate.
+    FindText->setFocus(Qt::OtherFocusReason);
+    FindText->selectAll();
 }
 
 void TESearchForm::LoadDocumentListBox() {

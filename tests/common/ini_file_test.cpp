@@ -313,7 +313,15 @@ TEST_F(IniFileTest, ALinkIsFollowedAndTheFileItPointsAtIsNeverChmodded) {
 TEST_F(IniFileTest, AFileThatNeverEndsReadsAsDefaultsAndIsNeverWrittenOver) {
     ASSERT_EQ(::symlink("/dev/zero", path_.c_str()), 0);
     EXPECT_EQ(ini_.ReadString("Fonts", "Name", "Courier"), "Courier");
-    EXPECT_THROW(ini_.WriteString("Fonts", "Name", "Arial"), EIniFileError);
+    // Both messages name the file and what is wrong with it, not a code.
+    EXPECT_EQ(ini_.ReadFailure(),
+              "Cannot read " + path_ + ": Not a regular file; the settings take their defaults.");
+    try {
+        ini_.WriteString("Fonts", "Name", "Arial");
+        FAIL() << "written";
+    } catch (const EIniFileError& e) {
+        EXPECT_EQ(std::string(e.what()), "Unable to read " + path_ + ": Not a regular file");
+    }
     EXPECT_TRUE(std::filesystem::is_symlink(path_));
 }
 

@@ -78,6 +78,31 @@ TEST(PrivateFolder, MeetingFolderFallsBackWhenTheRuntimeFolderIsNotPrivate) {
     EXPECT_EQ(ModeOf(tmp.path() + "/corrim-" + std::to_string(me)), 0700u);
 }
 
+// A meeting folder that another user made first is refused with its reason, which the programs
+// tell the user; when the fallback is taken too, there is no folder and single instance is off.
+TEST(PrivateFolder, APlantedMeetingFolderIsRefusedWithItsReason) {
+    TempDir runtime, tmp;
+    const uid_t me = ::geteuid();
+    ::chmod(runtime.path().c_str(), 0700);
+    const std::string planted = runtime.path() + "/corrim";
+    ::mkdir(planted.c_str(), 0777);
+    const uid_t other = me + 1;
+    if (::chown(planted.c_str(), other, static_cast<gid_t>(-1)) != 0) {
+        GTEST_SKIP() << "a folder of another user can be made by root only";
+    }
+    const std::string fallback = tmp.path() + "/corrim-" + std::to_string(me);
+    MeetingPlace place = FindMeetingFolder(runtime.path(), tmp.path(), me);
+    EXPECT_EQ(place.folder, fallback + "/");
+    EXPECT_EQ(place.refused, std::vector<std::string>{planted + " belongs to another user"});
+
+    ::rmdir(fallback.c_str());
+    ::symlink(planted.c_str(), fallback.c_str());
+    place = FindMeetingFolder(runtime.path(), tmp.path(), me);
+    EXPECT_EQ(place.folder, "");
+    EXPECT_EQ(place.refused, (std::vector<std::string>{planted + " belongs to another user",
+                                                       fallback + " is a link, not a folder"}));
+}
+
 TEST(PrivateFolder, OnlyTheUsersOwnSocketsAreTalkedTo) {
     TempDir dir;
     const uid_t me = ::geteuid();

@@ -7,7 +7,9 @@ and link; a mail link dropped on the link panel lands in the link database lower
 the Popup section; a second floater ends and leaves the first running. Unticking "Always on
 top" after a default start lets another window come above it; its border dragged far inwards
 stops at its minimum, and stored sizes are kept between the minimum and the screen; the
-importer's box comes above the importer and takes a click."""
+importer's box comes above the importer and takes a click. A place stored off the screen, or
+a size larger than it, brings the whole window onto the screen, and that place is stored
+again; the organizer's question comes above the floater."""
 
 import os
 import shutil
@@ -27,12 +29,13 @@ ROW = 18
 
 
 class Floater:
-    def __init__(self, org, settings=b""):
-        """settings: further lines of the Popup section."""
+    def __init__(self, org, settings=b"", place=(LEFT, TOP)):
+        """settings: further lines of the Popup section; place: its stored Left and Top."""
         self.org = org
         shutil.copy2(os.path.join(org.bin_dir, "floater"), org.program_dir)
         write(org.file("corrim.tre"), b"Work\r\nHome\r\nMisc\r\n")
-        write(org.file("CV.INI"), b"[Popup]\r\nTop=%d\r\nLeft=%d\r\n" % (TOP, LEFT) + settings)
+        write(org.file("CV.INI"), b"[Popup]\r\nTop=%d\r\nLeft=%d\r\n" % (place[1], place[0])
+              + settings)
         self.stderr_path = os.path.join(org.root, "floater-stderr.txt")
         with open(self.stderr_path, "wb") as err:
             self.process = subprocess.Popen([os.path.join(org.program_dir, "floater")],
@@ -277,6 +280,60 @@ def the_importers_box_comes_above_it_and_takes_clicks(org):
         floater.stop()
 
 
+def a_stored_place_off_the_screen_brings_the_whole_window_onto_it(org):
+    # The screen is 1280 x 1024; each stored place and size, and where the window comes up.
+    cases = (
+        ((1100, 900), (400, 300), (880, 724, 400, 300)),
+        ((1250, 1000), (130, 100), (1150, 924, 130, 100)),
+        ((-200, -100), (130, 100), (0, 0, 130, 100)),
+        ((-30000, 500), (200, 150), (0, 500, 200, 150)),
+        ((500, 400), (3000, 2000), (0, 0, 1280, 1024)),
+    )
+    for place, size, expected in cases:
+        floater = Floater(org, b"Width=%d\r\nHeight=%d\r\n" % size, place=place)
+        try:
+            window = floater.window()
+            wait_for("the floater stored at %r %r at %r" % (place, size, expected),
+                     lambda: window_geometry(window) == expected)
+            # The close button, at the bottom right, can be reached; closing stores the place
+            # the window was fitted to.
+            x, y, w, h = expected
+            run("xdotool", "mousemove", str(x + w - BORDER - 15), str(y + h - BORDER - 14),
+                "click", "1")
+            floater.process.wait(timeout=20)
+            ini = read(org.file("CV.INI"))
+            stored = tuple(int(ini_value(ini, "Popup", k)) for k in ("Left", "Top", "Width",
+                                                                       "Height"))
+            check(stored == expected, "stored %r for %r" % (stored, expected))
+        finally:
+            floater.stop()
+
+
+def the_organizers_box_comes_above_the_floater(org):
+    org.start()
+    main = org.main_window()
+    x, y, w, h = window_geometry(main)
+    # A floater over the whole middle of the organizer's window, where its boxes open.
+    floater = Floater(org, b"Width=%d\r\nHeight=%d\r\n" % (w - 100, h - 100),
+                      place=(x + 50, y + 50))
+    try:
+        window = floater.window()
+        wait_for("the floater on top", lambda: "_NET_WM_STATE_ABOVE" in net_wm_state(window))
+        run("xdotool", "windowactivate", "--sync", main, check_rc=False)
+        wait_for("the floater above the organizer", lambda: stacked_above(window, main))
+        # The tree has the focus at start: Delete asks whether to delete the category.
+        run("xdotool", "key", "--clearmodifiers", "Delete")
+        box = wait_for("the organizer's question", lambda: [
+            b for b in program_windows(org.process.pid) if is_dialog(b)], 15)[0]
+        wait_for("the question above the floater", lambda: stacked_above(box, window))
+        run("xdotool", "key", "--clearmodifiers", "Escape")
+        wait_for("the question to go", lambda: box not in program_windows(org.process.pid), 10)
+        check(org.process.poll() is None, "the organizer ended")
+    finally:
+        floater.stop()
+        org.stop()
+
+
 SCENARIOS = [
     files_dragged_onto_the_face_become_documents_of_the_category_under_the_pointer,
     a_link_on_the_face_opens_the_importer_with_title_and_link,
@@ -285,6 +342,8 @@ SCENARIOS = [
     keep_on_top_follows_the_tick_after_a_default_start,
     the_window_keeps_a_size_that_can_be_seen,
     the_importers_box_comes_above_it_and_takes_clicks,
+    a_stored_place_off_the_screen_brings_the_whole_window_onto_it,
+    the_organizers_box_comes_above_the_floater,
 ]
 
 if __name__ == "__main__":

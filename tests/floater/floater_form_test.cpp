@@ -125,7 +125,8 @@ TEST_F(FloaterTest, StoredSizesAreKeptBetweenTheMinimumAndTheScreen) {
 }
 
 // At the default size and at the smallest, each spot and button of the right-hand column is
-// whole and covers no other; the face's hint is not drawn in the face's yellow.
+// whole and covers no other, and so is each word of the face; the face's hint is not drawn in the
+// face's yellow.
 TEST_F(FloaterTest, TheColumnIsWholeAtEverySizeAndTheHintReadable) {
     TFloaterForm& form = Start();
     for (const QSize size : {QSize(130, 100), form.minimumSize()}) {
@@ -147,6 +148,17 @@ TEST_F(FloaterTest, TheColumnIsWholeAtEverySizeAndTheHintReadable) {
             }
             parts.push_back(shown);
         }
+        // The face's words, in its bold letters, each whole, and all of them in its height.
+        const auto* face = form.findChild<QLabel*>("Image2");
+        QFont bold = face->font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        for (const char* word : {"Corrim", "Vesk", "drop", "here"}) {
+            EXPECT_GE(face->contentsRect().width(), metrics.horizontalAdvance(word))
+                << word << " at " << size.width();
+        }
+        EXPECT_GE(face->contentsRect().height(), face->heightForWidth(face->width()))
+            << "at " << size.width();
     }
     auto* face = form.findChild<QLabel*>("Image2");
     QToolTip::showText(face->mapToGlobal(QPoint(5, 5)), face->toolTip(), face);

@@ -1,9 +1,12 @@
+#include <QAbstractButton>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTreeWidget>
+#include <set>
 
 #include "common/document_record.h"
 #include "floater/tree/floater_tree.h"
@@ -56,6 +59,21 @@ TEST_F(ImporterTest, SavingMakesTheNameFreeInTheChosenCategory) {
     importer.BitBtn1Click();
     EXPECT_EQ(Stored(Db(), "Work_Old_notes 1")->text, "second");
     EXPECT_EQ(Stored(Db(), "Work_Old_Notes")->text, "line one\r\nline two");
+}
+
+// Save and Cancel, and the name's label, each have an Alt letter of their own.
+TEST_F(ImporterTest, EveryButtonHasItsOwnAltLetter) {
+    TDefineDataForm& importer = Open("text");
+    std::set<QKeySequence> letters;
+    int controls = 0;
+    for (const QAbstractButton* button : importer.findChildren<QAbstractButton*>()) {
+        if (button->text().isEmpty()) continue;
+        const QKeySequence key = QKeySequence::mnemonic(button->text());
+        EXPECT_FALSE(key.isEmpty()) << button->text().toStdString();
+        EXPECT_TRUE(letters.insert(key).second) << button->text().toStdString();
+        ++controls;
+    }
+    EXPECT_GE(controls, 2);
 }
 
 TEST_F(ImporterTest, SaveWithoutNameOrCategoryShowsBothMessagesAndStaysOpen) {

@@ -37,10 +37,11 @@ TEST_F(MainSettingsTest, WithoutSettingsFileEverythingTakesItsDefault) {
     const MainSettings& s = form_->Settings();
 
     EXPECT_EQ(form_->size(), QSize(664, 407));
-    // The name and the spare column take 90 pixels; the date columns what a date with its
-    // time needs (the window-text tests measure it), no less.
-    for (int i : {0, 4}) EXPECT_EQ(ColumnWidth(i), 90) << "column " << i;
-    for (int i : {1, 2, 3}) EXPECT_GE(ColumnWidth(i), 90) << "column " << i;
+    // The spare column takes 90 pixels; the name column what its caption and "Default
+    // Document" need, the date columns what a date with its time needs (the window-text tests
+    // measure them), no less.
+    EXPECT_EQ(ColumnWidth(4), 90);
+    for (int i : {0, 1, 2, 3}) EXPECT_GE(ColumnWidth(i), 90) << "column " << i;
     EXPECT_EQ(SplitterPosition("CategorySplitter"), 200);
     EXPECT_EQ(SplitterPosition("DocumentSplitter"), 100);
     EXPECT_FALSE(Hidden("PlusGutter1"));

@@ -1,18 +1,22 @@
 // The texts of the organizer's windows at their default sizes, measured with the fonts they
-// are drawn in: no label, button, tab, group or column caption is narrower than its text, and
-// no window is narrower than its title bar needs, so nothing shows cut off ("Category ...",
-// "Highlight Backgroun").
+// are drawn in: no label, button, tab, group, chosen entry of a list box or column caption is
+// narrower than its text, no calendar cuts off a week, and no window is narrower than its title
+// bar needs, so nothing shows cut off ("Category ...", "Highlight Backgroun").
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -112,6 +116,30 @@ class CutTexts {
                       bar->fontMetrics().horizontalAdvance(Shown(bar->tabText(i))),
                       bar->tabRect(i).width());
             }
+        }
+        for (QCalendarWidget* calendar : root.findChildren<QCalendarWidget*>()) {
+            // The weekdays and six weeks, each row as tall as its text.
+            if (!calendar->isVisible()) continue;
+            auto* days = calendar->findChild<QTableView*>("qt_calendar_calendarview");
+            if (days == nullptr) continue;
+            const int rows = days->model()->rowCount();
+            const int last = days->rowViewportPosition(rows - 1) + days->rowHeight(rows - 1);
+            Check(*calendar, QStringLiteral("the last week"), last, days->viewport()->height());
+            for (int row = 0; row < rows; ++row) {
+                Check(*calendar, QStringLiteral("week %1").arg(row), days->fontMetrics().height(),
+                      days->rowHeight(row));
+            }
+        }
+        for (QComboBox* box : root.findChildren<QComboBox*>()) {
+            // The entry chosen, beside the box's arrow (a font name such as "Nimbus Sans [urw]").
+            if (!box->isVisible() || box->isEditable() || box->currentText().isEmpty()) continue;
+            QStyleOptionComboBox option;
+            option.initFrom(box);
+            const QSize text(box->fontMetrics().horizontalAdvance(box->currentText()),
+                             box->fontMetrics().height());
+            Check(*box, box->currentText(),
+                  box->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, box).width(),
+                  box->width());
         }
         for (QTreeWidget* list : root.findChildren<QTreeWidget*>()) {
             if (!list->isVisible() || list->isHeaderHidden()) continue;
@@ -246,6 +274,9 @@ TEST_F(WindowTextsTest, TheListShowsTheTimeAndTheGutterFiveDigits) {
     StartActive();
     const QTreeWidget& list = List();
     ASSERT_EQ(list.topLevelItemCount(), 1);
+    // The name column shows the name of the document a first start makes.
+    EXPECT_GE(list.header()->sectionSize(0),
+              list.fontMetrics().horizontalAdvance(QStringLiteral("Default Document.")) + 6);
     for (int column = 2; column <= 3; ++column) {
         const QString cell = list.topLevelItem(0)->text(column);
         EXPECT_GE(list.header()->sectionSize(column),

@@ -1,6 +1,6 @@
 // The real message boxes: each belongs to the window whose input raised it, also when that
-// window is not the active one, and opens above a window that is kept on top; a question
-// whose Yes gives up work has No as its default button.
+// window is not the active one, and is kept above other windows (a window kept on top among
+// them); a question whose Yes gives up work has No as its default button.
 #include "platform/qt_messages.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +57,7 @@ TEST(QtMessagesTest, ABoxBelongsToTheWindowWhoseInputRaisedIt) {
         WhenTheBoxShows([&](QMessageBox& box) {
             looked = true;
             EXPECT_EQ(box.parentWidget(), &raiser);
-            EXPECT_EQ(box.windowFlags().testFlag(Qt::WindowStaysOnTopHint), onTop);
+            EXPECT_TRUE(box.windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << onTop;
         });
         QTest::mouseClick(&raiser.Button(), Qt::LeftButton);
         EXPECT_TRUE(looked);

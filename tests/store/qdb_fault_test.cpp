@@ -14,6 +14,7 @@ namespace {
 
 using fileio::FaultInjectionEnv;
 
+using store::testing::MessageLike;
 using store::testing::ReadBytes;
 using store::testing::SmallFileBytes;
 using store::testing::TempDir;
@@ -46,11 +47,11 @@ struct PackFault {
 
 const PackFault kPackFaults[] = {
     {"DiskFullAtTheStart", [](FaultInjectionEnv& e) { e.FailWriteAfterBytes(0); },
-     "The drive is full"},
+     "The drive is full: %d/* could not be written"},
     {"DiskFullInTheData", [](FaultInjectionEnv& e) { e.FailWriteAfterBytes(8 + 1000); },
-     "The drive is full"},
+     "The drive is full: %d/* could not be written"},
     {"DiskFullInTheIndex", [](FaultInjectionEnv& e) { e.FailWriteAfterBytes(8 + 5000 + 20); },
-     "The drive is full"},
+     "The drive is full: %d/* could not be written"},
     {"SyncFails", [](FaultInjectionEnv& e) { e.FailSyncs(true); },
      "The drive you are trying to access is not ready"},
     {"RenameFails", [](FaultInjectionEnv& e) { e.FailRenames(true, EBUSY); },
@@ -75,7 +76,7 @@ TEST_P(QdbInterruptedPackTest, OldFileSurvivesAndTheCloseCanBeRepeated) {
         db.Close();
         FAIL() << "closed";
     } catch (const EQDBError& e) {
-        EXPECT_EQ(std::string(e.what()), FormatMessage(GetParam().message, name));
+        EXPECT_THAT(std::string(e.what()), MessageLike(GetParam().message, name));
     }
     EXPECT_EQ(ReadBytes(name), before);
     EXPECT_EQ(StrayFiles(), 0);  // no half-written pack file left beside it
@@ -115,7 +116,8 @@ TEST_F(QdbFaultTest, DestructorHandsItsErrorToTheHookAndCleansUp) {
         db.AddItem("x", "new");
         env.FailWriteAfterBytes(0);
     }  // must not throw
-    EXPECT_EQ(reported, "The drive is full");
+    // The new file beside the database could not be written.
+    EXPECT_THAT(reported, MessageLike("The drive is full: %d/* could not be written", name));
     EXPECT_EQ(ReadBytes(name), before);
     EXPECT_EQ(WorkingFileCount(), 0);
     EXPECT_EQ(StrayFiles(), 0);
@@ -129,7 +131,9 @@ TEST_F(QdbFaultTest, FailedWriteOfAnAddedItemLeavesNoItem) {
         db.AddItem("more than three bytes", "new");
         FAIL() << "added";
     } catch (const EQDBFileError& e) {
-        EXPECT_EQ(std::string(e.what()), "The drive is full");
+        // The working file in the temporary folder could not be written.
+        EXPECT_THAT(std::string(e.what()),
+                    MessageLike("The drive is full: %t/* could not be written", name));
     }
     EXPECT_EQ(db.Count(), 2);
     EXPECT_FALSE(db.LocateKey("new"));
@@ -177,7 +181,9 @@ TEST_F(QdbFaultTest, FailedFirstChangeRemovesItsWorkingFileAndKeepsReading) {
         db.AddItem("333", "c");
         FAIL() << "added";
     } catch (const EQDBFileError& e) {
-        EXPECT_EQ(std::string(e.what()), "The drive is full");
+        // The working file in the temporary folder could not be written.
+        EXPECT_THAT(std::string(e.what()),
+                    MessageLike("The drive is full: %t/* could not be written", name));
     }
     EXPECT_EQ(WorkingFileCount(), 0);
     EXPECT_EQ(db.Count(), 2);

@@ -25,6 +25,7 @@ namespace {
 using fileio::FaultInjectionEnv;
 using store::testing::BuildFileFromSections;
 using store::testing::FileImage;
+using store::testing::MessageLike;
 using store::testing::ParseFileImage;
 using store::testing::PlacedEntry;
 using store::testing::ReadBytes;
@@ -258,10 +259,10 @@ const CopyFault kCopyFaults[] = {
     // The header and the file's data section go in, then the disk is full.
     {"DiskFullBetweenRanges",
      [](FaultInjectionEnv& e, int64_t oldData) { e.FailWriteAfterBytes(8 + oldData); },
-     "The drive is full"},
+     "The drive is full: %d/* could not be written"},
     {"DiskFullInsideARange",
      [](FaultInjectionEnv& e, int64_t oldData) { e.FailWriteAfterBytes(8 + oldData / 2); },
-     "The drive is full"},
+     "The drive is full: %d/* could not be written"},
 };
 
 // On a plain file, where every range is a copy; a file with a password copies only the whole
@@ -296,7 +297,7 @@ TEST_P(QdbCopyFaultTest, OldFileStaysAsItWasAndTheNextSaveSucceeds) {
         db.Close();
         FAIL() << "closed";
     } catch (const EQDBError& e) {
-        EXPECT_EQ(std::string(e.what()), FormatMessage(message, name));
+        EXPECT_THAT(std::string(e.what()), MessageLike(message, name));
     }
     EXPECT_EQ(ReadBytes(name), before);
     EXPECT_EQ(StrayFiles(), 0);  // no half-built file left beside it

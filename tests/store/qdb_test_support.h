@@ -2,6 +2,8 @@
 // writes, and the working files that an open database leaves in the private folder.
 #pragma once
 
+#include <fnmatch.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -83,6 +85,23 @@ inline std::string SmallFileBytes() {
     const std::string data = std::string("1") + "22" + std::string("x\0", 2);
     return std::string("QDB\0", 4) + Int32LE(static_cast<int32_t>(data.size())) + data +
            std::string("QIX\0", 4) + Int32LE(static_cast<int32_t>(index.size())) + index;
+}
+
+// A database's message against what is expected of it: "%s" stands for the database's name,
+// "%d" for its folder, "%t" for this process's private temporary folder and "*" for any file
+// name (a working file's, made up at run time).
+MATCHER_P2(MessageLike, expected, name, "") {
+    std::string pattern = expected;
+    std::string temp = PrivateTempFolder();
+    if (temp.ends_with('/')) temp.pop_back();
+    for (auto [mark, value] : {std::pair<std::string, std::string>{"%s", name},
+                               {"%d", std::filesystem::path(name).parent_path().string()},
+                               {"%t", temp}}) {
+        for (std::size_t at; (at = pattern.find(mark)) != std::string::npos;) {
+            pattern.replace(at, 2, value);
+        }
+    }
+    return ::fnmatch(pattern.c_str(), std::string(arg).c_str(), FNM_PATHNAME) == 0;
 }
 
 }  // namespace store::testing

@@ -138,7 +138,7 @@ TEST_F(CommandsMenusTest, AboutBoxShowsTheProductAndIsFreedWhenClosed) {
     EXPECT_EQ(caption, "About Box");
     EXPECT_EQ(product, "Corrim Vesk Organizer");
     EXPECT_EQ(version, "Version: 1.11(32 bit)");
-    EXPECT_EQ(ok, "OK");
+    EXPECT_EQ(ok, "&OK");  // the string table's text, with its Alt letter
     EXPECT_TRUE(fits);
     EXPECT_EQ(form_->findChild<QDialog*>("AboutBox"), nullptr);
 }

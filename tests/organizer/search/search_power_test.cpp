@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTest>
 
 #include "../../fileio/fault_injection_env.h"
 #include "../organizer_fixture.h"
@@ -236,6 +237,23 @@ TEST_F(PowerSearchTest, ShowingListsEachCategoryWithDocumentsOnceAndReadsTheCrit
     EXPECT_EQ(In<QDateEdit>("ToDate").date(), StartTime().date());
     EXPECT_EQ(In<QDateEdit>("FromDate").date(), StartTime().date().addDays(-7));
     EXPECT_FALSE(In<QDateEdit>("FromDate").isEnabled());
+}
+
+// The window opens with the cursor in "Words to locate:", the stored words selected so that
+// typing replaces them; Esc closes it, each time it is opened.
+TEST_F(PowerSearchTest, OpensInItsWordsAndEscClosesIt) {
+    WriteFile(SettingsFile(), "[Search]\r\nSearchText=red fox\r\n");
+    StartActive();
+    TESearchForm& search = OpenSearch();
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&search)) << round;
+        auto& words = In<QLineEdit>("FindText");
+        EXPECT_EQ(QApplication::focusWidget(), &words) << round;
+        EXPECT_EQ(words.selectedText(), "red fox") << round;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(search.isVisible()) << round;
+        form_->SearchArea().s1Click();
+    }
 }
 
 // The criteria come from one read of the settings file; a mode none of the four choices has
