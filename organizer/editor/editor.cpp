@@ -30,7 +30,7 @@ void TForm1::CreateEditorArea() {
     // first.
     auto folder = std::make_shared<std::string>(QFile::encodeName(QDir::homePath()).toStdString());
     window.chooseFiles = [this, folder] {
-        TFileChooserForm chooser(this);
+        TFileChooserForm chooser(*context_.fileEnv, this);
         std::vector<std::string> files = chooser.ChooseFiles(*folder);
         *folder = chooser.Folder();
         return files;
