@@ -8,9 +8,9 @@
 
 namespace common {
 
-// UTF-8 (bytes that are not UTF-8 read by the text rule); every paragraph end (CR LF, a lone
-// LF or CR, and the three characters that also end a paragraph in the editor: U+2029 and the
-// frame marks U+FDD0 and U+FDD1) becomes CR LF. Nothing is added after the last paragraph.
+// UTF-8 (bytes that are not UTF-8 read by the text rule); every line end (CR LF, a lone LF or
+// CR) becomes CR LF. U+2029 and the frame marks U+FDD0 and U+FDD1 stay characters, as the
+// editor keeps them. Nothing is added after the last paragraph.
 std::string NewDocumentText(std::string_view text);
 
 }  // namespace common
