@@ -36,12 +36,8 @@ class ParagraphLayout : public QPlainTextDocumentLayout {
   public:
     // `style` gives a paragraph its formats before it is first laid out, and says whether it
     // may be laid out now: not while it is getting them, nor while formats cannot be given.
-    // `holding` tells whether formats cannot be given now.
-    ParagraphLayout(QTextDocument* document, std::function<bool(const QTextBlock&)> style,
-                    std::function<bool()> holding)
-        : QPlainTextDocumentLayout(document),
-          style_(std::move(style)),
-          holding_(std::move(holding)) {}
+    ParagraphLayout(QTextDocument* document, std::function<bool(const QTextBlock&)> style)
+        : QPlainTextDocumentLayout(document), style_(std::move(style)) {}
 
     // A paragraph is laid out with its formats from the first: laid out plain and then
     // styled, it could come out narrower than before, and the layout then measures every
@@ -64,15 +60,16 @@ class ParagraphLayout : public QPlainTextDocumentLayout {
         if (oneParagraph) removed = 0;
         blockCount_ = doc->blockCount();
         const QTextBlock block = doc->findBlock(from);
-        if (oneParagraph && block.isValid() && block.layout()->lineCount() == 0 &&
-            (block.length() > kLongParagraph || holding_())) {
-            // The paragraph's new formats have let go of its lines: measuring its old height
-            // first would lay it out twice; and while formats cannot be given it would be laid
-            // out plain. Its lines are left to the first look at it, as for a change of
-            // several paragraphs; the stretch told ends in the next one.
-            const QTextBlock next = block.next();
-            const int end = next.isValid() ? next.position() + 1 : doc->characterCount() + 1;
-            QPlainTextDocumentLayout::documentChanged(block.position(), 0, end - block.position());
+        if (oneParagraph && block.isValid() && block.layout()->lineCount() == 0) {
+            // The change has let go of the paragraph's lines (new text and new formats do).
+            // They are laid out again, with the paragraph's formats, at the first look at it:
+            // the caret kept in view, the paint, whatever asks for its place first. A key is
+            // followed by the paragraph's new formats, so laying it out here would do it twice
+            // (and the plain layout measures the old height first, a third time); laid out
+            // with formats that no longer fit its text, a paragraph that was the widest
+            // could come out narrower, and the layout then looks at every other paragraph.
+            // A new line count tells the scroll range when the paragraph is laid out.
+            emit update(QRectF(0., -doc->documentMargin(), 1000000000., 1000000000.));
             return;
         }
         QPlainTextDocumentLayout::documentChanged(from, removed, added);
@@ -80,9 +77,6 @@ class ParagraphLayout : public QPlainTextDocumentLayout {
 
   private:
     std::function<bool(const QTextBlock&)> style_;
-    std::function<bool()> holding_;
-    // Characters from which laying a paragraph out costs more than repainting all shown.
-    static constexpr int kLongParagraph = 4096;
     int blockCount_ = 1;
 };
 
@@ -92,15 +86,12 @@ MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
     {
         QTextDocument* initial = document();
         auto* own = new QTextDocument(this);
-        own->setDocumentLayout(new ParagraphLayout(
-            own,
-            [this](const QTextBlock& block) {
-                if (highlighter_ == nullptr) return true;
-                if (highlighting_ || highlighter_->Deferring()) return false;
-                Highlight(block);
-                return true;
-            },
-            [this] { return highlighter_ != nullptr && highlighter_->Deferring(); }));
+        own->setDocumentLayout(new ParagraphLayout(own, [this](const QTextBlock& block) {
+            if (highlighter_ == nullptr) return true;
+            if (highlighting_ || highlighter_->Deferring()) return false;
+            Highlight(block);
+            return true;
+        }));
         own->setDefaultTextOption(initial->defaultTextOption());
         own->setDefaultFont(initial->defaultFont());
         own->setDocumentMargin(initial->documentMargin());
@@ -329,13 +320,40 @@ void MemoEdit::HighlightShown() const {
     for (; block.isValid() && top <= bottom; block = block.next()) {
         if (!block.isVisible()) continue;
         Highlight(block);
-        top += blockBoundingRect(block).height();
+        // A paragraph that cannot be laid out now (its formats cannot be given yet) takes no
+        // room: what follows it is not shown either.
+        const qreal height = blockBoundingRect(block).height();
+        if (height <= 0) break;
+        top += height;
     }
 }
 
 void MemoEdit::PrepareShown() const {
     LayOutUntil(firstVisibleBlock().blockNumber(), std::numeric_limits<int>::max());
     HighlightShown();
+}
+
+std::vector<MemoEdit::ShownLine> MemoEdit::ShownLines() const {
+    PrepareShown();
+    std::vector<ShownLine> lines;
+    const int bottom = viewport()->height();
+    for (QTextBlock block = firstVisibleBlock(); block.isValid() && block.isVisible();
+         block = block.next()) {
+        const QRectF box = blockBoundingGeometry(block).translated(contentOffset());
+        if (box.top() > bottom) break;
+        const QTextLayout* layout = block.layout();
+        const int count = layout != nullptr ? layout->lineCount() : 0;
+        // Every paragraph shown has been laid out above; one that is not lies below the view.
+        if (count == 0) break;
+        for (int i = 0; i < count; ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const qreal y = box.top() + line.y();
+            if (y > bottom) break;
+            if (y + line.height() < 0) continue;
+            lines.push_back({block.firstLineNumber() + i, static_cast<int>(y)});
+        }
+    }
+    return lines;
 }
 
 void MemoEdit::MarkChanged(int from, int added) {
