@@ -60,15 +60,15 @@ class ParagraphLayout : public QPlainTextDocumentLayout {
         if (oneParagraph) removed = 0;
         blockCount_ = doc->blockCount();
         const QTextBlock block = doc->findBlock(from);
-        if (oneParagraph && block.isValid() && block.layout()->lineCount() == 0) {
-            // The change has let go of the paragraph's lines (new text and new formats do).
-            // They are laid out again, with the paragraph's formats, at the first look at it:
-            // the caret kept in view, the paint, whatever asks for its place first. A key is
-            // followed by the paragraph's new formats, so laying it out here would do it twice
-            // (and the plain layout measures the old height first, a third time); laid out
-            // with formats that no longer fit its text, a paragraph that was the widest
+        if (oneParagraph && block.isValid()) {
+            // The paragraph's lines are laid out again, with its formats, at the first look at
+            // it: the caret kept in view, the paint, whatever asks for its place first. A key
+            // is followed by the paragraph's new formats, so laying it out here would do it
+            // twice (and the plain layout measures the old height first, a third time); laid
+            // out with formats that no longer fit its text, a paragraph that was the widest
             // could come out narrower, and the layout then looks at every other paragraph.
             // A new line count tells the scroll range when the paragraph is laid out.
+            if (block.layout()->lineCount() > 0) block.layout()->clearLayout();
             emit update(QRectF(0., -doc->documentMargin(), 1000000000., 1000000000.));
             return;
         }
@@ -242,6 +242,7 @@ void MemoEdit::CountLines(const QTextBlock& block, const std::array<qreal, 256>&
         // kerning: below the line's room, the paragraph is one line whatever its styles.
         qreal bound = 0;
         bool known = true;
+        const qreal most = (room - 4) / 1.02;
         for (QChar c : block.text()) {
             const char16_t u = c.unicode();
             if (u >= advances.size() || advances[u] < 0) {
@@ -249,6 +250,7 @@ void MemoEdit::CountLines(const QTextBlock& block, const std::array<qreal, 256>&
                 break;
             }
             bound += advances[u];
+            if (bound > most) break;
         }
         if (known && bound * 1.02 + 4 <= room) {
             if (block.lineCount() != 1) QTextBlock(block).setLineCount(1);
