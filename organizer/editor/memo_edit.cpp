@@ -62,20 +62,55 @@ class ParagraphLayout : public QPlainTextDocumentLayout {
         const QTextBlock block = doc->findBlock(from);
         if (oneParagraph && block.isValid()) {
             // The paragraph's lines are laid out again, with its formats, at the first look at
-            // it: the caret kept in view, the paint, whatever asks for its place first. A key
-            // is followed by the paragraph's new formats, so laying it out here would do it
-            // twice (and the plain layout measures the old height first, a third time); laid
-            // out with formats that no longer fit its text, a paragraph that was the widest
-            // could come out narrower, and the layout then looks at every other paragraph.
-            // A new line count tells the scroll range when the paragraph is laid out.
+            // it: the caret kept in view, the paint, whatever asks first. A key is followed by
+            // the paragraph's new formats, so laying it out here would do it twice (and the
+            // plain layout measures the old height first, once more); laid out with formats
+            // that no longer fit its text, a paragraph that was the widest could come out
+            // narrower, and the layout then looks at every other paragraph. What is shown is
+            // repainted once the edit is over: told at once, the view would ask for the
+            // paragraph's lines in the middle of it, when it is the first one shown.
             if (block.layout()->lineCount() > 0) block.layout()->clearLayout();
-            emit update(QRectF(0., -doc->documentMargin(), 1000000000., 1000000000.));
+            RepaintLater(block);
             return;
         }
         QPlainTextDocumentLayout::documentChanged(from, removed, added);
     }
 
   private:
+    // Repaints the changed paragraph after the edit, or all that is shown when its line count
+    // changed or several paragraphs changed meanwhile; a new line count tells the scroll
+    // range as the paragraph is laid out.
+    void RepaintLater(const QTextBlock& block) {
+        if (repaint_) {
+            if (repaint_->number != block.blockNumber()) repaint_->all = true;
+            return;
+        }
+        repaint_ = Repaint{block.blockNumber(), block.lineCount(), false};
+        QMetaObject::invokeMethod(
+            this, [this] { RepaintNow(); }, Qt::QueuedConnection);
+    }
+    void RepaintNow() {
+        if (!repaint_) return;
+        const auto [number, lines, all] = *repaint_;
+        repaint_.reset();
+        QTextDocument* doc = document();
+        const QTextBlock block = doc->findBlockByNumber(number);
+        if (!all && block.isValid()) {
+            blockBoundingRect(block);
+            if (block.lineCount() == lines) {
+                emit updateBlock(block);
+                return;
+            }
+        }
+        emit update(QRectF(0., -doc->documentMargin(), 1000000000., 1000000000.));
+    }
+
+    struct Repaint {
+        int number = 0;
+        int lines = 0;
+        bool all = false;
+    };
+    std::optional<Repaint> repaint_;
     std::function<bool(const QTextBlock&)> style_;
     int blockCount_ = 1;
 };
