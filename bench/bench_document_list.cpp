@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_size.h"
 #include "common/date_time.h"
 #include "common/document_header.h"
 #include "common/document_record.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-constexpr int kDocuments = 20000;
+const int kDocuments = bench::Sized(20000, 200);
 
 struct Setup {
     std::string folder;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_size.h"
 #include "common/date_time.h"
 #include "common/document_header.h"
 #include "common/document_record.h"
@@ -26,8 +27,8 @@
 
 namespace {
 
-constexpr int kCategories = 100;
-constexpr int kDocuments = 10000;
+const int kCategories = bench::Sized(100, 4);
+const int kDocuments = bench::Sized(10000, 40);
 constexpr std::size_t kTextSize = 5 * 1024;
 
 std::string Category(int c) {

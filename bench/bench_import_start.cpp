@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_size.h"
 #include "common/document_header.h"
 #include "common/document_record.h"
 #include "common/imported_file.h"
@@ -43,8 +44,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 bool Smoke() {
-    const char* smoke = std::getenv("CORRIM_BENCH_SMOKE");
-    return smoke != nullptr && std::string(smoke) == "1";
+    return bench::SmokeRun();
 }
 
 double Seconds(Clock::duration d) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_size.h"
 #include "bench/organizer_window.h"
 #include "common/document_header.h"
 #include "common/document_record.h"
@@ -25,7 +26,8 @@
 namespace {
 
 constexpr int kCategories = 300;
-constexpr int kSizes[] = {25000, 50000, 100000, 200000};
+const std::vector<int> kSizes =
+    bench::Sized<std::vector<int>>({25000, 50000, 100000, 200000}, {600});
 
 // Three levels: 10 top categories, 10 subcategories each, 3 below each of those.
 std::string Key(int i) {
@@ -98,7 +100,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("BM_OpenPowerSearch/" + std::to_string(documents)).c_str(),
                                      BM_OpenPowerSearch, std::ref(*organizers.back()))
             ->Unit(benchmark::kMillisecond)
-            ->MinTime(1);
+            ->MinTime(bench::Sized(1.0, 1e-6));
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_size.h"
 #include "bench/document_text.h"
 #include "bench/organizer_window.h"
 #include "common/date_time.h"
@@ -28,7 +29,7 @@
 
 namespace {
 
-constexpr int kDocuments = 10000;
+const int kDocuments = bench::Sized(10000, 100);
 constexpr int kCategories = 25;
 
 using bench::DocumentText;
@@ -122,11 +123,11 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_PowerSearchTwoWordsAllCategories",
                                  BM_PowerSearchTwoWordsAllCategories, std::ref(setup))
         ->Unit(benchmark::kMillisecond)
-        ->MinTime(3);
+        ->MinTime(bench::Sized(3.0, 1e-6));
     benchmark::RegisterBenchmark("BM_StoreReadsTheSameRecords", BM_StoreReadsTheSameRecords,
                                  std::ref(setup))
         ->Unit(benchmark::kMillisecond)
-        ->MinTime(3);
+        ->MinTime(bench::Sized(3.0, 1e-6));
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

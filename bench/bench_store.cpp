@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_size.h"
 #include "fileio/file_env.h"
 #include "store/chunk_buffer.h"
 #include "store/qdb.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int kItems = 10000;
+const int kItems = bench::Sized(10000, 100);
 constexpr int kItemSize = 5 * 1024;
 
 std::string Key(int i) {

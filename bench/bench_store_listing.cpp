@@ -11,12 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_size.h"
 #include "store/qdb.h"
 
 namespace {
 
-constexpr int kKeys = 10000;
-constexpr int kReadItems = 2000;
+const int kKeys = bench::Sized(10000, 100);
+const int kReadItems = bench::Sized(2000, 20);
 constexpr int kItemSize = 5 * 1024;
 
 std::string Key(int i) {

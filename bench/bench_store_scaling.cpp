@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_size.h"
 #include "bench/document_text.h"
 #include "common/date_time.h"
 #include "common/document_header.h"
@@ -49,8 +50,9 @@
 
 namespace {
 
-constexpr std::array<int, 3> kSizes = {1000, 10000, 50000};
-constexpr std::array<int, 4> kSaveSizes = {1000, 10000, 50000, 200000};
+const std::vector<int> kSizes = bench::Sized<std::vector<int>>({1000, 10000, 50000}, {200, 400});
+const std::vector<int> kSaveSizes =
+    bench::Sized<std::vector<int>>({1000, 10000, 50000, 200000}, {200, 400});
 constexpr int kPerCategory = 100;
 constexpr std::size_t kChunk = 512 * 1024;
 
@@ -455,11 +457,12 @@ void PrintTable(const std::map<std::string, double>& ms) {
 void GrowingDocument(const std::string& scratch) {
     const std::string path = scratch + "/growing.db";
     std::string text = DocumentText(7);
-    while (text.size() < 2 * 1024 * 1024) text += DocumentText(static_cast<int>(text.size()));
+    while (text.size() < bench::Sized<std::size_t>(2 * 1024 * 1024, 64 * 1024))
+        text += DocumentText(static_cast<int>(text.size()));
     std::printf("\n%-6s %10s %14s %14s %8s  %s\n", "save", "ms", "file bytes", "live bytes",
                 "ratio", "(aim: file <= 2 x live bytes at every save)");
     bool met = true;
-    for (int save = 1; save <= 20; ++save) {
+    for (int save = 1; save <= bench::Sized(20, 3); ++save) {
         text += DocumentText(save).substr(0, 1024);
         const auto start = std::chrono::steady_clock::now();
         {

@@ -36,12 +36,8 @@ class ParagraphLayout : public QPlainTextDocumentLayout {
   public:
     // `style` gives a paragraph its formats before it is first laid out, and says whether it
     // may be laid out now: not while it is getting them, nor while formats cannot be given.
-    // `holding` tells whether formats cannot be given now.
-    ParagraphLayout(QTextDocument* document, std::function<bool(const QTextBlock&)> style,
-                    std::function<bool()> holding)
-        : QPlainTextDocumentLayout(document),
-          style_(std::move(style)),
-          holding_(std::move(holding)) {}
+    ParagraphLayout(QTextDocument* document, std::function<bool(const QTextBlock&)> style)
+        : QPlainTextDocumentLayout(document), style_(std::move(style)) {}
 
     // A paragraph is laid out with its formats from the first: laid out plain and then
     // styled, it could come out narrower than before, and the layout then measures every
@@ -64,25 +60,58 @@ class ParagraphLayout : public QPlainTextDocumentLayout {
         if (oneParagraph) removed = 0;
         blockCount_ = doc->blockCount();
         const QTextBlock block = doc->findBlock(from);
-        if (oneParagraph && block.isValid() && block.layout()->lineCount() == 0 &&
-            (block.length() > kLongParagraph || holding_())) {
-            // The paragraph's new formats have let go of its lines: measuring its old height
-            // first would lay it out twice; and while formats cannot be given it would be laid
-            // out plain. Its lines are left to the first look at it, as for a change of
-            // several paragraphs; the stretch told ends in the next one.
-            const QTextBlock next = block.next();
-            const int end = next.isValid() ? next.position() + 1 : doc->characterCount() + 1;
-            QPlainTextDocumentLayout::documentChanged(block.position(), 0, end - block.position());
+        if (oneParagraph && block.isValid()) {
+            // The paragraph's lines are laid out again, with its formats, at the first look at
+            // it: the caret kept in view, the paint, whatever asks first. A key is followed by
+            // the paragraph's new formats, so laying it out here would do it twice (and the
+            // plain layout measures the old height first, once more); laid out with formats
+            // that no longer fit its text, a paragraph that was the widest could come out
+            // narrower, and the layout then looks at every other paragraph. What is shown is
+            // repainted once the edit is over: told at once, the view would ask for the
+            // paragraph's lines in the middle of it, when it is the first one shown.
+            if (block.layout()->lineCount() > 0) block.layout()->clearLayout();
+            RepaintLater(block);
             return;
         }
         QPlainTextDocumentLayout::documentChanged(from, removed, added);
     }
 
   private:
+    // Repaints the changed paragraph after the edit, or all that is shown when its line count
+    // changed or several paragraphs changed meanwhile; a new line count tells the scroll
+    // range as the paragraph is laid out.
+    void RepaintLater(const QTextBlock& block) {
+        if (repaint_) {
+            if (repaint_->number != block.blockNumber()) repaint_->all = true;
+            return;
+        }
+        repaint_ = Repaint{block.blockNumber(), block.lineCount(), false};
+        QMetaObject::invokeMethod(
+            this, [this] { RepaintNow(); }, Qt::QueuedConnection);
+    }
+    void RepaintNow() {
+        if (!repaint_) return;
+        const auto [number, lines, all] = *repaint_;
+        repaint_.reset();
+        QTextDocument* doc = document();
+        const QTextBlock block = doc->findBlockByNumber(number);
+        if (!all && block.isValid()) {
+            blockBoundingRect(block);
+            if (block.lineCount() == lines) {
+                emit updateBlock(block);
+                return;
+            }
+        }
+        emit update(QRectF(0., -doc->documentMargin(), 1000000000., 1000000000.));
+    }
+
+    struct Repaint {
+        int number = 0;
+        int lines = 0;
+        bool all = false;
+    };
+    std::optional<Repaint> repaint_;
     std::function<bool(const QTextBlock&)> style_;
-    std::function<bool()> holding_;
-    // Characters from which laying a paragraph out costs more than repainting all shown.
-    static constexpr int kLongParagraph = 4096;
     int blockCount_ = 1;
 };
 
@@ -92,15 +121,12 @@ MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
     {
         QTextDocument* initial = document();
         auto* own = new QTextDocument(this);
-        own->setDocumentLayout(new ParagraphLayout(
-            own,
-            [this](const QTextBlock& block) {
-                if (highlighter_ == nullptr) return true;
-                if (highlighting_ || highlighter_->Deferring()) return false;
-                Highlight(block);
-                return true;
-            },
-            [this] { return highlighter_ != nullptr && highlighter_->Deferring(); }));
+        own->setDocumentLayout(new ParagraphLayout(own, [this](const QTextBlock& block) {
+            if (highlighter_ == nullptr) return true;
+            if (highlighting_ || highlighter_->Deferring()) return false;
+            Highlight(block);
+            return true;
+        }));
         own->setDefaultTextOption(initial->defaultTextOption());
         own->setDefaultFont(initial->defaultFont());
         own->setDocumentMargin(initial->documentMargin());
@@ -251,6 +277,7 @@ void MemoEdit::CountLines(const QTextBlock& block, const std::array<qreal, 256>&
         // kerning: below the line's room, the paragraph is one line whatever its styles.
         qreal bound = 0;
         bool known = true;
+        const qreal most = (room - 4) / 1.02;
         for (QChar c : block.text()) {
             const char16_t u = c.unicode();
             if (u >= advances.size() || advances[u] < 0) {
@@ -258,6 +285,7 @@ void MemoEdit::CountLines(const QTextBlock& block, const std::array<qreal, 256>&
                 break;
             }
             bound += advances[u];
+            if (bound > most) break;
         }
         if (known && bound * 1.02 + 4 <= room) {
             if (block.lineCount() != 1) QTextBlock(block).setLineCount(1);
@@ -329,13 +357,40 @@ void MemoEdit::HighlightShown() const {
     for (; block.isValid() && top <= bottom; block = block.next()) {
         if (!block.isVisible()) continue;
         Highlight(block);
-        top += blockBoundingRect(block).height();
+        // A paragraph that cannot be laid out now (its formats cannot be given yet) takes no
+        // room: what follows it is not shown either.
+        const qreal height = blockBoundingRect(block).height();
+        if (height <= 0) break;
+        top += height;
     }
 }
 
 void MemoEdit::PrepareShown() const {
     LayOutUntil(firstVisibleBlock().blockNumber(), std::numeric_limits<int>::max());
     HighlightShown();
+}
+
+std::vector<MemoEdit::ShownLine> MemoEdit::ShownLines() const {
+    PrepareShown();
+    std::vector<ShownLine> lines;
+    const int bottom = viewport()->height();
+    for (QTextBlock block = firstVisibleBlock(); block.isValid() && block.isVisible();
+         block = block.next()) {
+        const QRectF box = blockBoundingGeometry(block).translated(contentOffset());
+        if (box.top() > bottom) break;
+        const QTextLayout* layout = block.layout();
+        const int count = layout != nullptr ? layout->lineCount() : 0;
+        // Every paragraph shown has been laid out above; one that is not lies below the view.
+        if (count == 0) break;
+        for (int i = 0; i < count; ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const qreal y = box.top() + line.y();
+            if (y > bottom) break;
+            if (y + line.height() < 0) continue;
+            lines.push_back({block.firstLineNumber() + i, static_cast<int>(y)});
+        }
+    }
+    return lines;
 }
 
 void MemoEdit::MarkChanged(int from, int added) {

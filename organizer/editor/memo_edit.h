@@ -203,10 +203,15 @@ class MemoEdit : public QPlainTextEdit {
     // The text position under a point of the viewport and the character it lies on, if any.
     QTextCursor CharacterAt(const QPoint& at) const;
 
-    // Makes what is shown exact: the display lines of the paragraphs before the first one
-    // shown are counted, and the paragraphs shown have their styles and hot spots. Painting
-    // does this itself; the gutter asks before it numbers the lines.
-    void PrepareShown() const;
+    // The display lines shown: each one's number (from 0) and top in the viewport. The
+    // paragraphs before the first one shown have their display lines counted first and those
+    // shown get their styles and hot spots, so the work follows what is shown; the gutter
+    // asks when it paints. Nothing the editor does while it lays out or styles text asks.
+    struct ShownLine {
+        int number = 0;
+        int top = 0;
+    };
+    std::vector<ShownLine> ShownLines() const;
 
   signals:
     // The editor lost the keyboard focus (the open document is saved then).
@@ -255,6 +260,9 @@ class MemoEdit : public QPlainTextEdit {
     // of the text.
     void Highlight(const QTextBlock& block) const;
     void HighlightShown() const;
+    // Makes what is shown exact: the display lines of the paragraphs before the first one
+    // shown are counted, and the paragraphs shown have their styles and hot spots.
+    void PrepareShown() const;
     void KeepCaretShown();
     void ApplyPending();
     void DropPending();

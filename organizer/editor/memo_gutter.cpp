@@ -3,7 +3,6 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QTextBlock>
-#include <QTextLayout>
 #include <algorithm>
 
 #include "organizer/editor/memo_edit.h"
@@ -16,15 +15,14 @@ void MemoGutter::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // The width it was laid out with is the least it takes.
     if (minimumWidth_ == 0) minimumWidth_ = width();
-    FitNumbers();
 }
 
 void MemoGutter::SetMemo(MemoEdit* memo) {
     memo_ = memo;
-    connect(memo, &QPlainTextEdit::updateRequest, this, [this] {
-        FitNumbers();
-        update();
-    });
+    // The editor tells of every change of what it shows, also while it lays out or styles a
+    // paragraph: the gutter only asks to be painted then, and reads the rows when it paints.
+    // So nothing the editor does inside its own work can lead back into it from here.
+    connect(memo, &QPlainTextEdit::updateRequest, this, [this] { update(); });
     connect(memo, &MemoEdit::selMoved, this, [this] { update(); });
 }
 
@@ -35,41 +33,36 @@ int MemoGutter::WidthFor(int number) const {
     return metrics.horizontalAdvance(QString::number(number)) + 3 + metrics.height();
 }
 
-void MemoGutter::FitNumbers() {
-    if (!memo_ || isHidden()) return;
+void MemoGutter::FitNumbers(const std::vector<Row>& rows) {
     int largest = 1;
-    for (const Row& row : VisibleRows()) largest = std::max(largest, row.number);
+    for (const Row& row : rows) largest = std::max(largest, row.number);
     const int wanted = std::max(minimumWidth_, WidthFor(largest));
-    if (wanted != width()) setFixedWidth(wanted);
+    if (wanted == width()) return;
+    // Not while painting: the new width is taken once the paint is over, and the numbers
+    // are painted again in it.
+    QMetaObject::invokeMethod(
+        this,
+        [this, wanted] {
+            if (wanted != width()) setFixedWidth(wanted);
+        },
+        Qt::QueuedConnection);
 }
 
 std::vector<MemoGutter::Row> MemoGutter::VisibleRows() const {
     std::vector<Row> rows;
     if (!memo_) return rows;
-    memo_->PrepareShown();
     const common::Bookmarks& marks = memo_->Bookmarks();
     // The editor's viewport starts below its frame; the gutter lines up with the text.
     const int shift =
         memo_->viewport()->mapTo(window(), QPoint(0, 0)).y() - mapTo(window(), QPoint(0, 0)).y();
-    const int bottom = memo_->viewport()->height();
-    for (QTextBlock block = memo_->FirstVisibleBlock(); block.isValid() && block.isVisible();
-         block = block.next()) {
-        const QRectF box = memo_->BlockBox(block);
-        if (box.top() > bottom) break;
-        const QTextLayout* layout = block.layout();
-        const int lines = layout != nullptr ? layout->lineCount() : 0;
-        for (int i = 0; i < qMax(1, lines); ++i) {
-            const qreal y = box.top() + (i < lines ? layout->lineAt(i).y() : 0);
-            if (y > bottom) break;
-            if (y + (i < lines ? layout->lineAt(i).height() : 0) < 0) continue;
-            Row row;
-            row.number = block.firstLineNumber() + i + 1;
-            row.top = static_cast<int>(y) + shift;
-            for (std::size_t n = 0; n < marks.size(); ++n) {
-                if (marks[n] == row.number - 1) row.bookmark = static_cast<int>(n);
-            }
-            rows.push_back(row);
+    for (const MemoEdit::ShownLine& line : memo_->ShownLines()) {
+        Row row;
+        row.number = line.number + 1;
+        row.top = line.top + shift;
+        for (std::size_t n = 0; n < marks.size(); ++n) {
+            if (marks[n] == line.number) row.bookmark = static_cast<int>(n);
         }
+        rows.push_back(row);
     }
     return rows;
 }
@@ -79,7 +72,8 @@ void MemoGutter::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), palette().color(QPalette::Window));
     if (!memo_) return;
     const int height = fontMetrics().height();
-    for (const Row& row : VisibleRows()) {
+    const std::vector<Row> rows = VisibleRows();
+    for (const Row& row : rows) {
         const QRect box(0, row.top, width() - 3, height);
         if (row.bookmark >= 0) {
             // A bookmark shows as its digit on a marked square at the left.
@@ -91,4 +85,5 @@ void MemoGutter::paintEvent(QPaintEvent*) {
         painter.setPen(palette().color(QPalette::WindowText));
         painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, QString::number(row.number));
     }
+    FitNumbers(rows);
 }

@@ -19,7 +19,8 @@ class MemoGutter : public QWidget {
     void SetMemo(MemoEdit* memo);
 
     // What is drawn: each visible display line (counted from 1) with its top in the gutter's
-    // coordinates and the bookmark it carries (-1 for none).
+    // coordinates and the bookmark it carries (-1 for none). Asked when the gutter paints,
+    // never while the editor is at work on its text.
     struct Row {
         int number = 0;
         int top = 0;
@@ -36,9 +37,9 @@ class MemoGutter : public QWidget {
     void showEvent(QShowEvent* event) override;
 
   private:
-    // Widens the strip for the largest number shown (narrows it again, down to its laid-out
+    // Widens the strip for the largest number painted (narrows it again, down to its laid-out
     // width, when the numbers get shorter).
-    void FitNumbers();
+    void FitNumbers(const std::vector<Row>& rows);
 
     QPointer<MemoEdit> memo_;
     int minimumWidth_ = 0;

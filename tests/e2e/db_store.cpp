@@ -1,7 +1,11 @@
 // Stores one document record for the end-to-end tests, as the organizer would have stored
 // it: e2e_db_store DATABASE KEY REMINDER TEXT, the reminder as stored value text (or empty),
-// the name the key's last field and both dates the reminder's day.
+// the name the key's last field and both dates the reminder's day. A text too long for the
+// command line is read from a file: e2e_db_store DATABASE KEY REMINDER --file PATH.
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 
 #include "common/date_time.h"
@@ -11,12 +15,19 @@
 #include "store/qdb.h"
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: e2e_db_store DATABASE KEY REMINDER TEXT\n");
+    const bool fromFile = argc == 6 && std::string(argv[4]) == "--file";
+    if (argc != 5 && !fromFile) {
+        std::fprintf(stderr, "usage: e2e_db_store DATABASE KEY REMINDER TEXT|--file PATH\n");
         return 2;
     }
     try {
         const std::string key = argv[2];
+        std::string text = argv[4];
+        if (fromFile) {
+            std::ifstream in(argv[5], std::ios::binary);
+            if (!in) throw std::runtime_error(std::string("cannot read ") + argv[5]);
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
         common::DocumentHeader header;
         header.name = common::DocumentNameOfKey(key);
         header.reminder = common::ValueTextToDateTime(argv[3]);
@@ -24,7 +35,7 @@ int main(int argc, char** argv) {
         header.topLine = 0;
         store::TQDB db;
         db.SetFileName(argv[1]);
-        db.AddItem(common::EncodeDocumentRecord(common::BuildHeaderText(header), argv[4]), key);
+        db.AddItem(common::EncodeDocumentRecord(common::BuildHeaderText(header), text), key);
         db.Close();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -11,7 +11,8 @@ and the gutter's bookmarks are set and followed with the keys and stored with th
 (the panel and the enabled state of the buttons are read as a screen reader reads them),
 with the digit keys of US, German, French and British keyboards alike; a word selected by a
 double click and dragged with the mouse to another line moves there, unless it lies in a
-template field."""
+template field; a document of 25,000 lines opens in the window as it starts (line numbers
+shown), takes typing at its end, is saved and the window closes, a hang showing as a time-out."""
 
 import os
 import re
@@ -400,6 +401,25 @@ def first_document_of_an_empty_category_has_its_tool_bar(org):
     org.close_through_window_manager(window)
 
 
+def long_document_opens_types_saves_and_closes(org):
+    org.cycle()  # a first run makes the files
+    lines = ["Line %d: call [Order] at #:555-%04d www.example.com/%d" % (i, i % 10000, i)
+             for i in range(25000)]
+    text = "\r\n".join(lines)
+    path = os.path.join(org.root, "long.txt")
+    write(path, text.encode())
+    store = os.path.join(os.path.dirname(org.dump_tool), "e2e_db_store")
+    run(store, org.file("corrim.db"), STORED_KEY, "", "--file", path)
+    org.start()
+    window = org.main_window()
+    keys(window, "Tab", "Tab", "ctrl+End")
+    type_text(window, " typed")
+    keys(window, "ctrl+s")
+    wait_for("the typed text to be saved",
+             lambda: org.texts().get(STORED_KEY) == text + " typed", 60)
+    org.close_through_window_manager(window)
+
+
 SCENARIOS = [
     first_document_of_an_empty_category_has_its_tool_bar,
     clicked_link_reaches_the_opener_completed,
@@ -410,6 +430,7 @@ SCENARIOS = [
     many_edits_and_a_paste_are_saved_on_a_row_change,
     dragged_text_moves_within_the_editor,
     text_of_a_template_field_is_not_dragged_away,
+    long_document_opens_types_saves_and_closes,
 ]
 
 

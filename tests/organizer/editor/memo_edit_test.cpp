@@ -319,6 +319,88 @@ TEST(MemoEditTest, DisplayLinesAgreeWithAFullLayout) {
     expectAgreement(memo->size(), false);
 }
 
+// The paragraphs that have been laid out, and those that have their styles and hot spots.
+std::pair<int, int> Touched(const MemoEdit& memo) {
+    int laidOut = 0;
+    int highlighted = 0;
+    for (QTextBlock block = memo.document()->begin(); block.isValid(); block = block.next()) {
+        if (block.layout() != nullptr && block.layout()->lineCount() > 0) ++laidOut;
+        if (MemoHighlighter::Highlighted(block)) ++highlighted;
+    }
+    return {laidOut, highlighted};
+}
+
+// Opening a long text, going to a stored line, painting and typing lay out and highlight the
+// paragraphs shown and the changed one, with the line numbers shown or hidden, whatever the
+// length of the text; and the numbers shown are those of the lines shown.
+TEST(MemoEditTest, WorkFollowsWhatIsShown) {
+    std::string text;
+    for (int i = 0; i < 20000; ++i) {
+        text += "Line " + std::to_string(i) + ": \x02Jo\x02 [Order] www.example.com/" +
+                std::to_string(i) + "\r\n";
+    }
+    for (bool numbers : {true, false}) {
+        QWidget window;
+        auto* layout = new QHBoxLayout(&window);
+        auto* gutter = new MemoGutter;
+        auto* memo = new MemoEdit;
+        layout->addWidget(gutter);
+        layout->addWidget(memo);
+        gutter->SetMemo(memo);
+        gutter->setVisible(numbers);
+        window.resize(600, 300);
+        window.show();
+        memo->SetText(text);
+        memo->RestorePositions({.caretLine = 15000, .caretColumn = 2, .topLine = 14990});
+        QCoreApplication::processEvents();
+        QTest::keyClicks(memo, "typed");
+        QCoreApplication::processEvents();
+        // A page at the start, where the text opened, one round the caret and one at the end,
+        // which the scroll range is worked out by: some 20 lines each.
+        const auto [laidOut, highlighted] = Touched(*memo);
+        EXPECT_LE(laidOut, 200) << numbers;
+        EXPECT_LE(highlighted, 200) << numbers;
+        EXPECT_EQ(memo->document()->findBlockByNumber(15000).text().left(10), "Litypedne ");
+        if (numbers) {
+            std::vector<int> shown;
+            for (const MemoGutter::Row& row : gutter->VisibleRows()) shown.push_back(row.number);
+            ASSERT_FALSE(shown.empty());
+            EXPECT_LE(shown.front(), 14991);
+            EXPECT_GE(shown.back(), 15001);
+        }
+    }
+}
+
+// A text whose paragraphs may all wrap, opened at a line far down with the numbers shown: the
+// display lines before it are counted once, the numbering of the gutter never leading back
+// into the counting, and the numbers shown agree with the caret's line.
+TEST(MemoEditTest, NumbersOfALongWrappedTextAreCountedOnce) {
+    std::string text;
+    for (int i = 0; i < 8000; ++i) {
+        text += "Paragraph " + std::to_string(i) + " \x02bold\x02 www.example.com/" +
+                std::to_string(i) + " and more words to wrap\r\n";
+    }
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* gutter = new MemoGutter;
+    auto* memo = new MemoEdit;
+    layout->addWidget(gutter);
+    layout->addWidget(memo);
+    gutter->SetMemo(memo);
+    window.resize(260, 300);
+    window.show();
+    memo->SetText(text);
+    memo->RestorePositions({.caretLine = 12000, .caretColumn = 0, .topLine = 11995});
+    QCoreApplication::processEvents();
+    const int caretLine = memo->CaretDisplayLine();
+    EXPECT_EQ(caretLine, 12000);
+    std::vector<int> shown;
+    for (const MemoGutter::Row& row : gutter->VisibleRows()) shown.push_back(row.number);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_LE(shown.front(), caretLine + 1);
+    EXPECT_GE(shown.back(), caretLine + 1);
+}
+
 TEST(MemoEditTest, BookmarkKeysToggleAndGoToBookmarks) {
     MemoEdit memo;
     memo.resize(300, 200);
