@@ -64,16 +64,6 @@ std::string WithExtension(const std::string& path, const char* extension) {
     return path.substr(0, dot) + extension;
 }
 
-std::string WhatOf(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "Unknown error";
-    }
-}
-
 }  // namespace
 
 TForm1::TForm1(OrganizerContext context, QWidget* parent)
@@ -318,8 +308,8 @@ bool TForm1::FormClose() {
     // One close, one box: with both failures in it when both writes failed.
     std::exception_ptr shown = failure ? failure : settingsFailure;
     if (failure && settingsFailure) {
-        shown = std::make_exception_ptr(
-            std::runtime_error(WhatOf(failure) + "\n" + WhatOf(settingsFailure)));
+        shown = std::make_exception_ptr(std::runtime_error(platform::MessageOf(failure) + "\n" +
+                                                           platform::MessageOf(settingsFailure)));
     }
     if (shown) {
         if (platform::Application* app = platform::Application::Instance()) {

@@ -85,6 +85,8 @@ bool IsTransient(const QWidget& window) {
     }
 }
 
+}  // namespace
+
 std::string MessageOf(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
@@ -94,8 +96,6 @@ std::string MessageOf(std::exception_ptr error) {
         return "Unknown error";
     }
 }
-
-}  // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     InitResources();

@@ -100,4 +100,7 @@ void ErrorLater(const std::string& text);
 // as the dialogs are: wholly on the screen, each of its buttons with an Alt letter.
 void ShowAsDialog(QWidget& window);
 
+// The message an exception carries, as the error box shows it.
+std::string MessageOf(std::exception_ptr error);
+
 }  // namespace platform
