@@ -262,13 +262,29 @@ void TFloaterForm::closeEvent(QCloseEvent* event) {
 
 void TFloaterForm::ShowWaitText(const QString& text) {
     if (text.isEmpty()) {
-        QToolTip::hideText();
+        if (waitHint_ != nullptr) waitHint_->hide();
         return;
     }
+    if (waitHint_ == nullptr) {
+        // A hint window of its own, in the hints' colours: Qt's hint goes away at the first
+        // activation or focus change, which the wait lets through.
+        waitHint_ = new QLabel(this, Qt::ToolTip | Qt::WindowDoesNotAcceptFocus);
+        waitHint_->setObjectName("WaitHint");
+        waitHint_->setPalette(QToolTip::palette());
+        waitHint_->setFont(QToolTip::font());
+        waitHint_->setFrameStyle(QFrame::Box | QFrame::Plain);
+        waitHint_->setMargin(3);
+        waitHint_->setAttribute(Qt::WA_ShowWithoutActivating);
+    }
+    waitHint_->setText(text);
+    waitHint_->adjustSize();
     // Below the window in use: the floater, or the importer whose save waits. The text is
     // about the wait, not a control's hint, so it shows whatever the hint option says.
-    QWidget* window = QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : this;
-    QToolTip::showText(window->mapToGlobal(QPoint(0, window->height())), text, window);
+    const QWidget* window =
+        QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : this;
+    waitHint_->move(window->mapToGlobal(QPoint(0, window->height())));
+    waitHint_->show();
+    waitHint_->raise();
 }
 
 void TFloaterForm::FormClose() {

@@ -17,6 +17,7 @@
 #include "floater/records/floater_documents.h"
 #include "platform/lock_wait.h"
 
+class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TDefineDataForm;
@@ -117,6 +118,8 @@ class TFloaterForm : public QWidget {
     QMenu popupMenu2_;
     QAction* Alwaysontop_ = nullptr;
 
+    // The text of a wait for the other program, as a hint below the window; made when needed.
+    QLabel* waitHint_ = nullptr;
     bool shown_ = false;
     bool closeWhenShown_ = false;
     // A move of the window with the left button (see eventFilter).

@@ -5,11 +5,11 @@
 
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTimer>
-#include <QToolTip>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QtTest/QTest>
@@ -81,7 +81,9 @@ TEST_F(FloaterLockWaitTest, WhileADropWaitsTheWindowRepaintsAndSaysThatItWaits) 
         ++ticks;
         // As an uncovered part of the window asks to be painted again.
         form.update();
-        if (QToolTip::isVisible()) shown = QToolTip::text();
+        if (const QLabel* hint = form.findChild<QLabel*>("WaitHint")) {
+            if (hint->isVisible()) shown = hint->text();
+        }
         busyCursor = QApplication::overrideCursor() != nullptr &&
                      QApplication::overrideCursor()->shape() == Qt::WaitCursor;
     });
@@ -97,7 +99,7 @@ TEST_F(FloaterLockWaitTest, WhileADropWaitsTheWindowRepaintsAndSaysThatItWaits) 
     EXPECT_TRUE(busyCursor);
     // Over: no busy cursor, the text goes, nothing was stored.
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+    EXPECT_FALSE(form.findChild<QLabel*>("WaitHint")->isVisible());
     EXPECT_FALSE(std::filesystem::exists(DataFolder() + "corrim.db"));
     EXPECT_TRUE(sounds_.played.empty());
 }
