@@ -18,9 +18,9 @@
 #include "fileio/database_lock.h"
 #include "organizer/commands/command_table.h"
 #include "organizer/documents/open_document.h"
-#include "organizer/lock_wait.h"
 #include "organizer/main_settings.h"
 #include "organizer/organizer_context.h"
+#include "platform/lock_wait.h"
 
 class QLabel;
 class TDocNameForm;
@@ -76,7 +76,7 @@ class TForm1 : public QMainWindow {
     // The text of the status panel that carries the status texts.
     QString StatusText() const;
     // The wait for the other program's hold of a database, which Esc and the close give up.
-    LockWait& LockWaiting() { return lockWait_; }
+    platform::LockWait& LockWaiting() { return lockWait_; }
 
     // ---- Start-up and shut-down
     void FormCreate();
@@ -180,7 +180,7 @@ class TForm1 : public QMainWindow {
     QIcon folderIcon_;
     OpenDocument open_;
     // What the window does while a lock is waited for; before the locks that use it.
-    LockWait lockWait_;
+    platform::LockWait lockWait_;
     // How this program locks corrim.db and links.db; before every user of it.
     fileio::DatabaseLocks locks_;
     common::DocumentRepository documents_;

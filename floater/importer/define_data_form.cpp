@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include "floater/tree/floater_tree.h"
 #include "floater/window/floater_form.h"
@@ -65,6 +66,10 @@ void TDefineDataForm::Fill(const std::string& text) {
 
 void TDefineDataForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    if (!watchingCloses_ && windowHandle() != nullptr) {
+        windowHandle()->installEventFilter(this);
+        watchingCloses_ = true;
+    }
     if (!event->spontaneous()) FormShow();
 }
 
@@ -120,6 +125,19 @@ void TDefineDataForm::FormClose() {
                                             ? platform::StoredTextOf(dropped_)
                                             : platform::DocumentTextOf(memo));
     floater_.ReportWrittenBeside();
+}
+
+bool TDefineDataForm::eventFilter(QObject* watched, QEvent* event) {
+    // The close box while Save waits for the other program's hold of the database gives the
+    // wait up (Qt would not enter the close that runs again): the save fails with its message
+    // and the dialog stays with its text.
+    if (event->type() == QEvent::Close && watched == windowHandle() &&
+        floater_.LockWaiting().Running()) {
+        floater_.LockWaiting().Cancel();
+        event->ignore();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TDefineDataForm::closeEvent(QCloseEvent* event) {

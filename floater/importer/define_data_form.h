@@ -46,6 +46,7 @@ class TDefineDataForm : public QDialog {
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void FormShow();
@@ -56,6 +57,7 @@ class TDefineDataForm : public QDialog {
     std::unique_ptr<Ui::TDefineDataForm> ui;
     desktop::TKTop KeepOnTop{this};
     int result_ = kNone;
+    bool watchingCloses_ = false;
     // The text as dropped: stored as it came (its paragraph ends made CR LF) while the user
     // has not edited it, so that no character of it is lost on its way through the memo.
     std::string dropped_;

@@ -2,6 +2,7 @@
 // resizing, and switching between the drop face and the category tree.
 #include "floater/window/floater_form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -14,6 +15,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QWindow>
 
 #include "common/date_time_text.h"
@@ -31,6 +33,8 @@ TFloaterForm::TFloaterForm(FloaterContext context)
       context_(std::move(context)),
       ui(std::make_unique<Ui::TFloaterForm>()),
       settingsFile_(context_.settingsFile, *context_.fileEnv),
+      // The window holds no text of its own to give back after the wait.
+      lockWait_([] { return QString(); }, [this](const QString& text) { ShowWaitText(text); }),
       locks_(
           *context_.fileEnv,
           [this] {
@@ -44,6 +48,7 @@ TFloaterForm::TFloaterForm(FloaterContext context)
       links_([env = context_.fileEnv] { return std::make_unique<store::TQDB>(*env); }, nullptr,
              locks_, context_.dataFolder + "links.db") {
     ui->setupUi(this);
+    locks_.SetWaiting(lockWait_.Hooks());
     setWindowTitle("Corrim Vesk Floater");
     SizeColumnToItsTexts();
     // Stored switched off; showing the window puts it on top.
@@ -237,6 +242,13 @@ void TFloaterForm::resizeEvent(QResizeEvent* event) {
 }
 
 void TFloaterForm::closeEvent(QCloseEvent* event) {
+    if (lockWait_.Running()) {
+        // Came from inside a drop or a save that waits for the other program: the wait gives
+        // up, that operation fails with its message, and the window stays to show it.
+        lockWait_.Cancel();
+        event->ignore();
+        return;
+    }
     if (!shown_) {
         // Before the settings were read, closing would write the window's defaults over them.
         event->ignore();
@@ -246,6 +258,33 @@ void TFloaterForm::closeEvent(QCloseEvent* event) {
     platform::Guard([this] { FormClose(); });
     event->accept();
     if (context_.onClosed) context_.onClosed();
+}
+
+void TFloaterForm::ShowWaitText(const QString& text) {
+    if (text.isEmpty()) {
+        if (waitHint_ != nullptr) waitHint_->hide();
+        return;
+    }
+    if (waitHint_ == nullptr) {
+        // A hint window of its own, in the hints' colours: Qt's hint goes away at the first
+        // activation or focus change, which the wait lets through.
+        waitHint_ = new QLabel(this, Qt::ToolTip | Qt::WindowDoesNotAcceptFocus);
+        waitHint_->setObjectName("WaitHint");
+        waitHint_->setPalette(QToolTip::palette());
+        waitHint_->setFont(QToolTip::font());
+        waitHint_->setFrameStyle(QFrame::Box | QFrame::Plain);
+        waitHint_->setMargin(3);
+        waitHint_->setAttribute(Qt::WA_ShowWithoutActivating);
+    }
+    waitHint_->setText(text);
+    waitHint_->adjustSize();
+    // Below the window in use: the floater, or the importer whose save waits. The text is
+    // about the wait, not a control's hint, so it shows whatever the hint option says.
+    const QWidget* window =
+        QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : this;
+    waitHint_->move(window->mapToGlobal(QPoint(0, window->height())));
+    waitHint_->show();
+    waitHint_->raise();
 }
 
 void TFloaterForm::FormClose() {

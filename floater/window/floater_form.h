@@ -15,7 +15,9 @@
 #include "desktop/text_target.h"
 #include "floater/floater_context.h"
 #include "floater/records/floater_documents.h"
+#include "platform/lock_wait.h"
 
+class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TDefineDataForm;
@@ -72,6 +74,8 @@ class TFloaterForm : public QWidget {
     // right-hand column beside a face as wide), wholly on one screen's available area.
     QRect FittedGeometry(const QRect& stored) const;
     const desktop::TKTop& KTop1() const { return KTop1_; }
+    // The wait for the other program's hold of a database, which Esc and the close give up.
+    platform::LockWait& LockWaiting() { return lockWait_; }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -89,11 +93,15 @@ class TFloaterForm : public QWidget {
     void ShowImporter(const std::string& text);
     void BringToFront();
     void PlayAdded();
+    // Shows the text of a wait as the window's hint, below it; empty: hides it.
+    void ShowWaitText(const QString& text);
     std::string TreeFilePath() const { return context_.dataFolder + "corrim.tre"; }
 
     FloaterContext context_;
     std::unique_ptr<Ui::TFloaterForm> ui;
     common::IniFile settingsFile_;
+    // How the window lives through a wait for the other program's hold of a database.
+    platform::LockWait lockWait_;
     // How this program locks corrim.db and links.db; before every user of it.
     fileio::DatabaseLocks locks_;
     floater::FloaterDocuments documents_;
@@ -110,6 +118,8 @@ class TFloaterForm : public QWidget {
     QMenu popupMenu2_;
     QAction* Alwaysontop_ = nullptr;
 
+    // The text of a wait for the other program, as a hint below the window; made when needed.
+    QLabel* waitHint_ = nullptr;
     bool shown_ = false;
     bool closeWhenShown_ = false;
     // A move of the window with the left button (see eventFilter).

@@ -9,12 +9,17 @@ top" after a default start lets another window come above it; its border dragged
 stops at its minimum, and stored sizes are kept between the minimum and the screen; the
 importer's box comes above the importer and takes a click. A place stored off the screen, or
 a size larger than it, brings the whole window onto the screen, and that place is stored
-again; the organizer's question comes above the floater."""
+again; the organizer's question comes above the floater. Files dropped while the organizer
+holds the database wait with the floater's hint showing, and Escape gives the wait up: one box,
+nothing stored."""
 
+import fcntl
 import os
 import shutil
 import subprocess
 import sys
+import threading
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_harness import *  # noqa: E402,F401,F403
@@ -334,6 +339,46 @@ def the_organizers_box_comes_above_the_floater(org):
         org.stop()
 
 
+def escape_gives_up_a_drop_that_waits_for_the_organizer(org):
+    floater = Floater(org)
+    try:
+        window = floater.placed()
+        path = os.path.join(org.root, "waiting.txt")
+        write(path, b"text")
+        # The organizer's hold of the database: its operation byte of the lock file.
+        os.makedirs(org.data, exist_ok=True)
+        held = open(org.file("corrim.db.lock"), "a+b")
+        fcntl.lockf(held, fcntl.LOCK_EX | fcntl.LOCK_NB, 1, 1)
+        try:
+            before = set(program_windows(floater.process.pid))
+            home = (LEFT + 40, TOP + BORDER + 2 + ROW + ROW // 2)
+            dragging = threading.Thread(
+                target=drag, args=(org, ["files", path], [face_centre(), home]), daemon=True)
+            dragging.start()
+            # The waiting text comes up as a hint of its own.
+            wait_for("the waiting hint", lambda: [
+                w for w in program_windows(floater.process.pid)
+                if w not in before and not is_dialog(w)], 15)
+            waiting = time.monotonic()
+            run("xdotool", "windowactivate", "--sync", window, check_rc=False)
+            run("xdotool", "key", "--clearmodifiers", "Escape")
+            box = wait_for("the box of the failed drop", lambda: [
+                w for w in program_windows(floater.process.pid) if is_dialog(w)], 15)[0]
+            # Well before the five seconds of the wait were over.
+            check(time.monotonic() - waiting < 4, "the wait was not given up")
+            dragging.join(timeout=15)
+            check(not os.path.exists(org.file("corrim.db")), "a database was written")
+            run("xdotool", "windowactivate", "--sync", box, check_rc=False)
+            run("xdotool", "key", "--clearmodifiers", "Return")
+            wait_for("the box to go",
+                     lambda: box not in program_windows(floater.process.pid), 10)
+            check(floater.process.poll() is None, "the floater ended")
+        finally:
+            held.close()
+    finally:
+        floater.stop()
+
+
 SCENARIOS = [
     files_dragged_onto_the_face_become_documents_of_the_category_under_the_pointer,
     a_link_on_the_face_opens_the_importer_with_title_and_link,
@@ -344,6 +389,7 @@ SCENARIOS = [
     the_importers_box_comes_above_it_and_takes_clicks,
     a_stored_place_off_the_screen_brings_the_whole_window_onto_it,
     the_organizers_box_comes_above_the_floater,
+    escape_gives_up_a_drop_that_waits_for_the_organizer,
 ]
 
 if __name__ == "__main__":

@@ -71,7 +71,7 @@ class FloaterTest : public ::testing::Test {
         context.sounds = &sounds_;
         context.onClosed = [this] { ++closed_; };
         context.lockFolder = dir_.File("private");
-        context.lockWait = std::chrono::milliseconds(50);
+        context.lockWait = lockWait_;
         form_ = std::make_unique<TFloaterForm>(std::move(context));
         importer_ = std::make_unique<TDefineDataForm>(*form_);
         form_->SetImporter(importer_.get());
@@ -90,6 +90,8 @@ class FloaterTest : public ::testing::Test {
     platform::ScriptedMessages messages_;
     // The file system the window goes through; a test may put its own in before Start.
     fileio::FileEnv* fileEnv_ = &fileio::FileEnv::Default();
+    // How long the window waits for the other program's hold of a database; set before Start.
+    std::chrono::milliseconds lockWait_{50};
     std::unique_ptr<TFloaterForm> form_;
     std::unique_ptr<TDefineDataForm> importer_;
     int closed_ = 0;

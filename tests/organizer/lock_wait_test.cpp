@@ -1,7 +1,7 @@
 // While the other program holds the database, the window waits for it alive: it repaints, its
 // timers run, it says that it waits and shows the busy cursor; Esc and the close give the wait
 // up, every other key is dropped, and one failed command shows one box.
-#include "organizer/lock_wait.h"
+#include "platform/lock_wait.h"
 
 #include <QCloseEvent>
 #include <QElapsedTimer>
@@ -74,11 +74,11 @@ TEST_F(LockWaitTest, WhileItWaitsTheWindowRepaintsAndSaysThatItWaits) {
     EXPECT_TRUE(messages_.Done());
     EXPECT_GE(ticks, 5);
     EXPECT_GT(counter.paints, 0);
-    EXPECT_EQ(shown.toStdString(), LockWait::kStatus);
+    EXPECT_EQ(shown.toStdString(), platform::LockWait::kStatus);
     EXPECT_TRUE(busyCursor);
     // Over: the cursor and the status are what they were, and the edit is kept.
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_NE(form_->StatusText().toStdString(), LockWait::kStatus);
+    EXPECT_NE(form_->StatusText().toStdString(), platform::LockWait::kStatus);
     EXPECT_TRUE(Memo().Modified());
     EXPECT_EQ(Memo().Text(), "new note text");
 }

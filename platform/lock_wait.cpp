@@ -1,8 +1,10 @@
-#include "organizer/lock_wait.h"
+#include "platform/lock_wait.h"
 
 #include <QApplication>
 
 #include "platform/escapable_wait.h"
+
+namespace platform {
 
 LockWait::LockWait(std::function<QString()> status, std::function<void(const QString&)> setStatus)
     : status_(std::move(status)), setStatus_(std::move(setStatus)) {}
@@ -21,7 +23,7 @@ void LockWait::Begin() {
 
 bool LockWait::Pass() {
     if (depth_ == 1 && !cancelled_) {
-        platform::ProcessMessagesOrEscape([this] { cancelled_ = true; });
+        ProcessMessagesOrEscape([this] { cancelled_ = true; });
     }
     return !cancelled_;
 }
@@ -32,3 +34,5 @@ void LockWait::End() {
     setStatus_(before_);
     cancelled_ = false;
 }
+
+}  // namespace platform

@@ -1,8 +1,8 @@
-// What the main window does while an operation waits for the other program's hold of a
-// database: it keeps painting, shows the busy cursor and a status text that it waits, and
-// takes Esc and the close, either of which gives the wait up (the operation then fails with
-// its message, and the user's work stays). No command starts inside the wait: every other key
-// and click is dropped.
+// What a program's window does while an operation waits for the other program's hold of a
+// database: it keeps painting, shows the busy cursor and a text that it waits (where the window
+// shows texts: the organizer's status bar, the floater's hint), and takes Esc and the close,
+// either of which gives the wait up (the operation then fails with its message, and the user's
+// work stays). No command starts inside the wait: every other key and click is dropped.
 #pragma once
 
 #include <QString>
@@ -10,12 +10,14 @@
 
 #include "fileio/database_lock.h"
 
+namespace platform {
+
 class LockWait {
   public:
     static constexpr const char* kStatus =
         "Waiting for the other program to release the database... (Esc gives up)";
 
-    // status reads and sets the status text, which the wait shows and restores after it.
+    // status reads and sets the window's text, which the wait shows and restores after it.
     LockWait(std::function<QString()> status, std::function<void(const QString&)> setStatus);
 
     // The hooks that make a program's locks wait this way.
@@ -39,3 +41,5 @@ class LockWait {
     bool cancelled_ = false;
     QString before_;
 };
+
+}  // namespace platform
