@@ -37,27 +37,15 @@ class FakeModem {
     }
     const std::string& Path() const { return slavePath_; }
 
-    // The modem stops reading and fills what the port can hold: a further write has to wait.
-    // The terminal layer passes bytes on behind the writer's back, so the port counts as full
-    // once it has taken nothing more for a while.
+    // The modem stops taking bytes: the port's output is suspended, as a modem's flow control
+    // does, so that a further write has to wait however fast the terminal layer moves what it
+    // holds. Suspended on the port itself, which takes effect before this returns; the
+    // dialer's own settings (output processing off) do not resume it.
     void FillUp() {
-        // Filled as the dialer finds the port: raw (the terminal's room is counted otherwise
-        // while it processes its output).
-        termios raw{};
-        tcgetattr(master_, &raw);
-        raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-        tcsetattr(master_, TCSANOW, &raw);
-        const int filler = open(slavePath_.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        const std::string block(256, 'z');
-        for (;;) {
-            while (write(filler, block.data(), block.size()) > 0) {
-            }
-            while (write(filler, "z", 1) > 0) {
-            }
-            pollfd room{filler, POLLOUT, 0};
-            if (poll(&room, 1, 200) <= 0) break;
-        }
-        close(filler);
+        const int port = open(slavePath_.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        EXPECT_GE(port, 0);
+        EXPECT_EQ(tcflow(port, TCOOFF), 0);
+        close(port);
     }
 
     // Everything written so far.
