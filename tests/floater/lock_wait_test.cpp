@@ -15,6 +15,7 @@
 #include <QtTest/QTest>
 #include <filesystem>
 
+#include "../platform/paint_counter.h"
 #include "floater_fixture.h"
 
 namespace {
@@ -26,18 +27,6 @@ using floater_testing::FloaterTest;
 constexpr const char* kInUse = "The database is in use by another program; try again.";
 constexpr const char* kFilesNotStored =
     "The dropped files were not stored. The database is in use by another program; try again.";
-
-// Counts the paint events of a widget.
-class PaintCounter : public QObject {
-  public:
-    int paints = 0;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-};
 
 class FloaterLockWaitTest : public FloaterTest {
   protected:

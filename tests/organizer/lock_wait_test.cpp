@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "../platform/paint_counter.h"
 #include "organizer/editor/memo_edit.h"
 #include "organizer_fixture.h"
 
@@ -17,18 +18,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr const char* kInUse = "The database is in use by another program; try again.";
-
-// Counts the paint events of a widget.
-class PaintCounter : public QObject {
-  public:
-    int paints = 0;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-};
 
 class LockWaitTest : public OrganizerTest {
   protected:
