@@ -24,7 +24,9 @@
 
 #include "common/scope_exit.h"
 #include "editing/word_separators.h"
+#include "organizer/editor/caret_beyond_end.h"
 #include "organizer/editor/memo_highlighter.h"
+#include "organizer/editor/paragraph_ends.h"
 
 namespace {
 
@@ -155,8 +157,10 @@ MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
     });
     highlighter_ = new MemoHighlighter(document());
     highlighter_->SetStyleLook(highlightText_, highlightBack_, altFont_);
+    beyond_ = new CaretBeyondEnd(*this, kCaretWidth);
+    connect(beyond_, &CaretBeyondEnd::moved, this, &MemoEdit::selMoved);
     // A caret beyond a line's end stays there only until something else moves it.
-    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] { SetVirtualColumns(0); });
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] { beyond_->SetColumns(0); });
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &MemoEdit::selMoved);
     connect(this, &QPlainTextEdit::selectionChanged, this, &MemoEdit::selMoved);
 }
@@ -165,7 +169,7 @@ void MemoEdit::OnContentsChange(int from, int removed, int added) {
     // A paragraph highlighted late is laid out again at once, and its text is the same.
     if (highlighting_) return;
     DropPending();
-    SetVirtualColumns(0);
+    beyond_->SetColumns(0);
     MarkChanged(from, added);
     // A new whole text has been looked at already, and is no change of the user's.
     if (settingText_) return;
@@ -423,7 +427,7 @@ int MemoEdit::CaretColumn() const {
     QTextBlock block = cursor.block();
     QTextLine line = LineAt(block, cursor.positionInBlock());
     const int start = line.isValid() ? line.textStart() : 0;
-    return CharCount(block.text(), start, cursor.positionInBlock()) + virtualColumns_;
+    return CharCount(block.text(), start, cursor.positionInBlock()) + beyond_->Columns();
 }
 
 int MemoEdit::TopDisplayLine() const {
@@ -500,7 +504,8 @@ void MemoEdit::SetCaretColumn(int column) {
     // there, as far as the width the text wraps at allows.
     const int beyond = qMax(0, column) - CharCount(block.text(), start, at);
     if (beyond > 0) {
-        SetVirtualColumns(ColumnsBeyondEnd(cursor, cursorRect(cursor).x() + beyond * BlankWidth()));
+        beyond_->SetColumns(
+            beyond_->ColumnsTo(cursor, cursorRect(cursor).x() + beyond * beyond_->BlankWidth()));
     }
 }
 
@@ -639,15 +644,15 @@ void MemoEdit::KeyPress(QKeyEvent* event) {
         QPlainTextEdit::keyPressEvent(event);
         return;
     }
-    if (VirtualSpaceKey(event)) return;
+    if (beyond_->Key(*event)) return;
     if (OwnKey(event)) return;
     if (!ClipboardKeyAllowed(event)) return;
     if (!KeyChangeAllowed(*event)) return;
-    if (virtualColumns_ > 0 && IsTyped(*event)) {
+    if (beyond_->Columns() > 0 && IsTyped(*event)) {
         // What is typed beyond a line's end comes after the blanks up to it, in one undo step.
         QTextCursor step(document());
         step.beginEditBlock();
-        FillVirtualSpace();
+        beyond_->Fill();
         QPlainTextEdit::keyPressEvent(event);
         step.endEditBlock();
         return;
@@ -656,7 +661,9 @@ void MemoEdit::KeyPress(QKeyEvent* event) {
                         mods == Qt::NoModifier && !isReadOnly();
     const int blocks = document()->blockCount();
     QPlainTextEdit::keyPressEvent(event);
-    if (splits && document()->blockCount() > blocks) KeepEndOfSplitParagraph();
+    if (splits && mixedLineEnds_ && document()->blockCount() > blocks) {
+        paragraph_ends::KeepEndOfSplitParagraph(textCursor().block());
+    }
     KeepCaretShown();
 }
 
@@ -779,7 +786,7 @@ bool MemoEdit::MoveDraggedText(const QMimeData& data) {
         [&] {
             QTextCursor step(document());
             step.beginEditBlock();
-            FillVirtualSpace();
+            beyond_->Fill();
             at = textCursor();
             source.removeSelectedText();
             at.insertText(text);
@@ -814,7 +821,7 @@ std::optional<desktop::HotSpot> SpotUnder(const QTextCursor& cursor) {
 
 void MemoEdit::mousePressEvent(QMouseEvent* event) {
     DropPending();
-    goalX_.reset();
+    beyond_->ForgetGoal();
     pressedCharacter_.reset();
     if (event->button() == Qt::LeftButton) {
         pressedCharacter_ = CharacterAt(event->position().toPoint()).position();
@@ -828,7 +835,7 @@ void MemoEdit::mousePressEvent(QMouseEvent* event) {
     // A plain click beyond the end of a paragraph puts the caret there.
     if (event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier &&
         !textCursor().hasSelection()) {
-        PutCaretBeyondEnd(event->position().toPoint());
+        beyond_->FollowClick(event->position().toPoint());
     }
 }
 
@@ -860,7 +867,38 @@ void MemoEdit::paintEvent(QPaintEvent* event) {
     QPlainTextEdit::paintEvent(event);
     QPainter painter(viewport());
     DrawEndOfTextMark(painter);
-    DrawVirtualCaret(painter);
+    beyond_->Draw(painter);
+}
+
+int MemoEdit::VirtualColumns() const {
+    return beyond_->Columns();
+}
+
+void MemoEdit::PlaceCaretAt(const QPoint& at) {
+    beyond_->PlaceCaretAt(at);
+}
+
+void MemoEdit::InsertText(const QString& text) {
+    CheckedEdit([&] { InsertTextNow(text); });
+}
+
+void MemoEdit::InsertTextNow(const QString& text) {
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    beyond_->Fill();
+    QTextCursor at = textCursor();
+    at.insertText(text);
+    cursor.endEditBlock();
+    setTextCursor(at);
+    ensureCursorVisible();
+}
+
+void MemoEdit::insertFromMimeData(const QMimeData* source) {
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    beyond_->Fill();
+    QPlainTextEdit::insertFromMimeData(source);
+    cursor.endEditBlock();
 }
 
 void MemoEdit::DrawEndOfTextMark(QPainter& painter) const {
@@ -974,7 +1012,7 @@ void MemoEdit::ToggleStyle(char16_t code) {
 void MemoEdit::ToggleStyleNow(char16_t code) {
     QTextCursor step(document());
     step.beginEditBlock();
-    FillVirtualSpace();
+    beyond_->Fill();
     QTextCursor cursor = textCursor();
     const QString selected = cursor.selectedText();
     const int anchor = cursor.anchor();

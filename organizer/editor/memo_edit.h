@@ -21,6 +21,7 @@
 #include "common/document_header.h"
 #include "editing/style_codes.h"
 
+class CaretBeyondEnd;
 class MemoHighlighter;
 class QPainter;
 
@@ -111,7 +112,7 @@ class MemoEdit : public QPlainTextEdit {
     // Blanks between the end of the caret's paragraph and the caret: a click or Up/Down beyond
     // a paragraph's end puts the caret there, and the blanks are put into the text only when
     // something is typed, pasted or dropped there. The caret's column counts them.
-    int VirtualColumns() const { return virtualColumns_; }
+    int VirtualColumns() const;
     // Inserts at the caret, replacing the selection, after the blanks beyond the line's end.
     void InsertText(const QString& text);
     // Puts the caret at the position under a point of the viewport, beyond the line's end too.
@@ -274,20 +275,6 @@ class MemoEdit : public QPlainTextEdit {
     bool OwnKey(QKeyEvent* event);
     bool ClipboardKeyAllowed(QKeyEvent* event) const;
 
-    // Caret beyond a paragraph's end (memo_virtual_space.cpp).
-    // Puts the blanks the caret stands beyond the line's end into the text.
-    void FillVirtualSpace();
-    void SetVirtualColumns(int columns);
-    // The caret's x in the viewport, blanks beyond the line's end counted.
-    qreal CaretX() const;
-    // The blanks from the end of the cursor's display line to x, when the line is the last of
-    // its paragraph and x lies beyond its end; else 0.
-    int ColumnsBeyondEnd(const QTextCursor& cursor, qreal x) const;
-    qreal BlankWidth() const;
-    // Keys that move or type in virtual space; true when the key was dealt with.
-    bool VirtualSpaceKey(QKeyEvent* event);
-    void PutCaretBeyondEnd(const QPoint& at);
-    void DrawVirtualCaret(QPainter& painter) const;
     void DrawEndOfTextMark(QPainter& painter) const;
     // The text set (memo_text.cpp): with LF paragraph ends, the end each paragraph had but
     // the last, the commonest of them, the first paragraph that may take more than one
@@ -305,9 +292,6 @@ class MemoEdit : public QPlainTextEdit {
     OpenedText EditorText(QString text) const;
     void KeepLineEnds(const std::vector<LineEnd>& ends);
     void KeepMarks(const std::vector<std::pair<int, char16_t>>& marks);
-    // After Enter split a paragraph: the new paragraph end is the one the paragraph had,
-    // and the new paragraph ends as it did.
-    void KeepEndOfSplitParagraph();
 
     // Every change of the text, in one place (memo_edit.cpp).
     void OnContentsChange(int from, int removed, int added);
@@ -381,12 +365,11 @@ class MemoEdit : public QPlainTextEdit {
     QColor highlightText_;
     QColor highlightBack_;
     QColor endOfTextMark_{Qt::red};
-    int virtualColumns_ = 0;
+    // The caret beyond a paragraph's end; a child of the editor.
+    CaretBeyondEnd* beyond_ = nullptr;
     // The data and the selection of the drag this editor started last.
     mutable QPointer<QMimeData> dragData_;
     mutable QTextCursor dragSource_;
-    // The x that Up and Down keep while they follow one another.
-    std::optional<qreal> goalX_;
     bool modified_ = false;
     // The commonest paragraph end of the text set, and whether some paragraphs have another.
     LineEnd lineEnd_ = LineEnd::CrLf;

@@ -17,17 +17,14 @@
 #include "common/text_decoding.h"
 #include "organizer/editor/memo_edit.h"
 #include "organizer/editor/memo_highlighter.h"
+#include "organizer/editor/paragraph_ends.h"
 #include "platform/document_text.h"
 
 namespace {
 
-// A paragraph end other than the document's usual one is kept in the format of the
-// paragraph after it.
-constexpr int kLineEndProperty = QTextFormat::UserProperty + 1;
-// The character a stand-in keeps, in the stand-in's character format.
-constexpr int kMarkProperty = QTextFormat::UserProperty + 2;
-// The stand-in: a noncharacter, which no keyboard types and no font draws.
-constexpr char16_t kStandIn = 0xFDD2;
+using paragraph_ends::kLineEndProperty;
+using paragraph_ends::kMarkProperty;
+using paragraph_ends::kStandIn;
 
 bool IsDocumentMark(char16_t c) {
     return c == QChar::ParagraphSeparator || c == 0xFDD0 || c == 0xFDD1;
@@ -229,28 +226,6 @@ void MemoEdit::KeepMarks(const std::vector<std::pair<int, char16_t>>& marks) {
     }
     cursor.endEditBlock();
     document()->setUndoRedoEnabled(true);
-}
-
-void MemoEdit::KeepEndOfSplitParagraph() {
-    if (!mixedLineEnds_) return;
-    const QTextBlock made = textCursor().block();
-    if (made == document()->begin()) return;
-    // The new paragraph took the format of the one it was split from, which holds the end
-    // before that one; the end between them is the one the split paragraph had.
-    const QTextBlock after = made.next();
-    const QVariant end =
-        after.isValid() ? after.blockFormat().property(kLineEndProperty) : QVariant();
-    QTextBlockFormat format = made.blockFormat();
-    if (format.property(kLineEndProperty) == end) return;
-    if (end.isValid()) {
-        format.setProperty(kLineEndProperty, end);
-    } else {
-        format.clearProperty(kLineEndProperty);
-    }
-    QTextCursor cursor(made);
-    cursor.joinPreviousEditBlock();
-    cursor.setBlockFormat(format);
-    cursor.endEditBlock();
 }
 
 void MemoEdit::Clear() {
