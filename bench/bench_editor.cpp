@@ -10,7 +10,8 @@
 // 87,000 lines against one of 5 KB, up to the answer to the first key: the window's part alone,
 // and the program's start with its splash hold. At the end every figure is printed beside Qt's
 // (or the small start's) with their ratio; the aims are 2x for times and 1.5x for memory, and
-// 2x for the program's start.
+// 2x for the program's start. The two long paragraphs are also measured in Qt's editor given
+// the editor's own highlighting, which shows what the formatting itself costs Qt's layout.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <stdlib.h>
@@ -35,9 +36,11 @@
 #include "bench/organizer_window.h"
 #include "common/document_header.h"
 #include "common/document_record.h"
+#include "editing/paragraph_spans.h"
 #include "organizer/editor/editor_controller.h"
 #include "organizer/editor/memo_edit.h"
 #include "organizer/editor/memo_gutter.h"
+#include "organizer/editor/memo_highlighter.h"
 #include "organizer/splash_form.h"
 #include "organizer/templates/template_fields.h"
 #include "platform/application.h"
@@ -124,22 +127,39 @@ void TypeKey(QWidget* target) {
     SendKey(target, Qt::Key_A, Qt::NoModifier, "a");
 }
 
-// The editors measured.
-enum Kind { kQt, kNumbered, kUnnumbered, kKinds };
+// The editors measured. The last is Qt's editor with the editor's highlighter on its text (the
+// links, hot spots and inline styles that the editor shows), measured for the long paragraphs
+// only: what the same formatting costs Qt's own layout.
+enum Kind { kQt, kNumbered, kUnnumbered, kKinds, kQtStyled = kKinds };
 
 const char* KindName(int kind) {
-    static const char* const kNames[] = {"Qt", "Editor", "EditorNoNumbers"};
+    static const char* const kNames[] = {"Qt", "Editor", "EditorNoNumbers", "QtStyled"};
     return kNames[kind];
+}
+
+bool LongParagraph(int shape) {
+    return shape == kParagraphShape || shape == kLongLineShape;
+}
+
+// The highlighting the main window gives its editor, on Qt's editor.
+void Style(QPlainTextEdit& plain) {
+    auto* highlighter = new MemoHighlighter(plain.document());
+    std::vector<MemoHighlighter::KeyLook> looks;
+    for (const editing::StartStopKey& key : editing::EditorHotKeys()) {
+        looks.push_back({key, QColor(Qt::red), Qt::IBeamCursor});
+    }
+    highlighter->SetKeys(std::move(looks));
 }
 
 // An editor pane of either kind: Qt's editor, or the editor with its gutter (shown or hidden),
 // controller and change check as the main window has them.
 class Pane {
   public:
-    explicit Pane(int kind) : kind_(kind) {
+    explicit Pane(int kind) {
         auto* layout = new QHBoxLayout(&window_);
-        if (kind == kQt) {
+        if (kind == kQt || kind == kQtStyled) {
             plain_ = new QPlainTextEdit;
+            if (kind == kQtStyled) Style(*plain_);
             layout->addWidget(plain_);
         } else {
             auto* gutter = new MemoGutter;
@@ -174,7 +194,7 @@ class Pane {
 
     // Opens a text as the window opens a document.
     void Open(int shape, const std::string& text, const QString& plain) {
-        if (kind_ == kQt) {
+        if (plain_ != nullptr) {
             plain_->setPlainText(plain);
             if (shape == kLinesShape) {
                 QTextCursor cursor(plain_->document()->findBlockByNumber(kLines * 4 / 5));
@@ -195,7 +215,7 @@ class Pane {
     }
 
     void Empty() {
-        if (kind_ == kQt) {
+        if (plain_ != nullptr) {
             plain_->clear();
         } else {
             memo_->Clear();
@@ -223,7 +243,6 @@ class Pane {
     }
 
   private:
-    int kind_;
     QWidget window_;
     QPlainTextEdit* plain_ = nullptr;
     MemoEdit* memo_ = nullptr;
@@ -415,6 +434,23 @@ void PrintTable(const RatioReporter& reporter, const std::map<std::string, doubl
                         hidden, mem ? "MiB" : "ms ", r2);
         }
     }
+    // The part of the long paragraphs' cost that is the formatting itself: Qt's editor given
+    // the same highlighting lays out the same formatted paragraph.
+    std::printf("%-8s %-24s %11s %11s %7s %11s %7s\n", "", "beside Qt with styles", "Qt+styles",
+                "numbers", "ratio", "no numbers", "ratio");
+    for (const char* what : {"Open", "CtrlEnd", "Type", "Memory"}) {
+        const bool mem = std::string(what) == "Memory";
+        const std::map<std::string, double>& source = mem ? memory : reporter.ms;
+        for (int shape : {kParagraphShape, kLongLineShape}) {
+            const double styled = value(source, Name(what, kQtStyled, shape));
+            const double shown = value(source, Name(what, kNumbered, shape));
+            const double hidden = value(source, Name(what, kUnnumbered, shape));
+            std::printf("%-8s %-24s %8.3f %s %8.3f %s %7.2f %8.3f %s %7.2f\n", what,
+                        ShapeName(shape), styled, mem ? "MiB" : "ms ", shown, mem ? "MiB" : "ms ",
+                        styled > 0 ? shown / styled : 0, hidden, mem ? "MiB" : "ms ",
+                        styled > 0 ? hidden / styled : 0);
+        }
+    }
     std::printf("%-8s %-24s %11s %11s %7s\n", "", "first key answered", "5 KB", "5 MB", "ratio");
     for (const char* start : {"Start", "StartWithSplash"}) {
         const double small = value(reporter.ms, std::string(start) + "/5KB");
@@ -436,7 +472,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     const int rounds = bench::Sized(3, 1);
     for (int shape = 0; shape < kShapes; ++shape) {
-        for (int kind = 0; kind < kKinds; ++kind) {
+        for (int kind = 0; kind <= (LongParagraph(shape) ? kQtStyled : kKinds - 1); ++kind) {
             benchmark::RegisterBenchmark(Name("Open", kind, shape).c_str(), Open, kind, shape)
                 ->UseManualTime()
                 ->Iterations(rounds)
@@ -468,7 +504,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::map<std::string, double> memory;
     for (int shape = 0; shape < kShapes; ++shape) {
-        for (int kind = 0; kind < kKinds; ++kind) {
+        for (int kind = 0; kind <= (LongParagraph(shape) ? kQtStyled : kKinds - 1); ++kind) {
             memory[Name("Memory", kind, shape)] = MemoryMiB(kind, shape);
         }
     }
