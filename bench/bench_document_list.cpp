@@ -19,7 +19,7 @@
 #include "common/date_time.h"
 #include "common/document_header.h"
 #include "common/document_record.h"
-#include "organizer/main_form.h"
+#include "organizer/window/main_form.h"
 #include "platform/application.h"
 #include "platform/clock.h"
 #include "store/qdb.h"

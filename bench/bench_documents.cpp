@@ -20,7 +20,7 @@
 #include "common/document_record.h"
 #include "organizer/documents/document_list.h"
 #include "organizer/documents/documents_controller.h"
-#include "organizer/main_form.h"
+#include "organizer/window/main_form.h"
 #include "platform/application.h"
 #include "platform/clock.h"
 #include "store/qdb.h"

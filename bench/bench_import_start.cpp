@@ -33,7 +33,7 @@
 #include "organizer/documents/documents_controller.h"
 #include "organizer/editor/memo_edit.h"
 #include "organizer/importer/importer_controller.h"
-#include "organizer/main_form.h"
+#include "organizer/window/main_form.h"
 #include "organizer_window.h"
 #include "platform/application.h"
 #include "platform/clock.h"

@@ -17,7 +17,7 @@
 #include "bench/organizer_window.h"
 #include "common/document_header.h"
 #include "common/document_record.h"
-#include "organizer/main_form.h"
+#include "organizer/window/main_form.h"
 #include "organizer/search/power_search_form.h"
 #include "platform/application.h"
 #include "platform/clock.h"

@@ -40,7 +40,7 @@
 #include "common/document_record.h"
 #include "organizer/categories/category_tree_view.h"
 #include "organizer/documents/documents_controller.h"
-#include "organizer/main_form.h"
+#include "organizer/window/main_form.h"
 #include "organizer/search/power_search.h"
 #include "organizer/search/power_search_form.h"
 #include "organizer/search/search_controller.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fileio/file_env.h"
-#include "organizer/main_form.h"
+#include "organizer/window/main_form.h"
 #include "platform/clock.h"
 
 namespace bench {

@@ -9,7 +9,7 @@
 #include "desktop/applicata.h"
 #include "desktop/program_ids.h"
 #include "fileio/file_env.h"
-#include "organizer/main_form.h"
+#include "organizer/window/main_form.h"
 #include "organizer/search/power_search_form.h"
 #include "organizer/search/search_controller.h"
 #include "organizer/splash_form.h"

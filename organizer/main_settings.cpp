@@ -15,7 +15,7 @@
 #include "organizer/categories/categories_controller.h"
 #include "organizer/documents/document_list.h"
 #include "organizer/editor/editor_controller.h"
-#include "organizer/main_form.h"
+#include "organizer/window/main_form.h"
 #include "organizer/normal_bounds.h"
 #include "organizer/whois/whois_controller.h"
 #include "platform/column_fit.h"

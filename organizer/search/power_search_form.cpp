@@ -34,7 +34,7 @@
 #include "common/ini_file.h"
 #include "common/scope_exit.h"
 #include "common/text_decoding.h"
-#include "organizer/main_form.h"
+#include "organizer/window/main_form.h"
 #include "organizer/search/power_search.h"
 #include "organizer/search/search_controller.h"
 #include "organizer/search/search_settings.h"

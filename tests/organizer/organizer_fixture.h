@@ -30,7 +30,7 @@
 #include "organizer/importer/importer_controller.h"
 #include "organizer/links/links_controller.h"
 #include "organizer/mail/mail_controller.h"
-#include "organizer/main_form.h"
+#include "organizer/window/main_form.h"
 #include "organizer/options/options_controller.h"
 #include "organizer/reminders/reminders_controller.h"
 #include "organizer/search/search_controller.h"

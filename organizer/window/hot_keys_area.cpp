@@ -3,7 +3,7 @@
 #include "desktop/window_front.h"
 #include "organizer/commands/hot_keys_controller.h"
 #include "organizer/importer/importer_controller.h"
-#include "organizer/main_form.h"
+#include "organizer/window/main_form.h"
 #include "platform/application.h"
 
 void TForm1::CreateHotKeysArea() {

@@ -2,9 +2,9 @@
 // window only through what is given to it here.
 #include "organizer/categories/categories_controller.h"
 #include "organizer/documents/documents_controller.h"
-#include "organizer/main_form.h"
 #include "organizer/search/power_search_form.h"
 #include "organizer/search/search_controller.h"
+#include "organizer/window/main_form.h"
 
 void TForm1::CreateSearchArea() {
     SearchController::Window window;

@@ -5,7 +5,7 @@
 #include "common/text_decoding.h"
 #include "editing/custom_dictionary.h"
 #include "organizer/documents/document_list.h"
-#include "organizer/main_form.h"
+#include "organizer/window/main_form.h"
 #include "platform/app_paths.h"
 #include "platform/application.h"
 #include "ui_main_form.h"

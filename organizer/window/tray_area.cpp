@@ -5,8 +5,8 @@
 
 #include "desktop/window_front.h"
 #include "organizer/commands/tray_controller.h"
-#include "organizer/main_form.h"
 #include "organizer/search/search_controller.h"
+#include "organizer/window/main_form.h"
 #include "platform/application.h"
 #include "platform/bitmaps.h"
 

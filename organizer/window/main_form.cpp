@@ -1,6 +1,6 @@
 // The main window's life: creation, the first showing (where every file is read and the
 // database opened or made) and closing (where everything is written back).
-#include "organizer/main_form.h"
+#include "organizer/window/main_form.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

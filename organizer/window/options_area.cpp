@@ -6,10 +6,10 @@
 #include "organizer/commands/hot_keys_controller.h"
 #include "organizer/editor/editor_controller.h"
 #include "organizer/links/links_controller.h"
-#include "organizer/main_form.h"
 #include "organizer/options/dial_up.h"
 #include "organizer/options/options_controller.h"
 #include "organizer/whois/whois_controller.h"
+#include "organizer/window/main_form.h"
 #include "platform/application.h"
 #include "ui_main_form.h"
 

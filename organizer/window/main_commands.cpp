@@ -16,12 +16,12 @@
 #include "organizer/importer/importer_controller.h"
 #include "organizer/links/links_controller.h"
 #include "organizer/mail/mail_controller.h"
-#include "organizer/main_form.h"
 #include "organizer/options/options_controller.h"
 #include "organizer/reminders/reminders_controller.h"
 #include "organizer/search/search_controller.h"
 #include "organizer/templates/templates_controller.h"
 #include "organizer/whois/whois_controller.h"
+#include "organizer/window/main_form.h"
 #include "platform/application.h"
 #include "ui_main_form.h"
 

@@ -2,8 +2,8 @@
 // the window only through what is given to it here.
 #include "organizer/categories/categories_controller.h"
 #include "organizer/categories/category_tree_view.h"
-#include "organizer/main_form.h"
 #include "organizer/templates/templates_controller.h"
+#include "organizer/window/main_form.h"
 #include "store/category_tree.h"
 #include "ui_main_form.h"
 

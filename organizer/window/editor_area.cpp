@@ -10,8 +10,8 @@
 #include "organizer/editor/editor_controller.h"
 #include "organizer/editor/memo_edit.h"
 #include "organizer/importer/file_chooser_form.h"
-#include "organizer/main_form.h"
 #include "organizer/whois/whois_controller.h"
+#include "organizer/window/main_form.h"
 #include "platform/shell_open.h"
 #include "ui_main_form.h"
 

@@ -4,7 +4,7 @@
 #include "organizer/documents/doc_name_form.h"
 #include "organizer/documents/documents_controller.h"
 #include "organizer/editor/editor_controller.h"
-#include "organizer/main_form.h"
+#include "organizer/window/main_form.h"
 #include "ui_main_form.h"
 
 void TForm1::CreateDocumentsArea() {

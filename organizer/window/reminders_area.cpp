@@ -8,10 +8,10 @@
 #include "organizer/categories/category_tree_view.h"
 #include "organizer/documents/document_list.h"
 #include "organizer/documents/documents_controller.h"
-#include "organizer/main_form.h"
 #include "organizer/reminders/alarm_form.h"
 #include "organizer/reminders/reminder_form.h"
 #include "organizer/reminders/reminders_controller.h"
+#include "organizer/window/main_form.h"
 #include "platform/application.h"
 #include "ui_main_form.h"
 

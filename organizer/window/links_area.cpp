@@ -6,8 +6,8 @@
 
 #include "organizer/commands/tray_controller.h"
 #include "organizer/links/links_controller.h"
-#include "organizer/main_form.h"
 #include "organizer/widget_event_hook.h"
+#include "organizer/window/main_form.h"
 #include "platform/application.h"
 #include "platform/shell_open.h"
 #include "ui_main_form.h"

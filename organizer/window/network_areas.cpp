@@ -11,9 +11,9 @@
 #include "organizer/editor/memo_edit.h"
 #include "organizer/importer/importer_controller.h"
 #include "organizer/mail/mail_controller.h"
-#include "organizer/main_form.h"
 #include "organizer/network/organizer_network.h"
 #include "organizer/whois/whois_controller.h"
+#include "organizer/window/main_form.h"
 #include "store/qdb.h"
 #include "ui_main_form.h"
 

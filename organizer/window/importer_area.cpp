@@ -11,7 +11,7 @@
 #include "organizer/documents/open_document.h"
 #include "organizer/importer/file_chooser_form.h"
 #include "organizer/importer/importer_controller.h"
-#include "organizer/main_form.h"
+#include "organizer/window/main_form.h"
 #include "platform/application.h"
 #include "platform/string_table.h"
 #include "ui_main_form.h"
