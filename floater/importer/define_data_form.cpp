@@ -5,8 +5,9 @@
 #include <QTextDocument>
 #include <QTreeWidget>
 
+#include "floater/records/floater_documents.h"
+#include "floater/records/written_beside.h"
 #include "floater/tree/floater_tree.h"
-#include "floater/window/floater_form.h"
 #include "platform/document_text.h"
 
 namespace {
@@ -23,14 +24,17 @@ QPlainTextEdit* MakeMemo() {
 
 }  // namespace
 
-TDefineDataForm::TDefineDataForm(TFloaterForm& floater)
+TDefineDataForm::TDefineDataForm(QTreeWidget& floaterTree, const QIcon& folderIcon,
+                                 floater::FloaterDocuments& documents, platform::LockWait& lockWait)
     : platform::DocumentImporterForm({.memo = MakeMemo(),
                                       .saveCaption = "&Save",
                                       // The user may edit the text before naming it.
                                       .textFirst = true,
-                                      .lockWait = &floater.LockWaiting()},
+                                      .lockWait = &lockWait},
                                      nullptr),
-      floater_(floater) {
+      floaterTree_(floaterTree),
+      folderIcon_(folderIcon),
+      documents_(documents) {
     KeepOnTop.SetKTop(false);
 }
 
@@ -52,11 +56,11 @@ void TDefineDataForm::Fill(const std::string& text) {
 void TDefineDataForm::FormShow() {
     KeepOnTop.SetKTop(true);
     QTreeWidget& tree = DMTreeView1();
-    floater::FillTree(tree, floater::TreeNodes(floater_.TreeView1()), floater_.FolderIcon());
+    floater::FillTree(tree, floater::TreeNodes(floaterTree_), folderIcon_);
     tree.expandAll();
-    if (const QTreeWidgetItem* selected = floater_.SelectedCategory()) {
-        if (QTreeWidgetItem* copy = floater::FindCategory(tree, floater::GetCategoryPath(selected),
-                                                          floater_.FolderIcon())) {
+    if (const QTreeWidgetItem* selected = floaterTree_.currentItem()) {
+        if (QTreeWidgetItem* copy =
+                floater::FindCategory(tree, floater::GetCategoryPath(selected), folderIcon_)) {
             tree.setCurrentItem(copy);
         }
     }
@@ -64,14 +68,12 @@ void TDefineDataForm::FormShow() {
 
 void TDefineDataForm::FormClose() {
     const std::string path = floater::GetCategoryPath(DMTreeView1().currentItem());
-    if (QTreeWidgetItem* item =
-            floater::FindCategory(floater_.TreeView1(), path, floater_.FolderIcon())) {
-        floater_.TreeView1().setCurrentItem(item);
+    if (QTreeWidgetItem* item = floater::FindCategory(floaterTree_, path, folderIcon_)) {
+        floaterTree_.setCurrentItem(item);
     }
     const QTextDocument& memo = *colormemo1().document();
-    floater_.Documents().AddNewDocument(path, description().text().toStdString(),
-                                        memo.toRawText() == filled_
-                                            ? platform::StoredTextOf(dropped_)
-                                            : platform::DocumentTextOf(memo));
-    floater_.ReportWrittenBeside();
+    documents_.AddNewDocument(path, description().text().toStdString(),
+                              memo.toRawText() == filled_ ? platform::StoredTextOf(dropped_)
+                                                          : platform::DocumentTextOf(memo));
+    floater::ReportWrittenBeside(documents_);
 }

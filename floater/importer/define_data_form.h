@@ -3,6 +3,7 @@
 // it as a new document.
 #pragma once
 
+#include <QIcon>
 #include <QString>
 #include <string>
 
@@ -10,13 +11,21 @@
 #include "platform/document_importer_form.h"
 
 class QPlainTextEdit;
-class TFloaterForm;
+namespace floater {
+class FloaterDocuments;
+}
 
 class TDefineDataForm : public platform::DocumentImporterForm {
     Q_OBJECT
 
   public:
-    explicit TDefineDataForm(TFloaterForm& floater);
+    // floaterTree is the floater window's category tree: copied each time the dialog is shown,
+    // its selected category chosen in the copy, and the category a save chose selected in it.
+    // folderIcon is its items' picture; documents the writer that stores the new document;
+    // lockWait the window's wait for the organizer's hold of the database, given up when the
+    // dialog is closed during a save.
+    TDefineDataForm(QTreeWidget& floaterTree, const QIcon& folderIcon,
+                    floater::FloaterDocuments& documents, platform::LockWait& lockWait);
     ~TDefineDataForm() override;
 
     // The drop handlers' way in: the text replaces the memo's, the name is cleared, and the
@@ -31,7 +40,9 @@ class TDefineDataForm : public platform::DocumentImporterForm {
     void FormClose() override;
 
   private:
-    TFloaterForm& floater_;
+    QTreeWidget& floaterTree_;
+    QIcon folderIcon_;
+    floater::FloaterDocuments& documents_;
     desktop::TKTop KeepOnTop{this};
     // The text as dropped: stored as it came (its paragraph ends made CR LF) while the user
     // has not edited it, so that no character of it is lost on its way through the memo.
