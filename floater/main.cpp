@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
     common::RemoveLeftoverTemporaries(*context.fileEnv, context.dataFolder, context.settingsFile);
 
     TFloaterForm form(std::move(context));
-    TDefineDataForm importer(form);
+    TDefineDataForm importer(form.TreeView1(), form.FolderIcon(), form.Documents(),
+                             form.LockWaiting());
     form.SetImporter(&importer);
     app.SetCloseHandler([&form] { form.close(); });
     applicata.SetMainWindow(&form);

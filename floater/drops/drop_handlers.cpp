@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 
 #include "floater/importer/define_data_form.h"
+#include "floater/records/written_beside.h"
 #include "floater/settings/popup_settings.h"
 #include "floater/tree/floater_tree.h"
 #include "floater/window/floater_form.h"
@@ -73,13 +74,6 @@ void TFloaterForm::ReloadTree() {
     }
 }
 
-void TFloaterForm::ReportWrittenBeside() {
-    const std::string beside = documents_.WrittenBeside();
-    if (beside.empty()) return;
-    platform::InformLater(common::WrittenBesideText(documents_.DatabasePath(), beside) +
-                          " The organizer does not show it there.");
-}
-
 void TFloaterForm::BringToFront() {
     raise();
     activateWindow();
@@ -117,7 +111,7 @@ void TFloaterForm::ZVTextTarget1Drop(desktop::TZVTextTarget& sender) {
                                      busy.what());
         }
         if (imported.stored > 0) {
-            ReportWrittenBeside();
+            floater::ReportWrittenBeside(documents_);
         } else {
             sender.IgnoreDrop();
         }

@@ -3,30 +3,29 @@
 // it as a new document.
 #pragma once
 
-#include <QDialog>
+#include <QIcon>
 #include <QString>
-#include <memory>
 #include <string>
 
 #include "desktop/ktop.h"
+#include "platform/document_importer_form.h"
 
-class QLineEdit;
 class QPlainTextEdit;
-class QTreeWidget;
-class TFloaterForm;
-
-namespace Ui {
-class TDefineDataForm;
+namespace floater {
+class FloaterDocuments;
 }
 
-class TDefineDataForm : public QDialog {
+class TDefineDataForm : public platform::DocumentImporterForm {
     Q_OBJECT
 
   public:
-    // The dialog's result as its two buttons set it; none until one is pressed.
-    enum Result { kNone = 0, kOK = 1, kCancel = 2 };
-
-    explicit TDefineDataForm(TFloaterForm& floater);
+    // floaterTree is the floater window's category tree: copied each time the dialog is shown,
+    // its selected category chosen in the copy, and the category a save chose selected in it.
+    // folderIcon is its items' picture; documents the writer that stores the new document;
+    // lockWait the window's wait for the organizer's hold of the database, given up when the
+    // dialog is closed during a save.
+    TDefineDataForm(QTreeWidget& floaterTree, const QIcon& folderIcon,
+                    floater::FloaterDocuments& documents, platform::LockWait& lockWait);
     ~TDefineDataForm() override;
 
     // The drop handlers' way in: the text replaces the memo's, the name is cleared, and the
@@ -34,30 +33,17 @@ class TDefineDataForm : public QDialog {
     // to the front with its tree and category as they are.
     void Fill(const std::string& text);
 
-    QLineEdit& description() const;
-    QPlainTextEdit& colormemo1() const;
-    QTreeWidget& DMTreeView1() const;
-    int Result() const { return result_; }
-
-    // Save and Cancel.
-    void BitBtn1Click();
-    void BitBtn2Click();
+    QPlainTextEdit& colormemo1() const { return Memo(); }
 
   protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void FormShow() override;
+    void FormClose() override;
 
   private:
-    void FormShow();
-    bool FormCloseQuery();
-    void FormClose();
-
-    TFloaterForm& floater_;
-    std::unique_ptr<Ui::TDefineDataForm> ui;
+    QTreeWidget& floaterTree_;
+    QIcon folderIcon_;
+    floater::FloaterDocuments& documents_;
     desktop::TKTop KeepOnTop{this};
-    int result_ = kNone;
-    bool watchingCloses_ = false;
     // The text as dropped: stored as it came (its paragraph ends made CR LF) while the user
     // has not edited it, so that no character of it is lost on its way through the memo.
     std::string dropped_;

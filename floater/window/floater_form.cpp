@@ -20,7 +20,6 @@
 
 #include "common/date_time_text.h"
 #include "desktop/private_folder.h"
-#include "floater/importer/define_data_form.h"
 #include "floater/settings/popup_settings.h"
 #include "platform/application.h"
 #include "platform/bitmaps.h"

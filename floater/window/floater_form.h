@@ -56,12 +56,10 @@ class TFloaterForm : public QWidget {
     void ZVTextTarget2Drop(desktop::TZVTextTarget& sender, const std::string& text);
     void ZVTextTarget3Drop(desktop::TZVTextTarget& sender);
 
-    // ---- What the importer and the tests use
+    // ---- What the program block gives the importer, and what the tests use
     QTreeWidget& TreeView1() const;
     QTreeWidgetItem* SelectedCategory() const;
     floater::FloaterDocuments& Documents() { return documents_; }
-    // Tells the user when the last write went beside the database instead of into it.
-    void ReportWrittenBeside();
     const QIcon& FolderIcon() const { return folderIcon_; }
     int PageIndex() const;
     bool SwitchedForFiles() const { return SwitchedForFiles_; }

@@ -4,58 +4,48 @@
 // the title bar stores nothing.
 #pragma once
 
-#include <QDialog>
 #include <QIcon>
 #include <functional>
-#include <memory>
 #include <string>
 
+#include "platform/document_importer_form.h"
+
 class MemoEdit;
-class QLineEdit;
 class QTreeWidget;
 
-namespace Ui {
-class TDefineDataForm;
-}
-
-class TDefineDataForm : public QDialog {
+class TDefineDataForm : public platform::DocumentImporterForm {
     Q_OBJECT
 
   public:
     // mainTree is the tree the dialog copies each time it is shown and checks the chosen
-    // category against.
-    TDefineDataForm(const QTreeWidget& mainTree, QWidget* parent);
+    // category against; lockWait the main window's wait for the floater's hold of the
+    // database, given up when the dialog is closed during a save.
+    TDefineDataForm(const QTreeWidget& mainTree, platform::LockWait* lockWait, QWidget* parent);
     ~TDefineDataForm() override;
 
-    QLineEdit& description() const;
     MemoEdit& colormemo1() const;
-    QTreeWidget& DMTreeView1() const;
 
     // Shows the dialog beside the main window, which stays usable, with text in its memo; when
     // it is already shown only its text is replaced and it comes to the front.
     void ShowBeside(const std::string& text);
-    // Shows the dialog modally with the memo as it is; true when OK closed it.
+    // Shows the dialog modally with the memo as it is; true when OK closed it, the document
+    // stored.
     bool ShowModal();
     // The "_"-joined path of the category chosen; empty when none is.
     std::string ChosenCategoryPath() const;
 
-    // Runs once OK has closed the dialog shown beside the main window.
+    // Stores the new document once OK has passed both checks, before the dialog closes; an
+    // exception keeps the dialog open with its text.
     std::function<void()> OnSave;
 
-    // OK and Cancel.
-    void BitBtn1Click();
-    void BitBtn2Click();
-
   protected:
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
+    // A category removed from the main window since the tree was copied counts as none: the
+    // importer never makes a category.
+    bool CategoryChosen() const override;
+    void FormClose() override;
 
   private:
-    void FormShow();
-    // Both checks, each with its message; true when both pass.
-    bool FormCloseQuery();
-
     const QTreeWidget& mainTree_;
     QIcon folderIcon_;
-    std::unique_ptr<Ui::TDefineDataForm> ui;
-    bool modal_ = false;
 };

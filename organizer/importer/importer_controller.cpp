@@ -54,7 +54,7 @@ ImporterController::ImporterController(Window window, common::DocumentRepository
       tree_(tree),
       list_(list),
       mainWindow_(mainWindow),
-      importer_(std::make_unique<TDefineDataForm>(tree, &mainWindow)) {
+      importer_(std::make_unique<TDefineDataForm>(tree, window_.lockWait, &mainWindow)) {
     importer_->OnSave = [this] { CreateFromImporter(); };
     SetUpDropTargets();
 }
@@ -230,7 +230,8 @@ void ImporterController::ImportLocalFiles(const std::vector<std::string>& fileNa
 void ImporterController::MergeSelectedClick() {
     window_.checkToSave();
     CombineContents(importer_->colormemo1());
-    if (importer_->ShowModal()) CreateFromImporter();
+    // OK stores the joined text as a new document before the dialog closes.
+    importer_->ShowModal();
 }
 
 bool ImporterController::CombineContents(MemoEdit& target) {

@@ -26,6 +26,9 @@ class TZVTextTarget;
 namespace fileio {
 class FileEnv;
 }
+namespace platform {
+class LockWait;
+}
 
 class ImporterController {
   public:
@@ -58,6 +61,9 @@ class ImporterController {
         std::function<void()> processMessages;
         // The open-file dialog: the files chosen, none on Cancel.
         std::function<std::vector<std::string>()> chooseFiles;
+        // The window's wait for the floater's hold of the database, which a close of the
+        // importer during its save gives up.
+        platform::LockWait* lockWait = nullptr;
     };
 
     // tree and list are the main window's category tree and document list, which become drop
@@ -90,7 +96,8 @@ class ImporterController {
     // Runs a drop's work once the drop is over, and once no database operation runs.
     void RunWhenFree(std::function<void()> step, int delayMs = 0);
     void HighlightDropCategory(QTreeWidgetItem* item);
-    // The importer's OK: a new document of the chosen category from its text.
+    // The importer's OK, before it closes: a new document of the chosen category from its
+    // text.
     void CreateFromImporter();
     // The selected category, listed when the list does not show it yet; null when none is
     // selected (the user is told so).

@@ -48,6 +48,7 @@ void TForm1::CreateImporterArea() {
         *folder = chooser.Folder();
         return files;
     };
+    window.lockWait = &lockWait_;
     importer_ = std::make_unique<ImporterController>(
         std::move(window), documents_, *context_.fileEnv, *ui->TreeView1, *ui->PZListView, *this);
 }

@@ -91,7 +91,8 @@ def text_dropped_on_the_tree_is_named_in_the_importer(org):
     run("xdotool", "key", "Return")
     wait_for("the named text to be stored in Home",
              lambda: org.texts().get("Home_Dropped") == "dropped words", 15)
-    check(not find_windows(IMPORTER_TITLE), "the importer stayed open")
+    # The importer closes once the document is stored.
+    wait_for("the importer to close", lambda: not find_windows(IMPORTER_TITLE), 5)
     org.close_through_window_manager(window)
 
 

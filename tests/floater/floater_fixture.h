@@ -73,7 +73,8 @@ class FloaterTest : public ::testing::Test {
         context.lockFolder = dir_.File("private");
         context.lockWait = lockWait_;
         form_ = std::make_unique<TFloaterForm>(std::move(context));
-        importer_ = std::make_unique<TDefineDataForm>(*form_);
+        importer_ = std::make_unique<TDefineDataForm>(form_->TreeView1(), form_->FolderIcon(),
+                                                      form_->Documents(), form_->LockWaiting());
         form_->SetImporter(importer_.get());
         form_->show();
         QApplication::processEvents();

@@ -3,14 +3,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 #include <functional>
 
 #include "../../desktop/wait_until.h"
@@ -196,6 +199,73 @@ TEST_F(ImporterTest, TextDroppedOnTheTreeIsSavedInTheCategoryChosenOnceBothCheck
     EXPECT_EQ(StoredText("Home_Note"), "old");
     EXPECT_EQ(Tree().currentItem()->text(0), "Home");
     EXPECT_EQ(Names(), (std::vector<std::string>{"Note", "Note 1"}));
+}
+
+// A save that fails (here the floater holds the database past the wait) shows its error and
+// leaves the importer open with its name, text and category, whether it was shown beside the
+// window or modally; OK once more stores the document.
+TEST_F(ImporterTest, AFailedSaveKeepsTheImporterOpenWithEverythingInIt) {
+    lockWait_ = std::chrono::milliseconds(50);
+    StartWith({{"Work_A", Record("A", "one")}, {"Work_B", Record("B", "two")}});
+    auto saveTwice = [this](TDefineDataForm& importer, const QString& name) {
+        importer.description().setText(name);
+        const std::string text = importer.colormemo1().Text();
+        {
+            fileio::DatabaseLock held(locks_, DatabaseFile());
+            messages_.ExpectError("The database is in use by another program; try again.");
+            ModalScript::Press(importer, "BitBtn1");
+            EXPECT_TRUE(messages_.Done());
+        }
+        EXPECT_TRUE(importer.isVisible());
+        EXPECT_EQ(importer.description().text(), name);
+        EXPECT_EQ(importer.colormemo1().Text(), text);
+        EXPECT_EQ(importer.ChosenCategoryPath(), "Work");
+        ModalScript::Press(importer, "BitBtn1");
+        EXPECT_FALSE(importer.isVisible());
+    };
+
+    Drag(Tree().viewport(), *Text("dropped"), CategoryPoint("Work"));
+    ASSERT_TRUE(WaitUntil([&] { return Importer().isVisible(); }));
+    saveTwice(Importer(), "Dropped");
+    EXPECT_EQ(StoredText("Work_Dropped"), "dropped");
+
+    for (int row = 0; row < List().topLevelItemCount(); ++row) {
+        const std::string name = GetListColumn(List(), row, kNameColumn);
+        List().topLevelItem(row)->setSelected(name == "A" || name == "B");
+    }
+    QAction& merge = *Find<QAction>("MergeSelected1");
+    ASSERT_TRUE(WaitUntil([&] { return merge.isEnabled(); }));
+    ModalScript script({[&](QWidget& dialog) {
+        EXPECT_TRUE(dialog.isModal());
+        saveTwice(static_cast<TDefineDataForm&>(dialog), "Merged");
+    }});
+    merge.trigger();
+    EXPECT_EQ(script.Answered(), 1u);
+    EXPECT_EQ(StoredText("Work_Merged"), "one\r\ntwo");
+}
+
+// The importer's close box while its OK waits for the floater's hold of the database gives the
+// wait up at once: one box, and the importer stays with its text.
+TEST_F(ImporterTest, ACloseOfTheImporterDuringItsSavesWaitKeepsItOpen) {
+    lockWait_ = std::chrono::seconds(10);
+    StartWith({});
+    Drag(Tree().viewport(), *Text("kept text"), CategoryPoint("Work"));
+    ASSERT_TRUE(WaitUntil([&] { return Importer().isVisible(); }));
+    TDefineDataForm& importer = Importer();
+    importer.description().setText("Notes");
+    fileio::DatabaseLock held(locks_, DatabaseFile());
+    QTimer::singleShot(150, &importer, [&] {
+        QCloseEvent close;
+        QApplication::sendEvent(importer.windowHandle(), &close);
+    });
+    messages_.ExpectError("The database is in use by another program; try again.");
+    QElapsedTimer waited;
+    waited.start();
+    ModalScript::Press(importer, "BitBtn1");
+    EXPECT_LT(waited.elapsed(), 5000);
+    EXPECT_TRUE(messages_.Done());
+    EXPECT_TRUE(importer.isVisible());
+    EXPECT_EQ(importer.colormemo1().Text(), "kept text");
 }
 
 TEST_F(ImporterTest, MergedDocumentsEachBeginOnALineOfTheirOwn) {
