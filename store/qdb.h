@@ -25,6 +25,10 @@
 #include "store/qdb_section_copy.h"
 #include "store/qdb_stored_section.h"
 
+namespace fileio {
+class FileReplacement;
+}
+
 namespace store {
 
 // Refused because the database is in the middle of another operation (a call from an event
@@ -202,6 +206,11 @@ class TQDB {
 
     // Life cycle of a file
     void OpenFile();
+    // The new file that takes the place of the database's file: a "QDD" temporary file in
+    // the folder of the file replaced (a link is followed), renamed over it when complete.
+    // A link to anything but a regular file, or a folder where no file can be made, is
+    // refused with the database's name and the cause.
+    std::unique_ptr<fileio::FileReplacement> NewFileReplacement();
     void CreateEmptyFile();
     StoredSection UnpackFile();
     void LoadIndex();

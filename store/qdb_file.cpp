@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "fileio/replace_file.h"
+#include "fileio/file_replacement.h"
 #include "store/chunk_buffer.h"
 #include "store/qdb.h"
 #include "store/qdb_busy_scope.h"
@@ -149,33 +149,25 @@ void TQDB::OpenFile() {
     }
 }
 
+std::unique_ptr<fileio::FileReplacement> TQDB::NewFileReplacement() {
+    try {
+        return std::make_unique<fileio::FileReplacement>(
+            env_, fileName_, [this](const std::string& folder) {
+                return CreateTempFile(env_, fmt::kPackPrefix, folder);
+            });
+    } catch (const FileSystemError& e) {
+        // Named with the cause, so the user can mend a folder that may not be written.
+        RaiseFromFileSystem(e);
+    }
+}
+
 void TQDB::CreateEmptyFile() {
     // Written beside the target and renamed into place, so a crash never leaves an empty
     // or partial file under the database's name. A dangling link gets the new file where
     // it points, and stays.
-    std::string replaced;
-    std::string temp;
-    try {
-        replaced = fileio::ReplaceTargetOf(env_, fileName_);
-        temp = CreateTempFile(env_, fmt::kPackPrefix, FolderOf(replaced));
-    } catch (const FileSystemError& e) {
-        // Named with the cause: a missing folder, one that may not be written, ...
-        RaiseFromFileSystem(e);
-    }
-    try {
-        auto file = env_.Open(temp, OpenMode::kReadWrite);  // made empty by the namer
-        file->Write(fmt::kEmptyFile.data(), fmt::kEmptyFile.size());
-        file->Sync();
-        file->Close();
-        env_.Rename(temp, replaced);
-    } catch (...) {
-        try {
-            env_.Remove(temp);
-        } catch (...) {
-        }
-        throw;
-    }
-    env_.SyncDir(FolderOf(replaced));
+    const std::unique_ptr<fileio::FileReplacement> file = NewFileReplacement();
+    file->Out().Write(fmt::kEmptyFile.data(), fmt::kEmptyFile.size());
+    file->Commit();
 }
 
 // Checks the header and asks for the password of a file with a password marker. The file
@@ -530,70 +522,51 @@ void TQDB::WriteDataSection(File& out, const DataSectionMap& layout,
 }
 
 void TQDB::PackFile() {
-    // Through a link the file it points at is replaced and the link stays; a link to anything
-    // but a regular file is refused with the database's name.
-    const std::string replaced = fileio::ReplaceTargetOf(env_, fileName_);
-    const std::string folder = FolderOf(replaced);
     // Packed in the database's own folder, so the finished file is renamed into place and
-    // the old one is never seen half written.
-    std::string temp;
-    try {
-        temp = CreateTempFile(env_, fmt::kPackPrefix, folder);
-    } catch (const FileSystemError& e) {
-        // Named with the cause, so the user can mend a folder that may not be written.
-        RaiseFromFileSystem(e);
+    // the old one is never seen half written; through a link the file it points at is
+    // replaced and the link stays. A failure removes the new file.
+    const std::unique_ptr<fileio::FileReplacement> pack = NewFileReplacement();
+    File& out = pack->Out();
+    WriteMarker(out, fmt::kFileMarker);
+    // A file opened with a password is written back in the same format: its marker, the
+    // verifier (never the key itself), and both sections enciphered chunk by chunk.
+    std::optional<PasswordKey> key;
+    if (!password_.empty()) {
+        WriteMarker(out, fmt::kPasswordMarker);
+        const Sha1Digest verifier = PasswordVerifier(password_);
+        out.Write(verifier.data(), verifier.size());
+        key.emplace(PasswordKey::OfPassword(password_));
     }
-    std::string target;
-    try {
-        auto out = env_.Open(temp, OpenMode::kReadWrite);  // made empty by the namer
-        WriteMarker(*out, fmt::kFileMarker);
-        // A file opened with a password is written back in the same format: its marker, the
-        // verifier (never the key itself), and both sections enciphered chunk by chunk.
-        std::optional<PasswordKey> key;
-        if (!password_.empty()) {
-            WriteMarker(*out, fmt::kPasswordMarker);
-            const Sha1Digest verifier = PasswordVerifier(password_);
-            out->Write(verifier.data(), verifier.size());
-            key.emplace(PasswordKey::OfPassword(password_));
-        }
 
-        // The entries keep their offsets until the new file is in place, so a failed close
-        // can be repeated.
-        DataSectionMap layout = CurrentLayout();
-        Relocation relocation;
-        const bool compact = WorthCompacting(layout);
-        if (compact) layout = CompactedLayout(layout, relocation);
-        WriteDataSection(*out, layout, key);
+    // The entries keep their offsets until the new file is in place, so a failed close can be
+    // repeated.
+    DataSectionMap layout = CurrentLayout();
+    Relocation relocation;
+    const bool compact = WorthCompacting(layout);
+    if (compact) layout = CompactedLayout(layout, relocation);
+    WriteDataSection(out, layout, key);
 
-        WriteMarker(*out, fmt::kIndexMarker);
-        WriteIndexSection(*out, CipherTransform(key), compact ? &relocation : nullptr);
+    WriteMarker(out, fmt::kIndexMarker);
+    WriteIndexSection(out, CipherTransform(key), compact ? &relocation : nullptr);
 
-        out->Sync();
-        out->Close();
-        // The file's identity is checked right before the rename, so a file replaced while the
-        // new one was written is kept and the new one goes beside it.
-        target = ConflictFreeTarget();
-        // A database shared through its group stays shared: the new file takes the old one's
-        // permissions (also when it goes beside it under a "1." name).
-        env_.SetMode(temp, fileio::ReplacementMode(env_, replaced));
-        if (target == fileName_) {
-            env_.Rename(temp, replaced);
-        } else if (FolderOf(target) == folder) {
-            env_.Rename(temp, target);
-        } else {
-            MoveFileReplacing(env_, temp, target);  // beside a link into another folder
-        }
-    } catch (...) {
-        try {
-            env_.Remove(temp);
-        } catch (...) {
-        }
-        throw;
+    // The new file takes the old one's permissions (a database shared through its group stays
+    // shared, also when the new file goes beside it under a "1." name) and is synced.
+    pack->Finish();
+    // The file's identity is checked after the sync, right before the rename, so a file
+    // replaced while the new one was written is kept and the new one goes beside it.
+    const std::string target = ConflictFreeTarget();
+    if (target == fileName_) {
+        pack->RenameOver(pack->Replaced());
+    } else if (FolderOf(target) == FolderOf(pack->Replaced())) {
+        pack->RenameOver(target);
+    } else {
+        MoveFileReplacing(env_, pack->Temporary(), target);  // beside a link into another folder
+        pack->Release();
     }
     fileName_ = target;
     lastWritten_ = target;
     stamp_ = env_.Stat(target);
-    env_.SyncDir(folder);
+    pack->SyncFolder();
 }
 
 // Drops the open file's working files and in-memory state without writing anything.

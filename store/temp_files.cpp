@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "fileio/file_lock.h"
+#include "fileio/file_replacement.h"
 #include "fileio/leftovers.h"
-#include "fileio/replace_file.h"
 #include "store/chunk_buffer.h"
 
 namespace store {
@@ -105,37 +105,21 @@ uint32_t NextNameNumber() {
     return counter.fetch_add(1, std::memory_order_relaxed);
 }
 
-void SyncFile(FileEnv& env, const std::string& path) {
-    auto file = env.Open(path, OpenMode::kRead);
-    file->Sync();
-    file->Close();
-}
-
-// Copies source into a new temporary file in target's folder, synced and closed; returns
-// its name. The partial copy is removed when anything fails.
-std::string CopyBeside(FileEnv& env, const std::string& source, const std::string& target) {
-    const std::string copy = CreateTempFile(env, "QDM", FolderOf(target));
-    try {
-        auto in = env.Open(source, OpenMode::kRead);
-        auto out = env.Open(copy, OpenMode::kCreate);
-        ChunkBuffer chunk = AllocChunkBuffer(kMaxChunk);
-        for (;;) {
-            const std::size_t got =
-                in->Read(chunk.data.get(), static_cast<std::size_t>(chunk.size));
-            if (got == 0) break;
-            out->Write(chunk.data.get(), got);
-        }
-        out->Sync();
-        out->Close();
-        in->Close();
-    } catch (...) {
-        try {
-            env.Remove(copy);
-        } catch (...) {
-        }
-        throw;
+// Another file system: the source is copied into a new file beside the target, so the target
+// is replaced in one rename as well. The partial copy is removed when anything fails.
+void CopyInPlace(FileEnv& env, const std::string& source, const std::string& target) {
+    fileio::FileReplacement copy(env, target, [&env](const std::string& folder) {
+        return CreateTempFile(env, "QDM", folder);
+    });
+    auto in = env.Open(source, OpenMode::kRead);
+    ChunkBuffer chunk = AllocChunkBuffer(kMaxChunk);
+    for (;;) {
+        const std::size_t got = in->Read(chunk.data.get(), static_cast<std::size_t>(chunk.size));
+        if (got == 0) break;
+        copy.Out().Write(chunk.data.get(), got);
     }
-    return copy;
+    in->Close();
+    copy.Commit();
 }
 
 }  // namespace
@@ -188,34 +172,17 @@ std::string MakeTempFileName(FileEnv& env, std::string_view prefix, const std::s
 
 void MoveFileReplacing(FileEnv& env, const std::string& source, const std::string& name) {
     // Through a link, the file it points at is replaced and the link stays.
-    const std::string target = fileio::ReplaceTargetOf(env, name);
-    if (FolderOf(source) == FolderOf(target)) {
-        fileio::PutInPlace(env, source, target);
-        return;
-    }
-    env.SetMode(source, fileio::ReplacementMode(env, target));
-    SyncFile(env, source);
+    fileio::FileReplacement move(env, name, fileio::FinishedFile{source});
+    move.Finish();
     try {
-        env.Rename(source, target);
+        move.RenameOver(move.Replaced());
     } catch (const FileSystemError& e) {
         if (e.code() != EXDEV) throw;
-        // Another file system: the copy goes beside the target first, so the target is
-        // replaced in one rename as well.
-        const std::string copy = CopyBeside(env, source, target);
-        try {
-            fileio::PutInPlace(env, copy, target);
-        } catch (...) {
-            try {
-                env.Remove(copy);
-            } catch (...) {
-            }
-            throw;
-        }
+        CopyInPlace(env, source, move.Replaced());
         env.Remove(source);
         return;
     }
-    env.SyncDir(FolderOf(target));
-    env.SyncDir(FolderOf(source));
+    move.SyncFolder();
 }
 
 fileio::TemporaryNames StoreTemporaryNames() {

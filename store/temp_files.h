@@ -24,10 +24,10 @@ std::string CreateTempFile(FileEnv& env, std::string_view prefix, const std::str
 
 // Puts source in place of target: when both are in one file system, the source is synced and
 // renamed over the target and the folder synced, so the target is never missing or half
-// written; otherwise the source is copied to a temporary file beside the target, which is then
-// renamed over it, and the source removed. The target keeps its permission bits. A link at
-// target is followed as fileio::ReplaceTargetOf says. Throws FileSystemError; on failure the
-// target is as it was.
+// written; otherwise the source is copied, piece by piece, into a fileio::FileReplacement of
+// the target (a "QDM" temporary file beside it), and the source removed. The target keeps its
+// permission bits. A link at target is followed as fileio::ReplaceTargetOf says. Throws
+// FileSystemError; on failure the target is as it was.
 void MoveFileReplacing(FileEnv& env, const std::string& source, const std::string& target);
 
 // The name patterns of the store's temporary files, for fileio::RemoveDeadTemporaries.

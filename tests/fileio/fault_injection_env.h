@@ -26,6 +26,8 @@ class FaultInjectionEnv : public FileEnv {
     void FailWriteAfterBytes(int64_t n) { writeBudget_ = n; }
     // File and folder syncs fail with EIO.
     void FailSyncs(bool fail) { failSyncs_ = fail; }
+    // Folder syncs alone fail with EIO; file syncs succeed.
+    void FailFolderSyncs(bool fail) { failFolderSyncs_ = fail; }
     // Every rename fails with code; with a folder, only the renames of files in it (as in a
     // folder the user may not write).
     void FailRenames(bool fail, int code = EIO, std::string inFolder = {}) {
@@ -70,7 +72,7 @@ class FaultInjectionEnv : public FileEnv {
         beforeSyncOf_.clear();
         beforeSync_ = nullptr;
         writeBudget_.reset();
-        failSyncs_ = failRenames_ = crossDevice_ = failCopies_ = false;
+        failSyncs_ = failFolderSyncs_ = failRenames_ = crossDevice_ = failCopies_ = false;
         renameFolder_.clear();
         copyAtMost_.reset();
         copySourceLeft_.reset();
@@ -139,7 +141,8 @@ class FaultInjectionEnv : public FileEnv {
     }
     void Remove(const std::string& path) override { base_.Remove(path); }
     void SyncDir(const std::string& dir) override {
-        if (failSyncs_) throw FileSystemError(EIO, dir, "injected folder sync failure");
+        if (failSyncs_ || failFolderSyncs_)
+            throw FileSystemError(EIO, dir, "injected folder sync failure");
         base_.SyncDir(dir);
         ++dirSyncs_;
     }
@@ -230,6 +233,7 @@ class FaultInjectionEnv : public FileEnv {
     std::atomic<int> lockRefusals_{0};
     std::optional<int64_t> writeBudget_;
     bool failSyncs_ = false;
+    bool failFolderSyncs_ = false;
     bool failRenames_ = false;
     int renameCode_ = EIO;
     std::string renameFolder_;
