@@ -403,10 +403,6 @@ void TForm1::closeEvent(QCloseEvent* event) {
         }
         return;
     }
-    if (!FormCloseQuery()) {
-        event->ignore();
-        return;
-    }
     closing_ = true;
     const common::ScopeExit closingEnds([this] { closing_ = false; });
     platform::Application* app = platform::Application::Instance();
