@@ -209,9 +209,6 @@ class TForm1 : public QMainWindow {
     // The first showing is reading the files; a close meanwhile waits for its end.
     bool showing_ = false;
     bool closeWhenShown_ = false;
-    // The tree file could not be read at start: the tree holds only part of it, which must
-    // not replace the file at close.
-    bool treeFileUnreadable_ = false;
     // The name dialog that documents and categories share, and the keep-on-top switch of the
     // window.
     TDocNameForm* docNameForm_ = nullptr;
