@@ -74,7 +74,8 @@ struct Organizer {
 
 void BM_OpenPowerSearch(benchmark::State& state, Organizer& organizer) {
     for (auto _ : state) {
-        auto search = std::make_unique<TESearchForm>(*organizer.main);
+        auto search = std::make_unique<TESearchForm>(
+            organizer.main->Documents(), organizer.main->SearchArea(), organizer.main->Context());
         search->show();
         state.PauseTiming();
         // Every category once, and the "*ALL*" entry.

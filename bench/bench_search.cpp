@@ -68,7 +68,8 @@ struct Setup {
         }
         main = bench::OrganizerWindow(folder, clock);
         main->show();
-        search = std::make_unique<TESearchForm>(*main);
+        search =
+            std::make_unique<TESearchForm>(main->Documents(), main->SearchArea(), main->Context());
         search->show();
         search->findChild<QLineEdit*>("FindText")->setText("remember zebra");
         search->findChild<QComboBox*>("SearchCategory")->setEditText("*ALL*");

@@ -318,7 +318,8 @@ class OrganizerFolder {
 struct OrganizerWindows {
     explicit OrganizerWindows(OrganizerFolder& folder) : main(folder.MakeWindow()) {
         main->show();  // lists the category used last, in the middle
-        search = std::make_unique<TESearchForm>(*main);
+        search =
+            std::make_unique<TESearchForm>(main->Documents(), main->SearchArea(), main->Context());
         main->SearchArea().SetSearchForm(search.get());
         main->SearchArea().s1Click();
         search->findChild<QLineEdit*>("FindText")->setText("remember zebra");

@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
 
     // The power-search window lives beside the main window; it goes after the main window
     // has closed, so its settings are written after the main window's.
-    TESearchForm searchForm(form);
+    TESearchForm searchForm(form.Documents(), form.SearchArea(), form.Context());
     form.SearchArea().SetSearchForm(&searchForm);
     app.SetCloseHandler([&form] { form.close(); });
 

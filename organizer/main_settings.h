@@ -1,6 +1,7 @@
 // The main window's settings as the program holds them while it runs: fonts, colours, hot
-// keys, switches, the list's and the window's layout read from CV.INI at start and written
-// back at close, and the options' sections, in tables of key, default and limits.
+// keys, switches, the list's and the window's layout, and the options' sections, in tables of
+// key, default and limits. Only the values and their rows live here, for every area that
+// reads them; the window applies them to its controls at start and takes them back at close.
 #pragma once
 
 #include <QColor>
@@ -17,6 +18,9 @@ inline constexpr const char* kDefaultWhoisServer = "whois.iana.org";
 
 // A column width that no file gave: the column takes the width its dates and caption need.
 inline constexpr int kFittedColumnWidth = 0;
+// The narrowest a document list column is stored or shown: a narrower one could not be found
+// and widened again.
+inline constexpr int kMinColumnWidth = 16;
 
 // Every value of CV.INI that the main window reads, with its default as the initial value.
 // The rows below say where each one is kept and what limits it has.

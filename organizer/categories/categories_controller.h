@@ -20,6 +20,9 @@ class TDocNameForm;
 namespace common {
 class DocumentRepository;
 }
+namespace fileio {
+class FileEnv;
+}
 
 class CategoriesController {
   public:
@@ -51,6 +54,20 @@ class CategoriesController {
     CategoriesController(Window window, Widgets widgets, common::DocumentRepository& documents,
                          OpenDocument& open, DocumentsController& documentsArea,
                          const QIcon& folderIcon);  // kept by reference
+
+    // Where the tree came from when the window was first shown.
+    enum class StartedFrom {
+        kTreeFile,      // the tree file, which held categories
+        kDocumentKeys,  // the document database's keys, the tree file being missing or empty
+        kFirstRun,  // neither file: the one category "Default Category", selected as the listed one
+    };
+    // Fills the tree when the window is first shown, and says from what. A first run writes
+    // the tree file. A damaged tree file leaves the categories read before the damage in the
+    // tree, as the user may need them, and throws; the file is then never written over.
+    StartedFrom StartUp(fileio::FileEnv& env, const std::string& treeFile,
+                        const std::string& databaseFile);
+    // The tree file could not be read at start: the tree holds only part of it.
+    bool TreeFileUnreadable() const { return treeFileUnreadable_; }
 
     // The "_"-joined path of a tree item.
     std::string GetCategoryPath(const QTreeWidgetItem* item) const;
@@ -108,6 +125,7 @@ class CategoriesController {
     DocumentsController& documentsArea_;
     const QIcon& folderIcon_;
     bool categorySyncQueued_ = false;
+    bool treeFileUnreadable_ = false;
     // The category a drag of document rows started from, and whether they were dropped.
     QTreeWidgetItem* DragSourceCategory = nullptr;
     bool DocumentsDropped = false;

@@ -34,38 +34,35 @@ QString ClipboardText() {
 ClipboardController::ClipboardController(Window window, MemoEdit& memo)
     : window_(std::move(window)), memo_(memo) {}
 
-void ClipboardController::CutCopyPasteDelete(int tag) {
-    if (window_.activeControl() != &memo_) return;
-    switch (tag) {
-        case kCut:
-            if (window_.inTemplate()) return;
-            if (memo_.textCursor().hasSelection()) {
-                // On the clipboard only once it may be taken out of the text.
-                const QString text = SelectionText(memo_);
-                if (RemoveSelection()) QGuiApplication::clipboard()->setText(text);
-            }
-            break;
-        case kCopy:
-            if (memo_.textCursor().hasSelection()) {
-                QGuiApplication::clipboard()->setText(SelectionText(memo_));
-            }
-            break;
-        case kPaste: {
-            if (window_.inTemplate()) return;
-            const QString text = ClipboardText();
-            if (!text.isEmpty()) memo_.InsertText(text);
-            break;
-        }
-        case kDelete:
-            if (window_.inTemplate()) return;
-            RemoveSelection();
-            break;
-        case kSelectAll:
-            memo_.selectAll();
-            break;
-        default:
-            break;
-    }
+bool ClipboardController::InEditor() const {
+    return window_.activeControl() == &memo_;
+}
+
+void ClipboardController::Cut() {
+    if (!InEditor() || window_.inTemplate() || !memo_.textCursor().hasSelection()) return;
+    // On the clipboard only once it may be taken out of the text.
+    const QString text = SelectionText(memo_);
+    if (RemoveSelection()) QGuiApplication::clipboard()->setText(text);
+}
+
+void ClipboardController::Copy() {
+    if (!InEditor() || !memo_.textCursor().hasSelection()) return;
+    QGuiApplication::clipboard()->setText(SelectionText(memo_));
+}
+
+void ClipboardController::Paste() {
+    if (!InEditor() || window_.inTemplate()) return;
+    const QString text = ClipboardText();
+    if (!text.isEmpty()) memo_.InsertText(text);
+}
+
+void ClipboardController::Delete() {
+    if (!InEditor() || window_.inTemplate()) return;
+    RemoveSelection();
+}
+
+void ClipboardController::SelectAll() {
+    if (InEditor()) memo_.selectAll();
 }
 
 bool ClipboardController::RemoveSelection() {
@@ -76,13 +73,12 @@ bool ClipboardController::RemoveSelection() {
     });
 }
 
-void ClipboardController::InsertDateClick(int tag) {
+void ClipboardController::InsertDateClick(editing::DateTimeInsert kind) {
     // An editor without an open document takes no text.
-    if (!memo_.isEnabled() || tag < 1 || tag > 3) return;
+    if (!memo_.isEnabled()) return;
     // Allowed anywhere, inside a template field too.
     MemoEdit::UncheckedEdits anywhere(memo_);
-    memo_.InsertText(editing::DateTimeInsertText(static_cast<editing::DateTimeInsert>(tag),
-                                                 window_.now(), window_.locale));
+    memo_.InsertText(editing::DateTimeInsertText(kind, window_.now(), window_.locale));
 }
 
 void ClipboardController::UndoClick() {
@@ -96,19 +92,30 @@ void ClipboardController::RedoClick() {
     memo_.redo();
 }
 
-int ClipboardController::TagOfKey(const QKeyEvent& event) {
-    if (event.matches(QKeySequence::Cut)) return kCut;
-    if (event.matches(QKeySequence::Copy)) return kCopy;
-    if (event.matches(QKeySequence::Paste)) return kPaste;
-    if (event.matches(QKeySequence::SelectAll)) return kSelectAll;
+ClipboardController::Command ClipboardController::CommandOfKey(const QKeyEvent& event) {
+    struct StandardKey {
+        QKeySequence::StandardKey key;
+        Command command;
+    };
+    static constexpr StandardKey kStandardKeys[] = {
+        {QKeySequence::Cut, &ClipboardController::Cut},
+        {QKeySequence::Copy, &ClipboardController::Copy},
+        {QKeySequence::Paste, &ClipboardController::Paste},
+        {QKeySequence::SelectAll, &ClipboardController::SelectAll},
+    };
+    for (const StandardKey& row : kStandardKeys) {
+        if (event.matches(row.key)) return row.command;
+    }
     const Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::KeypadModifier;
-    if (event.key() == Qt::Key_Delete && mods == Qt::ControlModifier) return kDelete;
-    return 0;
+    if (event.key() == Qt::Key_Delete && mods == Qt::ControlModifier) {
+        return &ClipboardController::Delete;
+    }
+    return nullptr;
 }
 
 bool ClipboardController::EditorKey(const QKeyEvent& event) {
-    const int tag = TagOfKey(event);
-    if (tag == 0) return false;
-    CutCopyPasteDelete(tag);
+    const Command command = CommandOfKey(event);
+    if (command == nullptr) return false;
+    (this->*command)();
     return true;
 }

@@ -1,12 +1,14 @@
 // The editing commands of the main window that work on the editor's text without a dialog:
-// cut, copy, paste, delete and select all (one handler, the command picked by the sender's
-// Tag), inserting the date or time, undo and redo. Cut, paste and delete leave template
-// fields alone, whichever way they are reached: menus, tool buttons or the editor's keys.
+// cut, copy, paste, delete and select all, inserting the date or time, undo and redo. Cut, paste
+// and delete leave template fields alone, whichever way they are reached: menus, tool buttons or
+// the editor's keys.
 #pragma once
 
 #include <QDateTime>
 #include <QLocale>
 #include <functional>
+
+#include "editing/date_time_insert.h"
 
 class MemoEdit;
 class QKeyEvent;
@@ -14,8 +16,8 @@ class QWidget;
 
 class ClipboardController {
   public:
-    // The senders' Tags.
-    enum Tag { kCut = 1, kCopy = 2, kPaste = 3, kDelete = 4, kSelectAll = 5 };
+    // One of the clipboard commands below.
+    using Command = void (ClipboardController::*)();
 
     // What the area needs of the window around it.
     struct Window {
@@ -31,19 +33,26 @@ class ClipboardController {
 
     ClipboardController(Window window, MemoEdit& memo);
 
-    void CutCopyPasteDelete(int tag);
-    // 1 the date, 2 the time, 3 both, replacing the selection.
-    void InsertDateClick(int tag);
+    // The clipboard commands, which act only while the editor is the active control.
+    void Cut();
+    void Copy();
+    void Paste();
+    void Delete();
+    void SelectAll();
+    // The date, the time or both, replacing the selection.
+    void InsertDateClick(editing::DateTimeInsert kind);
     void UndoClick();
     void RedoClick();
 
-    // The Tag of the clipboard command a key stands for (the Edit menu's short cuts and the
-    // usual others: Shift+Del, Ctrl+Ins, Shift+Ins); 0 for any other key.
-    static int TagOfKey(const QKeyEvent& event);
+    // The clipboard command a key stands for (the Edit menu's short cuts and the usual
+    // others: Shift+Del, Ctrl+Ins, Shift+Ins); none for any other key.
+    static Command CommandOfKey(const QKeyEvent& event);
     // A key pressed in the editor: runs the command it stands for; true when it was one.
     bool EditorKey(const QKeyEvent& event);
 
   private:
+    // The editor is the active control: the clipboard commands act only then.
+    bool InEditor() const;
     // False when the editor's check refused it.
     bool RemoveSelection();
 

@@ -15,6 +15,9 @@
 class QAction;
 class QMenu;
 class QTextBlock;
+namespace fileio {
+class FileEnv;
+}
 namespace platform {
 class SoundPlayer;
 }
@@ -44,6 +47,12 @@ class LinksController {
     // editor pop-up's item.
     LinksController(Window window, common::LinkRepository& links, platform::SoundPlayer* sounds,
                     QMenu& urlListMenu, QAction& addToURL);
+
+    // When the window is first shown: the list and the menu are filled from the link database
+    // when the URL list file is there (the last close left it); its content is not read. A
+    // link database that cannot be read leaves the list empty for this run, is reported, and
+    // stays as it is.
+    void StartUp(fileio::FileEnv& env, const std::string& urlListFile);
 
     const std::vector<Entry>& URLList() const { return entries_; }
     void Clear() { entries_.clear(); }

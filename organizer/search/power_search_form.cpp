@@ -30,10 +30,12 @@
 #include "common/document_header.h"
 #include "common/document_key.h"
 #include "common/document_record.h"
+#include "common/document_repository.h"
 #include "common/first_error.h"
 #include "common/ini_file.h"
 #include "common/scope_exit.h"
 #include "common/text_decoding.h"
+#include "organizer/organizer_context.h"
 #include "organizer/search/power_search.h"
 #include "organizer/search/search_controller.h"
 #include "organizer/search/search_settings.h"
@@ -80,11 +82,14 @@ int SearchThreads() {
 
 }  // namespace
 
-TESearchForm::TESearchForm(TForm1& mainForm, QWidget* parent)
+TESearchForm::TESearchForm(common::DocumentRepository& documents, SearchController& searchArea,
+                           const OrganizerContext& context, QWidget* parent)
     : QWidget(parent, Qt::Window),
       ui_(std::make_unique<Ui::TESearchForm>()),
-      main_(mainForm),
-      dateText_(mainForm.Context().locale) {
+      documents_(documents),
+      searchArea_(searchArea),
+      context_(context),
+      dateText_(context.locale) {
     ui_->setupUi(this);
     PageControl1 = ui_->PageControl1;
     Wordslbl = ui_->Wordslbl;
@@ -115,7 +120,7 @@ TESearchForm::TESearchForm(TForm1& mainForm, QWidget* parent)
     StatusBar1 = ui_->StatusBar1;
     // The short date of the user's locale is known only when the window is made.
     for (QDateEdit* date : {FromDate, ToDate}) {
-        date->setDisplayFormat(mainForm.Context().locale.dateFormat(QLocale::ShortFormat));
+        date->setDisplayFormat(context_.locale.dateFormat(QLocale::ShortFormat));
     }
 
     auto guarded = [this](void (TESearchForm::*handler)()) {
@@ -202,7 +207,7 @@ void TESearchForm::showEvent(QShowEvent* event) {
 }
 
 void TESearchForm::FormShow() {
-    const QDate today = main_.Context().clock->Now().date();
+    const QDate today = context_.clock->Now().date();
     ToDate->setDate(today);
     FromDate->setDate(today.addDays(-7));
     LoadDocumentListBox();
@@ -216,7 +221,7 @@ void TESearchForm::FormShow() {
 void TESearchForm::LoadDocumentListBox() {
     WaitCursor wait;
     SearchCategoryList categories;
-    main_.Documents().VisitKeys([&](const std::string& key) { categories.AddKey(key); });
+    documents_.VisitKeys([&](const std::string& key) { categories.AddKey(key); });
     SearchCategory->clear();
     SearchCategory->addItem(kAllSearchCategories);
     for (const std::string& entry : categories.Entries())
@@ -225,7 +230,7 @@ void TESearchForm::LoadDocumentListBox() {
 
 void TESearchForm::ReadIni() {
     const SearchSettings settings =
-        ReadSearchSettings(common::IniFile(main_.Context().settingsFile, *main_.Context().fileEnv));
+        ReadSearchSettings(common::IniFile(context_.settingsFile, *context_.fileEnv));
     SelectModeItems[settings.selectMode]->setChecked(true);
     FindText->setText(common::TextFromBytes(settings.searchText));
     SearchCategory->setEditText(common::TextFromBytes(settings.category));
@@ -238,7 +243,7 @@ void TESearchForm::SaveIni() {
     if (!criteriaRead_) {
         // Never shown: the section gets the criteria the window would have shown, so that it
         // is there, whole, after every run.
-        common::IniFile file(main_.Context().settingsFile, *main_.Context().fileEnv);
+        common::IniFile file(context_.settingsFile, *context_.fileEnv);
         SearchSettings settings;
         try {
             settings = ReadSearchSettings(file);
@@ -256,7 +261,7 @@ void TESearchForm::SaveIni() {
     settings.category = platform::StoredEntry(*SearchCategory);
     settings.caseSensitive = MatchCase->isChecked();
     settings.includeSubs = IncludeSubs->isChecked();
-    common::IniFile file(main_.Context().settingsFile, *main_.Context().fileEnv);
+    common::IniFile file(context_.settingsFile, *context_.fileEnv);
     WriteSearchSettings(file, settings);
 }
 
@@ -288,15 +293,14 @@ void TESearchForm::FindBtnClick() {
 }
 
 void TESearchForm::Search() {
-    common::DocumentRepository& documents = main_.Documents();
     // Whether it holds records, and the records themselves, in one opening of the file.
-    documents.InOneOpening([&] {
-        if (documents.Empty()) return;
+    documents_.InOneOpening([&] {
+        if (documents_.Empty()) return;
         StatusBar1->setText("Searching");
         PZListView1->clear();
         // Shown before the scan rather than after it.
         StatusBar1->repaint();
-        Scan(documents);
+        Scan(documents_);
     });
 }
 
@@ -309,7 +313,7 @@ void TESearchForm::Scan(common::DocumentRepository& documents) {
                                     IncludeSubs->isChecked());
     const WordTest wordTest(FindText->text().toStdString(), static_cast<SelectMode>(mode),
                             MatchCase->isChecked());
-    const QDate today = main_.Context().clock->Now().date();
+    const QDate today = context_.clock->Now().date();
     DateTest dateTest = DateTest::AnyDate();
     if (CreateModifiedRadio->isChecked()) {
         if (BetweenRadio->isChecked()) {
@@ -402,5 +406,5 @@ void TESearchForm::LoadSelectedToMainScreen() {
     if (selected.isEmpty()) return;
     const std::string name = platform::StoredText(*selected.front(), 0);
     const std::string shownPath = platform::StoredText(*selected.front(), 1);
-    main_.SearchArea().ShowSearchHit(common::CategoryPathFromItemPath(shownPath), name);
+    searchArea_.ShowSearchHit(common::CategoryPathFromItemPath(shownPath), name);
 }

@@ -12,6 +12,8 @@
 namespace common {
 class DocumentRepository;
 }
+struct OrganizerContext;
+class SearchController;
 
 class QCheckBox;
 class QComboBox;
@@ -24,7 +26,6 @@ class QRadioButton;
 class QSpinBox;
 class QTabWidget;
 class QTreeWidget;
-class TForm1;
 
 namespace Ui {
 class TESearchForm;
@@ -34,7 +35,11 @@ class TESearchForm : public QWidget {
     Q_OBJECT
 
   public:
-    explicit TESearchForm(TForm1& mainForm, QWidget* parent = nullptr);
+    // Searches the documents, opens a hit through the search area of the main window, and
+    // takes the settings file, the clock and the locale of its dates from the program's
+    // context (all kept by reference).
+    TESearchForm(common::DocumentRepository& documents, SearchController& searchArea,
+                 const OrganizerContext& context, QWidget* parent = nullptr);
     ~TESearchForm() override;
 
     void FormShow();
@@ -60,7 +65,9 @@ class TESearchForm : public QWidget {
     void Scan(common::DocumentRepository& documents);
 
     std::unique_ptr<Ui::TESearchForm> ui_;
-    TForm1& main_;
+    common::DocumentRepository& documents_;
+    SearchController& searchArea_;
+    const OrganizerContext& context_;
     common::DateTimeTextFormat dateText_;
     // The criteria are written back only once they were read: a window never shown would
     // otherwise replace the saved criteria with empty ones.

@@ -74,10 +74,11 @@ void TForm1::CreateTemplatesAndClipboard() {
         WidgetEventHook::Install(view, [this](QEvent* event) {
             if (event->type() != QEvent::KeyPress) return false;
             const auto& key = *static_cast<QKeyEvent*>(event);
-            const int tag = ClipboardController::TagOfKey(key);
-            if (tag == 0 || tag == ClipboardController::kSelectAll || key.key() == Qt::Key_Delete)
+            const ClipboardController::Command command = ClipboardController::CommandOfKey(key);
+            if (command == nullptr || command == &ClipboardController::SelectAll ||
+                key.key() == Qt::Key_Delete)
                 return false;
-            platform::Guard([&] { clipboard_->CutCopyPasteDelete(tag); });
+            platform::Guard([&] { (clipboard_.get()->*command)(); });
             return true;
         });
     }

@@ -35,11 +35,11 @@ constexpr char kPontrel[] = "pontrel";
 }  // namespace
 
 std::vector<CommandRow> TForm1::CommandRows() {
-    auto clip = [this](int command) {
-        return [this, command] { clipboard_->CutCopyPasteDelete(command); };
+    auto clip = [this](ClipboardController::Command command) {
+        return [this, command] { (clipboard_.get()->*command)(); };
     };
     auto stamp = [this](editing::DateTimeInsert kind) {
-        return [this, kind] { clipboard_->InsertDateClick(static_cast<int>(kind)); };
+        return [this, kind] { clipboard_->InsertDateClick(kind); };
     };
     auto style = [this](char16_t code) { return [this, code] { editor_->StyleBtnClick(code); }; };
     auto print = [this] { editing_->print->PrintBtnClick(); };
@@ -76,23 +76,23 @@ std::vector<CommandRow> TForm1::CommandRows() {
         // The Edit menu's clipboard commands act in the focused text control; the editor's
         // pop-up acts in the editor; the tool bar's buttons are enabled by the editor.
         {"Cut1", "CutCopyPasteDelete", "Cu&t", "Ctrl+X", R::kSelectionInActiveEditor,
-         clip(CC::kCut)},
+         clip(&CC::Cut)},
         {"Copy1", "CutCopyPasteDelete", "&Copy", "Ctrl+C", R::kSelectionInActiveEditor,
-         clip(CC::kCopy)},
+         clip(&CC::Copy)},
         {"Paste1", "CutCopyPasteDelete", "&Paste", "Ctrl+V", R::kClipboardInActiveEditor,
-         clip(CC::kPaste)},
+         clip(&CC::Paste)},
         {"Delete1", "CutCopyPasteDelete", "&Delete", "Ctrl+Del", R::kSelectionInActiveEditor,
-         clip(CC::kDelete)},
+         clip(&CC::Delete)},
         {"SelectAll1", "CutCopyPasteDelete", "Se&lect All", "Ctrl+A", R::kActiveEditor,
-         clip(CC::kSelectAll)},
-        {"CutPop", "CutCopyPasteDelete", "Cut", "", R::kSelection, clip(CC::kCut)},
-        {"CopyPop", "CutCopyPasteDelete", "Copy", "", R::kSelection, clip(CC::kCopy)},
-        {"PastePop", "CutCopyPasteDelete", "Paste", "", R::kClipboardInEditor, clip(CC::kPaste)},
-        {"DeletePop", "CutCopyPasteDelete", "Delete", "", R::kSelection, clip(CC::kDelete)},
-        {"SelectAllPop", "CutCopyPasteDelete", "Select All", "", R::kEditor, clip(CC::kSelectAll)},
-        {"CutBtn", "CutCopyPasteDelete", "Cut", "", R::kOwn, clip(CC::kCut)},
-        {"CopyBtn", "CutCopyPasteDelete", "Copy", "", R::kOwn, clip(CC::kCopy)},
-        {"PasteBtn", "CutCopyPasteDelete", "Paste", "", R::kOwn, clip(CC::kPaste)},
+         clip(&CC::SelectAll)},
+        {"CutPop", "CutCopyPasteDelete", "Cut", "", R::kSelection, clip(&CC::Cut)},
+        {"CopyPop", "CutCopyPasteDelete", "Copy", "", R::kSelection, clip(&CC::Copy)},
+        {"PastePop", "CutCopyPasteDelete", "Paste", "", R::kClipboardInEditor, clip(&CC::Paste)},
+        {"DeletePop", "CutCopyPasteDelete", "Delete", "", R::kSelection, clip(&CC::Delete)},
+        {"SelectAllPop", "CutCopyPasteDelete", "Select All", "", R::kEditor, clip(&CC::SelectAll)},
+        {"CutBtn", "CutCopyPasteDelete", "Cut", "", R::kOwn, clip(&CC::Cut)},
+        {"CopyBtn", "CutCopyPasteDelete", "Copy", "", R::kOwn, clip(&CC::Copy)},
+        {"PasteBtn", "CutCopyPasteDelete", "Paste", "", R::kOwn, clip(&CC::Paste)},
         {"MakeTemplateField1", "MakeTemplateFieldClick", "Make Template &Field", "Ctrl+T",
          R::kSelection, [this] { templates_->MakeTemplateFieldClick(); }},
         {"InsertHotlinktoFile1", "InsertHotlinktoFilePopClick", "Insert &Hot Link to file...", "",

@@ -48,7 +48,6 @@ Q_LOGGING_CATEGORY(lcStatus, "corrim.status", QtInfoMsg)
 namespace {
 
 constexpr const char* kCaption = "Corrim Vesk Organizer";
-constexpr const char* kDefaultCategory = "Default Category";
 constexpr const char* kDefaultDocument = "Default Document.";
 constexpr const char* kQuitWithoutSaving =
     "The changes could not be saved. Quit without saving them?";
@@ -237,43 +236,13 @@ void TForm1::OpenDataBase(const std::string& name) {
     DataBasePath = name;
     documents_.SetFileName(name);
     fileio::FileEnv& env = *context_.fileEnv;
-    const std::string treePath = TreeFilePath();
-    const fileio::FileStamp tree = env.Stat(treePath);
-    if (tree.exists && tree.size > 0) {
-        std::vector<store::CategoryNode> roots;
-        try {
-            store::LoadTreeFromFile(env, treePath, roots);
-        } catch (...) {
-            // The categories read before the damage stay in the tree, as the user may need
-            // them; the file itself stays as it is.
-            treeFileUnreadable_ = true;
-            FillCategoryTree(*ui->TreeView1, roots, folderIcon_);
-            throw;
-        }
-        FillCategoryTree(*ui->TreeView1, roots, folderIcon_);
-        reminders_->Load();
-    } else if (env.Exists(DataBasePath)) {
-        categoriesArea_->BuildTree();
-        reminders_->Load();
-    } else {
-        QTreeWidgetItem* category =
-            AddCategoryItem(*ui->TreeView1, nullptr, kDefaultCategory, folderIcon_);
-        ui->TreeView1->setCurrentItem(category);
-        open_.listedCategory = categoriesArea_->GetCategoryPath(category);
-        store::SaveTreeToFile(env, treePath, CategoryNodes(*ui->TreeView1));
+    using From = CategoriesController::StartedFrom;
+    if (categoriesArea_->StartUp(env, TreeFilePath(), DataBasePath) == From::kFirstRun) {
         documentsArea_->StoreFirstDocument(kDefaultDocument);
+    } else {
+        reminders_->Load();
     }
-    if (env.Exists(URLListFilePath())) {
-        try {
-            links_->FillURLList(1);
-        } catch (const std::exception& e) {
-            // A link list that cannot be read is empty for this run; the rest of the start
-            // goes on, and the file stays as it is.
-            links_->Clear();
-            platform::ErrorLater(e.what());
-        }
-        links_->AddURLsToMenu();
-    }
+    links_->StartUp(env, URLListFilePath());
 }
 
 void TForm1::Exit1Click() {
@@ -287,7 +256,7 @@ bool TForm1::FormClose() {
     std::exception_ptr failure;
     try {
         documentsArea_->CheckToSaveUpdatedDocument();
-        if (!DataBasePath.empty() && !treeFileUnreadable_) {
+        if (!DataBasePath.empty() && !categoriesArea_->TreeFileUnreadable()) {
             store::SaveTreeToFile(*context_.fileEnv, TreeFilePath(), CategoryNodes(*ui->TreeView1));
         }
         if (!DataBasePath.empty()) {
@@ -401,10 +370,6 @@ void TForm1::closeEvent(QCloseEvent* event) {
                 later();
             }
         }
-        return;
-    }
-    if (!FormCloseQuery()) {
-        event->ignore();
         return;
     }
     closing_ = true;

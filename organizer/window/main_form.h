@@ -82,7 +82,6 @@ class TForm1 : public QMainWindow {
     void FormCreate();
     // Runs once, when the window is first shown: reads every file and opens the database.
     void FormShow();
-    bool FormCloseQuery() { return true; }
     // Saves and writes everything back; false when a write failed (the window then stays
     // open, and a later close writes everything again). The settings are written last in
     // every case.
@@ -121,21 +120,13 @@ class TForm1 : public QMainWindow {
     CategoriesController& CategoriesArea() { return *categoriesArea_; }
     DocumentsController& DocumentsArea() { return *documentsArea_; }
     ClipboardController& ClipboardArea() { return *clipboard_; }
-    EditingArea& Editing() { return *editing_; }
-    // The editor area, which the dialling and template areas hook into.
-    EditorController& Editor() { return *editor_; }
     ImporterController& ImporterArea() { return *importer_; }
     LinksController& LinksArea() { return *links_; }
-    MailController& MailArea() { return *mail_; }
-    OptionsController& OptionsArea() { return *options_; }
     RemindersController& RemindersArea() { return *reminders_; }
     SearchController& SearchArea() { return *search_; }
     TemplatesController& TemplatesArea() { return *templates_; }
     WhoisController& WhoisArea() { return *whois_; }
     HotKeysController& HotKeysArea() { return *hotKeys_; }
-    TrayController& TrayArea() { return *tray_; }
-    TReminderForm& ReminderDialog() { return *ReminderForm; }
-    TAlarmForm& AlarmDialog() { return *AlarmForm; }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -218,9 +209,6 @@ class TForm1 : public QMainWindow {
     // The first showing is reading the files; a close meanwhile waits for its end.
     bool showing_ = false;
     bool closeWhenShown_ = false;
-    // The tree file could not be read at start: the tree holds only part of it, which must
-    // not replace the file at close.
-    bool treeFileUnreadable_ = false;
     // The name dialog that documents and categories share, and the keep-on-top switch of the
     // window.
     TDocNameForm* docNameForm_ = nullptr;

@@ -127,7 +127,7 @@ TEST_F(DialogKeysTest, EveryDialogButtonHasItsOwnAltLetter) {
 // The windows that stay open beside the main window, and the alarm and the spelling dialog.
 TEST_F(DialogKeysTest, EveryOtherWindowsButtonHasItsOwnAltLetter) {
     StartWithTwoDocuments();
-    TESearchForm search(*form_);
+    TESearchForm search(form_->Documents(), form_->SearchArea(), form_->Context());
     form_->SearchArea().SetSearchForm(&search);
     const std::pair<const char*, const char*> windows[] = {
         {"PowerSearch1", "Power Search"}, {"Find1", "Find"}, {"Replace1", "Replace"}};

@@ -217,7 +217,7 @@ TEST_F(WindowTextsTest, TheDialogsShowTheirWholeTexts) {
 // The windows that stay open beside the main window.
 TEST_F(WindowTextsTest, TheModelessWindowsShowTheirWholeTexts) {
     StartWithTwoDocuments();
-    TESearchForm search(*form_);
+    TESearchForm search(form_->Documents(), form_->SearchArea(), form_->Context());
     form_->SearchArea().SetSearchForm(&search);
     const std::pair<const char*, const char*> windows[] = {
         {"PowerSearch1", "Power Search"}, {"Find1", "Find"}, {"Replace1", "Replace"}};

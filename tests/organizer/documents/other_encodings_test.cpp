@@ -109,7 +109,7 @@ TEST_F(Windows1252DatabaseTest, PowerSearchFindsAndOpensIt) {
                    Record("Notiz", "caf\xE9")},
                   {"Home_Other", Record("Other", "nothing")}});
     StartActiveWith(std::string(kTree) + "Home\r\n", "Home");
-    TESearchForm search(*form_);
+    TESearchForm search(form_->Documents(), form_->SearchArea(), form_->Context());
     form_->SearchArea().SetSearchForm(&search);
     form_->SearchArea().s1Click();
     search.findChild<QLineEdit*>("FindText")->setText(QStringLiteral("caf\u00E9"));

@@ -1,5 +1,5 @@
-// Cut, copy, paste, delete and select all by the sender's Tag, with the template checks, as
-// the menus, buttons and keys reach them; inserting the date or time; undo and redo.
+// Cut, copy, paste, delete and select all, with the template checks, as the menus, buttons and
+// keys reach them; inserting the date or time; undo and redo.
 #include <QAction>
 #include <QToolButton>
 
@@ -10,46 +10,48 @@ namespace {
 
 class ClipboardWindowTest : public EditorWindowTest {};
 
+using CC = ClipboardController;
+using DT = editing::DateTimeInsert;
+
 struct ClipCase {
     const char* name;
     int from;
     int to;  // -1: no selection
-    int tag;
+    CC::Command command;
     const char* text;       // the editor's text afterwards
     const char* clipboard;  // the clipboard afterwards
     const char* status;     // nullptr: left as it was
 };
 
 // In "ab [f] cd" the field [f] stands at 3..5; the clipboard holds "keep" before each case.
-TEST_F(ClipboardWindowTest, CommandsByTagWithTheTemplateChecks) {
+TEST_F(ClipboardWindowTest, EachCommandWithTheTemplateChecks) {
     StartWith({{"Work_First", Record("First", "one")}});
     const char* text = "ab [f] cd";
     const ClipCase cases[] = {
-        {"cut", 7, 9, 1, "ab [f] ", "cd", ""},
-        {"cut from inside a field", 4, 6, 1, text, "keep", kReadOnly},
-        {"cut from right after the field", 6, 9, 1, text, "keep", kReadOnly},
-        {"copy inside a field", 4, 5, 2, text, "f", nullptr},
-        {"copy of nothing", 1, -1, 2, text, "keep", nullptr},
-        {"paste", 2, -1, 3, "abkeep [f] cd", "keep", ""},
-        {"paste over a selection", 0, 2, 3, "keep [f] cd", "keep", ""},
-        {"paste inside a field", 4, -1, 3, text, "keep", kReadOnly},
-        {"paste right after the field", 6, -1, 3, text, "keep", kReadOnly},
-        {"delete", 0, 3, 4, "[f] cd", "keep", ""},
-        {"delete from inside a field", 5, 9, 4, text, "keep", kReadOnly},
-        {"select all", 4, -1, 5, text, "keep", nullptr},
-        {"unknown tag", 0, 9, 9, text, "keep", nullptr},
+        {"cut", 7, 9, &CC::Cut, "ab [f] ", "cd", ""},
+        {"cut from inside a field", 4, 6, &CC::Cut, text, "keep", kReadOnly},
+        {"cut from right after the field", 6, 9, &CC::Cut, text, "keep", kReadOnly},
+        {"copy inside a field", 4, 5, &CC::Copy, text, "f", nullptr},
+        {"copy of nothing", 1, -1, &CC::Copy, text, "keep", nullptr},
+        {"paste", 2, -1, &CC::Paste, "abkeep [f] cd", "keep", ""},
+        {"paste over a selection", 0, 2, &CC::Paste, "keep [f] cd", "keep", ""},
+        {"paste inside a field", 4, -1, &CC::Paste, text, "keep", kReadOnly},
+        {"paste right after the field", 6, -1, &CC::Paste, text, "keep", kReadOnly},
+        {"delete", 0, 3, &CC::Delete, "[f] cd", "keep", ""},
+        {"delete from inside a field", 5, 9, &CC::Delete, text, "keep", kReadOnly},
+        {"select all", 4, -1, &CC::SelectAll, text, "keep", nullptr},
     };
     for (const ClipCase& c : cases) {
         Put(text, c.from, c.to);
         SetClipboard("keep");
         const std::string before = Status();
-        form_->ClipboardArea().CutCopyPasteDelete(c.tag);
+        (form_->ClipboardArea().*c.command)();
         EXPECT_EQ(Memo().Text(), c.text) << c.name;
         EXPECT_EQ(Clipboard(), c.clipboard) << c.name;
         EXPECT_EQ(Status(), c.status != nullptr ? c.status : before) << c.name;
     }
     Put(text, 4);
-    form_->ClipboardArea().CutCopyPasteDelete(5);
+    form_->ClipboardArea().SelectAll();
     EXPECT_EQ(Memo().textCursor().selectedText().toStdString(), text);
 }
 
@@ -90,7 +92,8 @@ TEST_F(ClipboardWindowTest, WithTheFocusElsewhereTheyDoNothing) {
     SetClipboard("keep");
     List().setFocus();
     ASSERT_TRUE(List().hasFocus());
-    for (int tag = 1; tag <= 5; ++tag) form_->ClipboardArea().CutCopyPasteDelete(tag);
+    for (CC::Command command : {&CC::Cut, &CC::Copy, &CC::Paste, &CC::Delete, &CC::SelectAll})
+        (form_->ClipboardArea().*command)();
     for (Qt::Key key : {Qt::Key_C, Qt::Key_V, Qt::Key_X}) {
         QTest::keyClick(&List(), key, Qt::ControlModifier);
         QTest::keyClick(&Tree(), key, Qt::ControlModifier);
@@ -106,23 +109,23 @@ TEST_F(ClipboardWindowTest, WithTheFocusElsewhereTheyDoNothing) {
 TEST_F(ClipboardWindowTest, InsertDateAndTimeAtTheCaretAlsoInAField) {
     StartWith({{"Work_First", Record("First", "one")}});
     struct DateCase {
-        int tag;
+        DT kind;
         const char* expected;
     };
     // The clock stands at 5 March 2024, 14:30:15; the caret is inside the field [f].
     const DateCase cases[] = {
-        {1, "a [3/5/2024f]"},
-        {2, "a [2:30:15 PMf]"},
-        {3, "a [3/5/2024 2:30:15 PMf]"},
+        {DT::kDate, "a [3/5/2024f]"},
+        {DT::kTime, "a [2:30:15 PMf]"},
+        {DT::kDateAndTime, "a [3/5/2024 2:30:15 PMf]"},
     };
     for (const DateCase& c : cases) {
         Put("a [f]", 3);
-        form_->ClipboardArea().InsertDateClick(c.tag);
-        EXPECT_EQ(Memo().Text(), c.expected) << c.tag;
+        form_->ClipboardArea().InsertDateClick(c.kind);
+        EXPECT_EQ(Memo().Text(), c.expected) << c.expected;
     }
     // A selection is replaced.
     Put("a [f]", 0, 1);
-    form_->ClipboardArea().InsertDateClick(1);
+    form_->ClipboardArea().InsertDateClick(DT::kDate);
     EXPECT_EQ(Memo().Text(), "3/5/2024 [f]");
 }
 

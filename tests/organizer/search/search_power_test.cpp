@@ -175,7 +175,8 @@ class PowerSearchTest : public OrganizerTest {
     }
 
     TESearchForm& OpenSearch() {
-        search_ = std::make_unique<TESearchForm>(*form_);
+        search_ = std::make_unique<TESearchForm>(form_->Documents(), form_->SearchArea(),
+                                                 form_->Context());
         form_->SearchArea().SetSearchForm(search_.get());
         form_->SearchArea().s1Click();
         return *search_;
@@ -277,7 +278,8 @@ TEST_F(PowerSearchTest, CriteriaAreWrittenWhenTheWindowGoesAndOnlyOnceRead) {
     common::IniFile ini(SettingsFile());
     ini.WriteString("Search", "SearchText", "kept");
     // A window never shown keeps the saved criteria and writes the whole section with them.
-    search_ = std::make_unique<TESearchForm>(*form_);
+    search_ =
+        std::make_unique<TESearchForm>(form_->Documents(), form_->SearchArea(), form_->Context());
     search_.reset();
     EXPECT_EQ(ini.ReadString("Search", "SearchText", ""), "kept");
     EXPECT_EQ(ini.ReadString("Search", "Category", ""), "*ALL*");

@@ -134,7 +134,7 @@ TEST_F(TemplatesWindowTest, NoKeyCommandOrDropChangesAField) {
 TEST_F(TemplatesWindowTest, UndoGivesAFieldItsOwnTextBack) {
     StartWith({{"Work_First", Record("First", "one")}});
     Put("Dear [Name], Name", 7);
-    form_->ClipboardArea().InsertDateClick(1);
+    form_->ClipboardArea().InsertDateClick(editing::DateTimeInsert::kDate);
     ASSERT_EQ(Memo().Text(), "Dear [N3/5/2024ame], Name");
     QTest::keyClick(&Memo(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Memo().Text(), "Dear [Name], Name");
