@@ -3,6 +3,7 @@
 #include "floater/window/floater_form.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -20,6 +21,7 @@
 
 #include "common/date_time_text.h"
 #include "desktop/private_folder.h"
+#include "floater/drops/floater_drops.h"
 #include "floater/settings/popup_settings.h"
 #include "platform/application.h"
 #include "platform/bitmaps.h"
@@ -67,6 +69,72 @@ TFloaterForm::TFloaterForm(FloaterContext context)
 }
 
 TFloaterForm::~TFloaterForm() = default;
+
+void TFloaterForm::SetUpDropTargets() {
+    drops_ = std::make_unique<floater::FloaterDrops>(
+        floater::FloaterDrops::Places{*this, *ui->TreeView1},
+        floater::FloaterDrops::Pages{[this] { return PageIndex() == floater::kTreePage; },
+                                     [this] { ToggleFloater1Click(); }},
+        documents_, links_, context_.sounds, *context_.fileEnv, TreeFilePath(), folderIcon_);
+    using desktop::TDropTextFormat;
+    const desktop::TDropTextFormats textLinksFiles{
+        TDropTextFormat::dtfURL, TDropTextFormat::dtfText, TDropTextFormat::dtfFiles};
+    ZVTextTarget1.SetAcceptTextFormats(textLinksFiles);
+    ZVTextTarget1.SetAcceptorControl(ui->TreeView1);
+    ZVTextTarget1.OnDragOver = [this](desktop::TZVTextTarget&, desktop::TDropEffect, int32_t x,
+                                      int32_t y) { ZVTextTarget1DragOver(x, y); };
+    ZVTextTarget1.OnDrop = [this](desktop::TZVTextTarget& sender, QWidget*, const std::string&,
+                                  int32_t, int32_t) { ZVTextTarget1Drop(sender); };
+
+    ZVTextTarget2.SetAcceptTextFormats(textLinksFiles);
+    ZVTextTarget2.SetAcceptorControl(ui->DropPanel);
+    ZVTextTarget2.OnDragOver = [this](desktop::TZVTextTarget& sender, desktop::TDropEffect, int32_t,
+                                      int32_t) { ZVTextTarget2DragOver(sender); };
+    ZVTextTarget2.OnDrop = [this](desktop::TZVTextTarget& sender, QWidget*, const std::string& text,
+                                  int32_t, int32_t) { ZVTextTarget2Drop(sender, text); };
+
+    ZVTextTarget3.SetAcceptTextFormats({TDropTextFormat::dtfURL});
+    ZVTextTarget3.SetAcceptorControl(ui->EmailPanel);
+    ZVTextTarget3.OnDrop = [this](desktop::TZVTextTarget& sender, QWidget*, const std::string&,
+                                  int32_t, int32_t) { ZVTextTarget3Drop(sender); };
+}
+
+void TFloaterForm::SetImporter(TDefineDataForm* importer) {
+    drops_->SetImporter(importer);
+}
+
+bool TFloaterForm::SwitchedForFiles() const {
+    return drops_->SwitchedForFiles();
+}
+
+void TFloaterForm::ReloadTree() {
+    drops_->ReloadTree();
+}
+
+void TFloaterForm::ZVTextTarget1DragOver(int x, int y) {
+    drops_->TreeDragOver(x, y);
+}
+
+void TFloaterForm::ZVTextTarget1Drop(desktop::TZVTextTarget& sender) {
+    drops_->TreeDrop(sender);
+}
+
+void TFloaterForm::ZVTextTarget2DragOver(desktop::TZVTextTarget& sender) {
+    drops_->FaceDragOver(sender);
+}
+
+void TFloaterForm::ZVTextTarget2Drop(desktop::TZVTextTarget& sender, const std::string& text) {
+    drops_->FaceDrop(sender, text);
+}
+
+void TFloaterForm::ZVTextTarget3Drop(desktop::TZVTextTarget& sender) {
+    drops_->LinkDrop(sender);
+}
+
+void TFloaterForm::CreateDocumentfromClipboard1Click() {
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    drops_->ShowImporter(clipboard != nullptr ? clipboard->text().toStdString() : std::string());
+}
 
 QTreeWidget& TFloaterForm::TreeView1() const {
     return *ui->TreeView1;
@@ -185,7 +253,7 @@ void TFloaterForm::showEvent(QShowEvent* event) {
 }
 
 void TFloaterForm::FormShow() {
-    SwitchedForFiles_ = false;
+    drops_->ForgetSwitch();
     KTop1_.SetKTop(true);
     // A tree file that cannot be read is reported, but the settings are read all the same, so
     // that closing writes back the user's settings rather than the stored ones.

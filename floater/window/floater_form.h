@@ -21,6 +21,9 @@ class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TDefineDataForm;
+namespace floater {
+class FloaterDrops;
+}
 
 namespace Ui {
 class TFloaterForm;
@@ -37,7 +40,7 @@ class TFloaterForm : public QWidget {
     ~TFloaterForm() override;
 
     // The importer that drops of text fill; made by the program block right after the window.
-    void SetImporter(TDefineDataForm* importer) { importer_ = importer; }
+    void SetImporter(TDefineDataForm* importer);
 
     // ---- Operations
     void ReloadTree();
@@ -62,7 +65,7 @@ class TFloaterForm : public QWidget {
     floater::FloaterDocuments& Documents() { return documents_; }
     const QIcon& FolderIcon() const { return folderIcon_; }
     int PageIndex() const;
-    bool SwitchedForFiles() const { return SwitchedForFiles_; }
+    bool SwitchedForFiles() const;
     bool AlwaysOnTopChecked() const;
     QMenu& PopupMenu2() { return popupMenu2_; }
     QMenu& PopupMenu1() { return popupMenu1_; }
@@ -88,9 +91,6 @@ class TFloaterForm : public QWidget {
     void SetUpDropTargets();
     void SetUpMenus();
     void SetUpMovingSurfaces();
-    void ShowImporter(const std::string& text);
-    void BringToFront();
-    void PlayAdded();
     // Shows the text of a wait as the window's hint, below it; empty: hides it.
     void ShowWaitText(const QString& text);
     std::string TreeFilePath() const { return context_.dataFolder + "corrim.tre"; }
@@ -106,7 +106,8 @@ class TFloaterForm : public QWidget {
     // links.db, where links dropped on the link panel go.
     common::LinkRepository links_;
     QIcon folderIcon_;
-    TDefineDataForm* importer_ = nullptr;
+    // What the drop places do; made with the window.
+    std::unique_ptr<floater::FloaterDrops> drops_;
 
     desktop::TZVTextTarget ZVTextTarget1{this};
     desktop::TZVTextTarget ZVTextTarget2{this};
@@ -126,5 +127,4 @@ class TFloaterForm : public QWidget {
     // The drop face's place and client size while the tree is shown; width 0 or less: none.
     QPoint FacePos_;
     QSize FaceClientSize_{0, 0};
-    bool SwitchedForFiles_ = false;
 };
