@@ -44,28 +44,21 @@ std::optional<LinkSpot> SpotAt(const QTextBlock& block, int positionInBlock) {
     return std::nullopt;
 }
 
-// A display name shows whole in a menu: "&" marks no shortcut key there.
-QString MenuCaption(const std::string& name) {
-    return common::TextFromBytes(name).replace('&', "&&");
-}
-
 }  // namespace
 
 LinksController::LinksController(Window window, common::LinkRepository& links,
                                  platform::SoundPlayer* sounds, QMenu& urlListMenu,
                                  QAction& addToURL)
-    : window_(std::move(window)),
-      links_(links),
-      sounds_(sounds),
-      urlListMenu_(urlListMenu),
-      addToURL_(addToURL) {
-    urlListMenu_.setToolTipsVisible(true);
-    QObject::connect(&urlListMenu_, &QMenu::aboutToShow, &urlListMenu_, [this] {
-        if (menuStale_) platform::Guard([this] { MakeMenuItems(); });
+    : window_(std::move(window)), links_(links), sounds_(sounds), addToURL_(addToURL) {
+    // URLMenuClick: the chosen item's link is launched.
+    menuItems_ = std::make_unique<UrlMenuList>(urlListMenu, entries_, [this](const Entry& entry) {
+        platform::Guard([this, &entry] { LaunchURL(entry.link); });
     });
     // Nothing to add until a right-click has found a link.
     addToURL_.setEnabled(false);
 }
+
+LinksController::~LinksController() = default;
 
 std::string LinksController::URLListFileText() const {
     std::string text;
@@ -101,29 +94,8 @@ void LinksController::DeleteLink(const std::string& key) {
 }
 
 void LinksController::AddURLsToMenu() {
-    // The items are made when the menu is next opened, not now: a long list would otherwise
-    // hold up every start for a menu that may never be opened.
-    menuStale_ = true;
-    if (urlListMenu_.isVisible()) MakeMenuItems();
-}
-
-void LinksController::MakeMenuItems() {
-    menuStale_ = false;
-    // ClearSubMenu: every item goes.
-    const QList<QAction*> old = urlListMenu_.actions();
-    for (QAction* item : old) {
-        urlListMenu_.removeAction(item);
-        delete item;
-    }
-    for (const Entry& entry : entries_) {
-        QAction* item = urlListMenu_.addAction(MenuCaption(entry.name));
-        // The item's hint is the link, which URLMenuClick launches.
-        item->setToolTip(common::TextFromBytes(entry.link));
-        item->setStatusTip(item->toolTip());
-        QObject::connect(item, &QAction::triggered, &urlListMenu_, [this, link = entry.link] {
-            platform::Guard([this, &link] { LaunchURL(link); });
-        });
-    }
+    // The menu draws only the rows in view, so the list of any length is taken at once.
+    menuItems_->Reset();
 }
 
 void LinksController::LaunchURL(const std::string& text) {
