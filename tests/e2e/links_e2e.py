@@ -159,12 +159,16 @@ def a_long_url_list_opens_at_once_and_answers_the_keys_and_the_mouse(org):
     open_by_keys()
     run("xdotool", "key", "End", "Up", "Return")
     opens(LONG_LIST - 2)
-    # Esc closes the list and leaves the tray menu open; a second Esc closes that too, and no
-    # link is opened.
+    # Left and Esc close the list and leave the tray menu open; a second Esc closes that too,
+    # and no link is opened.
     tray_menu, submenu = open_by_keys()
-    run("xdotool", "key", "Escape")
-    wait_for("the URL List menu to close",
-             lambda: menu_windows(org, window, icon) == [tray_menu], 10)
+    for key in ("Left", "Escape"):
+        if key == "Escape":
+            run("xdotool", "key", "Right")
+            wait_for_submenu(org, window, icon, tray_menu)
+        run("xdotool", "key", key)
+        wait_for("the URL List menu to close after " + key,
+                 lambda: menu_windows(org, window, icon) == [tray_menu], 10)
     run("xdotool", "key", "Escape")
     wait_for("the tray menu to close", lambda: not menu_windows(org, window, icon), 10)
     check(opened(record) == "".join(link + "\n---\n" for link in expected),
