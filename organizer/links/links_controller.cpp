@@ -74,9 +74,16 @@ void LinksController::AddLinkToDb(const std::string& link, const std::string& de
     AddURLsToMenu();
 }
 
+void LinksController::Clear() {
+    entries_.clear();
+    // The menu reads the list: it must never count rows that are gone, also when reading the
+    // list again fails.
+    menuItems_->Reset();
+}
+
 void LinksController::FillURLList(int kind) {
     platform::WaitCursor wait;
-    entries_.clear();
+    Clear();
     if (kind != 1) return;
     // In the database's key order, which is the list's sorted order.
     for (common::StoredLink& link : ReadAll()) {

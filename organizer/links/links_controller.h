@@ -45,7 +45,8 @@ class LinksController {
     LinksController& operator=(const LinksController&) = delete;
 
     const std::vector<Entry>& URLList() const { return entries_; }
-    void Clear() { entries_.clear(); }
+    // Empties the list; the menu shows it empty at once.
+    void Clear();
     // The URL list file's text: link, "|" and name, each line ended by CR LF.
     std::string URLListFileText() const;
 
