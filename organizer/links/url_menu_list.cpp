@@ -144,10 +144,17 @@ class UrlMenuList::View : public QListView {
             case Qt::Key_Up:
                 if (rows > 0) Highlight(row > 0 ? row - 1 : rows - 1);
                 break;
+            case Qt::Key_Home:
+                if (rows > 0) Highlight(0);
+                break;
+            case Qt::Key_End:
+                if (rows > 0) Highlight(rows - 1);
+                break;
             case Qt::Key_PageUp:
             case Qt::Key_PageDown:
-            case Qt::Key_Home:
-            case Qt::Key_End:
+                // A page from the highlight, or from the top row in view when there is none
+                // (the list view would start from the first row).
+                if (rows > 0 && row < 0) setCurrentIndex(indexAt(QPoint(0, 0)));
                 QListView::keyPressEvent(event);
                 return;
             case Qt::Key_Space:

@@ -182,6 +182,13 @@ def a_long_url_list_opens_at_once_and_answers_the_keys_and_the_mouse(org):
     run("xdotool", "mousemove", "--window", submenu, "20", "8", "click", "5", "click", "5")
     run("xdotool", "click", "1")
     opens(6)
+    # Opened by pointing, the list takes the keys too, with nothing highlighted yet.
+    for keys, number in ((("Down", "Down"), 1), (("End",), LONG_LIST - 1)):
+        tray_menu = open_tray_menu(org, window, icon)
+        run("xdotool", "mousemove", "--window", tray_menu, "20", "8")
+        wait_for_submenu(org, window, icon, tray_menu)
+        run("xdotool", "key", *keys, "Return")
+        opens(number)
     org.close_through_window_manager(window)
     check(read(org.file("corrim.key")).count(b"\r\n") == LONG_LIST,
           "the URL list file does not hold every link")
