@@ -1,12 +1,10 @@
 #include "organizer/links/links_controller.h"
 
 #include <QAction>
-#include <QMenu>
 #include <QTextBlock>
 #include <algorithm>
 #include <iterator>
 
-#include "common/text_decoding.h"
 #include "desktop/url_highlighter.h"
 #include "desktop/url_scanner.h"
 #include "organizer/links/link_target.h"
