@@ -3,12 +3,15 @@
 //   editor, as a dropped file is), against reading the file; the 50 MiB import also against
 //   QPlainTextEdit::setPlainText of the same text, and the store alone (without the editor);
 // - a start of the main window (made, shown, its first queued steps run) with a link
-//   database of 240,000 web links, against a start without one.
+//   database of 240,000 web links, against a start without one;
+// - the first and a later opening of the tray's "URL List" menu with 240,000 links, against
+//   reading the link database and against the same opening with 2,400 links (times 100).
 // CORRIM_BENCH_SMOKE=1 runs each case once at a tiny size and checks no time, for the test
 // run that only shows the benchmark still works.
 #include <stdlib.h>
 
 #include <QApplication>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 #include <algorithm>
@@ -20,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/bench_size.h"
@@ -61,6 +65,12 @@ double Best(int runs, const std::function<void()>& prepare, const std::function<
         best = std::min(best, Seconds(Clock::now() - start));
     }
     return best;
+}
+
+// CORRIM_BENCH_RUNS: the best of how many runs (3 unless set; 1 in the smoke run).
+int Runs(bool smoke) {
+    const char* runsText = std::getenv("CORRIM_BENCH_RUNS");
+    return smoke ? 1 : std::max(1, runsText != nullptr ? std::atoi(runsText) : 3);
 }
 
 void Settle() {
@@ -146,9 +156,7 @@ void ImportRows(Rows& rows, bool smoke) {
     const std::vector<std::size_t> sizes =
         smoke ? std::vector<std::size_t>{4096}
               : std::vector<std::size_t>{1u << 20, 5u << 20, 50u << 20};
-    // CORRIM_BENCH_RUNS: the best of how many runs (3 unless set).
-    const char* runsText = std::getenv("CORRIM_BENCH_RUNS");
-    const int runs = smoke ? 1 : std::max(1, runsText != nullptr ? std::atoi(runsText) : 3);
+    const int runs = Runs(smoke);
     Folder folder;
     platform::SystemClock clock;
     std::unique_ptr<TForm1> form = StartWindow(folder, clock);
@@ -236,25 +244,36 @@ void ImportRows(Rows& rows, bool smoke) {
     form->close();
 }
 
+// A link database of `count` web links beside the folder's document database, and the URL
+// list file written at the last close, so that a start fills the link menu.
+void WriteLinks(const Folder& folder, int count) {
+    std::ofstream(folder.Data() + "corrim.key", std::ios::binary) << "";
+    if (count == 0) return;
+    store::TQDB db;
+    db.SetFileName(folder.Data() + "links.db");
+    for (int i = 0; i < count; ++i) {
+        const std::string link = "http://www.site" + std::to_string(i) + ".example.com/page";
+        db.AddItem(common::EncodeLinkRecord({"Site number " + std::to_string(i), {}}),
+                   common::LinkKey(link));
+    }
+    db.Close();
+}
+
+double ReadLinks(TForm1& window, const Folder& folder, int runs) {
+    common::LinkRepository repository([] { return std::make_unique<store::TQDB>(); }, nullptr,
+                                      window.Locks(), folder.Data() + "links.db");
+    return Best(
+        runs, [] {}, [&] { repository.ReadAll(); });
+}
+
 void StartRows(Rows& rows, bool smoke) {
     const int links = smoke ? 100 : 240000;
     const int runs = smoke ? 1 : 3;
     platform::SystemClock clock;
     Folder without;
     Folder with;
-    // The URL list file written at the last close: the link menu is filled at start.
-    std::ofstream(with.Data() + "corrim.key", std::ios::binary) << "";
-    std::ofstream(without.Data() + "corrim.key", std::ios::binary) << "";
-    {
-        store::TQDB db;
-        db.SetFileName(with.Data() + "links.db");
-        for (int i = 0; i < links; ++i) {
-            const std::string link = "http://www.site" + std::to_string(i) + ".example.com/page";
-            db.AddItem(common::EncodeLinkRecord({"Site number " + std::to_string(i), {}}),
-                       common::LinkKey(link));
-        }
-        db.Close();
-    }
+    WriteLinks(without, 0);
+    WriteLinks(with, links);
     // Only the start is timed; the window of the last run is closed before the next.
     std::unique_ptr<TForm1> form;
     auto start = [&](const Folder& folder) {
@@ -273,11 +292,7 @@ void StartRows(Rows& rows, bool smoke) {
     // The one read of the link database a start makes, alone.
     {
         std::unique_ptr<TForm1> window = StartWindow(without, clock);
-        const std::string linksFile = with.Data() + "links.db";
-        common::LinkRepository repository([] { return std::make_unique<store::TQDB>(); }, nullptr,
-                                          window->Locks(), linksFile);
-        const double read = Best(
-            runs, [] {}, [&] { repository.ReadAll(); });
+        const double read = ReadLinks(*window, with, runs);
         char what[64];
         std::snprintf(what, sizeof what, "reading links.db of %d links", links);
         rows.push_back({what, read, "", 0});
@@ -289,6 +304,66 @@ void StartRows(Rows& rows, bool smoke) {
     rows.push_back({"  seconds the links add to a start", many - none, "", 0});
 }
 
+// Opens the tray's "URL List" menu as the user does (shown and painted) and closes it again;
+// the seconds until it was painted.
+double OpenURLList(TForm1& form) {
+    QMenu& menu = *form.findChild<QMenu*>("UrlListPop");
+    const auto start = Clock::now();
+    menu.popup(QPoint(20, 20));
+    Settle();
+    menu.grab();
+    const double seconds = Seconds(Clock::now() - start);
+    menu.hide();
+    Settle();
+    return seconds;
+}
+
+// The first opening of the menu in a freshly started window, and a later one, with `links`
+// links: the best of `runs` starts each.
+std::pair<double, double> URLListOpenings(int links, int runs) {
+    platform::SystemClock clock;
+    Folder folder;
+    WriteLinks(folder, links);
+    double first = 1e300;
+    double later = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        std::unique_ptr<TForm1> form = StartWindow(folder, clock);
+        first = std::min(first, OpenURLList(*form));
+        later = std::min(later, OpenURLList(*form));
+        form->close();
+    }
+    return {first, later};
+}
+
+void URLListRows(Rows& rows, bool smoke) {
+    const int links = smoke ? 100 : 240000;
+    const int few = links / 100;
+    const int runs = Runs(smoke);
+    platform::SystemClock clock;
+    double read = 0;
+    {
+        Folder folder;
+        WriteLinks(folder, links);
+        std::unique_ptr<TForm1> window = StartWindow(folder, clock);
+        read = ReadLinks(*window, folder, runs);
+        window->close();
+    }
+    const auto [fewFirst, fewLater] = URLListOpenings(few, runs);
+    const auto [first, later] = URLListOpenings(links, runs);
+    char label[64];
+    char base[64];
+    std::snprintf(label, sizeof label, "first opening of URL List, %d links", few);
+    rows.push_back({label, fewFirst, "", 0});
+    std::snprintf(label, sizeof label, "first opening of URL List, %d links", links);
+    std::snprintf(base, sizeof base, "reading links.db of %d links", links);
+    rows.push_back({label, first, base, first / read});
+    std::snprintf(base, sizeof base, "first opening, %d links x100", few);
+    rows.push_back({label, first, base, first / (fewFirst * 100)});
+    std::snprintf(label, sizeof label, "later opening of URL List, %d links", links);
+    std::snprintf(base, sizeof base, "later opening, %d links x100", few);
+    rows.push_back({label, later, base, later / (fewLater * 100)});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -296,10 +371,11 @@ int main(int argc, char** argv) {
     platform::Application app(argc, argv);
     const bool smoke = Smoke();
     Rows rows;
-    // CORRIM_BENCH_PART=start or =import runs one half only.
+    // CORRIM_BENCH_PART=start, =urllist or =import runs that part only.
     const char* part = std::getenv("CORRIM_BENCH_PART");
     const std::string only = part != nullptr ? part : "";
     if (only.empty() || only == "start") StartRows(rows, smoke);
+    if (only.empty() || only == "urllist") URLListRows(rows, smoke);
     if (only.empty() || only == "import") ImportRows(rows, smoke);
     return 0;
 }

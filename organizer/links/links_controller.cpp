@@ -1,12 +1,10 @@
 #include "organizer/links/links_controller.h"
 
 #include <QAction>
-#include <QMenu>
 #include <QTextBlock>
 #include <algorithm>
 #include <iterator>
 
-#include "common/text_decoding.h"
 #include "desktop/url_highlighter.h"
 #include "desktop/url_scanner.h"
 #include "organizer/links/link_target.h"
@@ -44,28 +42,21 @@ std::optional<LinkSpot> SpotAt(const QTextBlock& block, int positionInBlock) {
     return std::nullopt;
 }
 
-// A display name shows whole in a menu: "&" marks no shortcut key there.
-QString MenuCaption(const std::string& name) {
-    return common::TextFromBytes(name).replace('&', "&&");
-}
-
 }  // namespace
 
 LinksController::LinksController(Window window, common::LinkRepository& links,
                                  platform::SoundPlayer* sounds, QMenu& urlListMenu,
                                  QAction& addToURL)
-    : window_(std::move(window)),
-      links_(links),
-      sounds_(sounds),
-      urlListMenu_(urlListMenu),
-      addToURL_(addToURL) {
-    urlListMenu_.setToolTipsVisible(true);
-    QObject::connect(&urlListMenu_, &QMenu::aboutToShow, &urlListMenu_, [this] {
-        if (menuStale_) platform::Guard([this] { MakeMenuItems(); });
+    : window_(std::move(window)), links_(links), sounds_(sounds), addToURL_(addToURL) {
+    // URLMenuClick: the chosen item's link is launched.
+    menuItems_ = std::make_unique<UrlMenuList>(urlListMenu, entries_, [this](const Entry& entry) {
+        platform::Guard([this, &entry] { LaunchURL(entry.link); });
     });
     // Nothing to add until a right-click has found a link.
     addToURL_.setEnabled(false);
 }
+
+LinksController::~LinksController() = default;
 
 std::string LinksController::URLListFileText() const {
     std::string text;
@@ -81,9 +72,16 @@ void LinksController::AddLinkToDb(const std::string& link, const std::string& de
     AddURLsToMenu();
 }
 
+void LinksController::Clear() {
+    entries_.clear();
+    // The menu reads the list: it must never count rows that are gone, also when reading the
+    // list again fails.
+    menuItems_->Reset();
+}
+
 void LinksController::FillURLList(int kind) {
     platform::WaitCursor wait;
-    entries_.clear();
+    Clear();
     if (kind != 1) return;
     // In the database's key order, which is the list's sorted order.
     for (common::StoredLink& link : ReadAll()) {
@@ -101,29 +99,8 @@ void LinksController::DeleteLink(const std::string& key) {
 }
 
 void LinksController::AddURLsToMenu() {
-    // The items are made when the menu is next opened, not now: a long list would otherwise
-    // hold up every start for a menu that may never be opened.
-    menuStale_ = true;
-    if (urlListMenu_.isVisible()) MakeMenuItems();
-}
-
-void LinksController::MakeMenuItems() {
-    menuStale_ = false;
-    // ClearSubMenu: every item goes.
-    const QList<QAction*> old = urlListMenu_.actions();
-    for (QAction* item : old) {
-        urlListMenu_.removeAction(item);
-        delete item;
-    }
-    for (const Entry& entry : entries_) {
-        QAction* item = urlListMenu_.addAction(MenuCaption(entry.name));
-        // The item's hint is the link, which URLMenuClick launches.
-        item->setToolTip(common::TextFromBytes(entry.link));
-        item->setStatusTip(item->toolTip());
-        QObject::connect(item, &QAction::triggered, &urlListMenu_, [this, link = entry.link] {
-            platform::Guard([this, &link] { LaunchURL(link); });
-        });
-    }
+    // The menu draws only the rows in view, so the list of any length is taken at once.
+    menuItems_->Reset();
 }
 
 void LinksController::LaunchURL(const std::string& text) {

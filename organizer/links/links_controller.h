@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/link_repository.h"
+#include "organizer/links/url_menu_list.h"
 
 class QAction;
 class QMenu;
@@ -35,18 +36,16 @@ class LinksController {
         std::function<void(const std::string& target)> open;
     };
 
-    // One entry of the list: a web link and its display name, held apart so that a name
-    // holding "|" stays whole.
-    struct Entry {
-        std::string link;
-        std::string name;
-        friend bool operator==(const Entry&, const Entry&) = default;
-    };
+    // One entry of the list: a web link and its display name.
+    using Entry = UrlListEntry;
 
     // links is the link database; urlListMenu is the tray's "URL List" submenu, addToURL the
     // editor pop-up's item.
     LinksController(Window window, common::LinkRepository& links, platform::SoundPlayer* sounds,
                     QMenu& urlListMenu, QAction& addToURL);
+    ~LinksController();
+    LinksController(const LinksController&) = delete;
+    LinksController& operator=(const LinksController&) = delete;
 
     // When the window is first shown: the list and the menu are filled from the link database
     // when the URL list file is there (the last close left it); its content is not read. A
@@ -55,7 +54,8 @@ class LinksController {
     void StartUp(fileio::FileEnv& env, const std::string& urlListFile);
 
     const std::vector<Entry>& URLList() const { return entries_; }
-    void Clear() { entries_.clear(); }
+    // Empties the list; the menu shows it empty at once.
+    void Clear();
     // The URL list file's text: link, "|" and name, each line ended by CR LF.
     std::string URLListFileText() const;
 
@@ -66,7 +66,7 @@ class LinksController {
     // Rebuilds the list from the link database: kind 1 takes the web links; any other kind
     // only empties the list.
     void FillURLList(int kind);
-    // Rebuilds the tray submenu from the list: its items are made as the menu opens.
+    // Rebuilds the tray submenu from the list: it shows the list's entries from then on.
     void AddURLsToMenu();
     // Every link and address of the link database, in key order.
     std::vector<common::StoredLink> ReadAll();
@@ -80,17 +80,13 @@ class LinksController {
     void AddToURLClick();
 
   private:
-    // The submenu's items, one for each entry of the list.
-    void MakeMenuItems();
-
     Window window_;
     common::LinkRepository& links_;
     platform::SoundPlayer* sounds_;
-    QMenu& urlListMenu_;
     QAction& addToURL_;
     // The link under the last right-click is an e-mail address rather than a web link.
     bool addToEmailList_ = false;
     std::vector<Entry> entries_;
-    // The submenu does not show the list yet: its items are made when it opens.
-    bool menuStale_ = false;
+    // The submenu's items: the entries of the list as the menu last took them.
+    std::unique_ptr<UrlMenuList> menuItems_;
 };

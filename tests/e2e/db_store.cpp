@@ -2,6 +2,8 @@
 // it: e2e_db_store DATABASE KEY REMINDER TEXT, the reminder as stored value text (or empty),
 // the name the key's last field and both dates the reminder's day. A text too long for the
 // command line is read from a file: e2e_db_store DATABASE KEY REMINDER --file PATH.
+// e2e_db_store DATABASE --links PATH stores link records instead, as the link commands do: one
+// for each line "link TAB name" of the file.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -12,9 +14,37 @@
 #include "common/document_header.h"
 #include "common/document_key.h"
 #include "common/document_record.h"
+#include "common/link_store.h"
 #include "store/qdb.h"
 
+namespace {
+
+void StoreLinks(const std::string& database, const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    store::TQDB db;
+    db.SetFileName(database);
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string::npos) continue;
+        db.AddItem(common::EncodeLinkRecord({line.substr(tab + 1), {}}),
+                   common::LinkKey(line.substr(0, tab)));
+    }
+    db.Close();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[2]) == "--links") {
+        try {
+            StoreLinks(argv[1], argv[3]);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 1;
+        }
+        return 0;
+    }
     const bool fromFile = argc == 6 && std::string(argv[4]) == "--file";
     if (argc != 5 && !fromFile) {
         std::fprintf(stderr, "usage: e2e_db_store DATABASE KEY REMINDER TEXT|--file PATH\n");

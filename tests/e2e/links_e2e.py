@@ -2,7 +2,8 @@
 """End-to-end scenario of the link list: a link typed in a document goes into the URL list
 through a right-click in the editor, and the tray's "URL List" menu, opened with a click on the
 tray icon, hands the chosen link to the desktop's opener (a recorder first on PATH stands in
-for xdg-open); after a restart the menu is filled from the link database again."""
+for xdg-open); after a restart the menu is filled from the link database again. A menu of
+240,000 links opens as any menu does and answers the keys and the mouse as one of a few."""
 
 import os
 import sys
@@ -93,8 +94,109 @@ def link_from_the_editor_reaches_the_desktop_from_the_tray_menu(org):
     org.close_through_window_manager(window)
 
 
+LONG_LIST = 240000
+
+
+def numbered_link(number):
+    return "http://www.site%06d.example.com/page" % number
+
+
+def store_long_link_list(org):
+    """LONG_LIST web links in links.db, numbered so that their key order is their numbers',
+    and the URL list file of an earlier close, so that the start fills the menu."""
+    lines = os.path.join(org.tmp, "links.txt")
+    write(lines, "".join("%s\tSite number %06d\n" % (numbered_link(i), i)
+                         for i in range(LONG_LIST)).encode())
+    os.makedirs(org.data, exist_ok=True)
+    run(os.path.join(os.path.dirname(org.dump_tool), "e2e_db_store"), org.file("links.db"),
+        "--links", lines)
+    write(org.file("corrim.key"), b"")
+
+
+def open_tray_menu(org, main, icon):
+    run("xdotool", "mousemove", "--window", icon, "4", "4", "click", "1")
+    return wait_for("the tray menu", lambda: (menu_windows(org, main, icon) or [None])[0], 10)
+
+
+def wait_for_submenu(org, main, icon, tray_menu):
+    return wait_for("the URL List menu", lambda: ([w for w in menu_windows(org, main, icon)
+                                                  if w != tray_menu] or [None])[0], 10)
+
+
+def a_long_url_list_opens_at_once_and_answers_the_keys_and_the_mouse(org):
+    record = install_opener_recorder(org)
+    store_long_link_list(org)
+    org.start()
+    window = org.main_window()
+    icon = tray_icon_of(org, window)
+    expected = []
+
+    def opens(number):
+        expected.append(numbered_link(number))
+        wait_for("link %d to reach the opener" % number,
+                 lambda: opened(record) == "".join(link + "\n---\n" for link in expected), 10)
+        wait_for("the menus to close", lambda: not menu_windows(org, window, icon), 10)
+
+    def open_by_keys():
+        tray_menu = open_tray_menu(org, window, icon)
+        run("xdotool", "key", "Down", "Right")
+        return tray_menu, wait_for_submenu(org, window, icon, tray_menu)
+
+    # Opened from the keyboard, the first row is highlighted: Down, Down and Enter open the
+    # third link. The menu stays on the screen, as a long menu does.
+    tray_menu, submenu = open_by_keys()
+    screen_height = int(run("xdotool", "getdisplaygeometry").split()[1])
+    x, y, width, height = window_geometry(submenu)
+    check(y >= 0 and y + height <= screen_height,
+          "the URL List menu (%d px high at %d) leaves the screen of %d px"
+          % (height, y, screen_height))
+    run("xdotool", "key", "Down", "Down", "Return")
+    opens(2)
+    # Up from the first row goes round to the last link, End goes there too.
+    open_by_keys()
+    run("xdotool", "key", "Up", "Return")
+    opens(LONG_LIST - 1)
+    open_by_keys()
+    run("xdotool", "key", "End", "Up", "Return")
+    opens(LONG_LIST - 2)
+    # Left and Esc close the list and leave the tray menu open; a second Esc closes that too,
+    # and no link is opened.
+    tray_menu, submenu = open_by_keys()
+    for key in ("Left", "Escape"):
+        if key == "Escape":
+            run("xdotool", "key", "Right")
+            wait_for_submenu(org, window, icon, tray_menu)
+        run("xdotool", "key", key)
+        wait_for("the URL List menu to close after " + key,
+                 lambda: menu_windows(org, window, icon) == [tray_menu], 10)
+    run("xdotool", "key", "Escape")
+    wait_for("the tray menu to close", lambda: not menu_windows(org, window, icon), 10)
+    check(opened(record) == "".join(link + "\n---\n" for link in expected),
+          "Esc opened a link: %r" % opened(record))
+
+    # The mouse: pointing at "URL List" opens the list, each notch of the wheel scrolls it by
+    # three rows, and a click opens the link under the mouse.
+    tray_menu = open_tray_menu(org, window, icon)
+    run("xdotool", "mousemove", "--window", tray_menu, "20", "8")
+    submenu = wait_for_submenu(org, window, icon, tray_menu)
+    run("xdotool", "mousemove", "--window", submenu, "20", "8", "click", "5", "click", "5")
+    run("xdotool", "click", "1")
+    opens(6)
+    # Opened by pointing, the list takes the keys too, with nothing highlighted yet.
+    for keys, number in ((("Down", "Down"), 1), (("End",), LONG_LIST - 1)):
+        tray_menu = open_tray_menu(org, window, icon)
+        run("xdotool", "mousemove", "--window", tray_menu, "20", "8")
+        wait_for_submenu(org, window, icon, tray_menu)
+        run("xdotool", "key", *keys, "Return")
+        opens(number)
+    org.close_through_window_manager(window)
+    check(read(org.file("corrim.key")).count(b"\r\n") == LONG_LIST,
+          "the URL list file does not hold every link")
+
+
 SCENARIOS = [
     link_from_the_editor_reaches_the_desktop_from_the_tray_menu,
+    a_long_url_list_opens_at_once_and_answers_the_keys_and_the_mouse,
 ]
 
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QListView>
 #include <QTest>
 #include <QTreeWidget>
 #include <filesystem>
@@ -116,6 +117,17 @@ class OrganizerTest : public ::testing::Test {
     }
     QTreeWidget& Tree() const { return *Find<QTreeWidget>("TreeView1"); }
     QTreeWidget& List() const { return *Find<QTreeWidget>("PZListView"); }
+    // The rows of the tray's "URL List" menu: the caption and the tip (the link) of each.
+    std::vector<std::pair<std::string, std::string>> URLMenuRows() const {
+        std::vector<std::pair<std::string, std::string>> rows;
+        const QAbstractItemModel& model = *Find<QListView>("UrlListView")->model();
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const QModelIndex index = model.index(row, 0);
+            rows.emplace_back(index.data().toString().toStdString(),
+                              index.data(Qt::ToolTipRole).toString().toStdString());
+        }
+        return rows;
+    }
 
     // Stores records under their keys, as the programs do.
     void StoreRecords(const std::vector<std::pair<std::string, std::string>>& records) {

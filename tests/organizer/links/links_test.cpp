@@ -31,16 +31,7 @@ class LinksTest : public OrganizerTest {
     }
     std::vector<common::StoredLink> StoredLinks() { return OtherLinks().ReadAll(); }
     // The tray's "URL List" menu: caption and hint of each item.
-    MenuItems URLMenu() const {
-        MenuItems items;
-        // The menu makes its items as it opens.
-        QMenu& menu = *Find<QMenu>("UrlListPop");
-        emit menu.aboutToShow();
-        for (const QAction* item : menu.actions()) {
-            items.emplace_back(item->text().toStdString(), item->toolTip().toStdString());
-        }
-        return items;
-    }
+    MenuItems URLMenu() const { return URLMenuRows(); }
     MemoEdit& Memo() const { return *Find<MemoEdit>("MemoPad"); }
     QAction& AddToURL() const { return *Find<QAction>("AddToURL"); }
     // A right-click on the character at offset of the editor's text.
@@ -166,8 +157,8 @@ TEST_F(LinksTest, AddingALinkAgainInOtherLettersRenamesItsMenuItem) {
 TEST_F(LinksTest, NamesHoldingABarStayWholeInTheMenuAndTheURLListFile) {
     TForm1& form = Start();
     form.LinksArea().AddLinkToDb("http://a.org", "A|B & C");
-    // "&&" shows one "&": the name is shown whole, without a shortcut key.
-    EXPECT_EQ(URLMenu(), (MenuItems{{"A|B && C", "http://a.org"}}));
+    // The name is the caption whole: "&" marks no shortcut key.
+    EXPECT_EQ(URLMenu(), (MenuItems{{"A|B & C", "http://a.org"}}));
     form.close();
     EXPECT_EQ(ReadFile(KeyFile()), "http://a.org|A|B & C\r\n");
 }
@@ -185,8 +176,8 @@ TEST_F(LinksTest, StartFillsTheMenuFromTheLinkDatabaseOnceTheURLListFileExists) 
     // The file's content is not read: the links come from the database, in key order.
     WriteFile(KeyFile(), "http://stale.org|Stale\r\n");
     Start();
-    // A start makes no item for a link: the menu makes them as it first opens.
-    EXPECT_TRUE(Find<QMenu>("UrlListPop")->actions().isEmpty());
+    // A start makes no item for each link: the menu holds one list of them all.
+    EXPECT_EQ(Find<QMenu>("UrlListPop")->actions().size(), 1);
     EXPECT_EQ(URLMenu(), (MenuItems{{"Alpha", "http://alpha.org"}, {"Zeta", "WWW.Zeta.org"}}));
     form_->close();
     EXPECT_EQ(ReadFile(KeyFile()), "http://alpha.org|Alpha\r\nWWW.Zeta.org|Zeta\r\n");

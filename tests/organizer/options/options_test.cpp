@@ -57,12 +57,7 @@ class OptionsTest : public OrganizerTest {
     MemoEdit& Memo() const { return *Find<MemoEdit>("MemoPad"); }
     std::vector<std::string> URLMenu() const {
         std::vector<std::string> items;
-        // The menu makes its items as it opens.
-        QMenu& menu = *Find<QMenu>("UrlListPop");
-        emit menu.aboutToShow();
-        for (const QAction* item : menu.actions()) {
-            items.push_back(item->toolTip().toStdString());
-        }
+        for (const auto& [caption, link] : URLMenuRows()) items.push_back(link);
         return items;
     }
     std::string Ini(const char* section, const char* key) const {
