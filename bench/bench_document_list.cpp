@@ -7,7 +7,7 @@
 
 #include <QDateTime>
 #include <QHeaderView>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -32,7 +32,7 @@ struct Setup {
     std::string folder;
     platform::SystemClock clock;
     std::unique_ptr<TForm1> form;
-    QTreeWidget* list = nullptr;
+    QTreeView* list = nullptr;
 
     Setup() {
         std::string pattern =
@@ -76,8 +76,8 @@ struct Setup {
         context.fileEnv = &fileio::FileEnv::Default();
         form = std::make_unique<TForm1>(std::move(context));
         form->show();  // lists the category
-        list = form->findChild<QTreeWidget*>("PZListView");
-        if (list == nullptr || list->topLevelItemCount() != kDocuments) std::abort();
+        list = form->findChild<QTreeView*>("PZListView");
+        if (list == nullptr || list->model()->rowCount() != kDocuments) std::abort();
     }
     ~Setup() {
         form.reset();

@@ -272,13 +272,13 @@ TEST_F(WindowTextsTest, TheListShowsTheTimeAndTheGutterFiveDigits) {
     StoreRecords({{"Work_Long", Record("Long", text.toStdString())}});
     WriteFile(SettingsFile(), "[Defaults]\r\nLastCategoryName=Work\r\n");
     StartActive();
-    const QTreeWidget& list = List();
-    ASSERT_EQ(list.topLevelItemCount(), 1);
+    const QTreeView& list = List();
+    ASSERT_EQ(RowCount(), 1);
     // The name column shows the name of the document a first start makes.
     EXPECT_GE(list.header()->sectionSize(0),
               list.fontMetrics().horizontalAdvance(QStringLiteral("Default Document.")) + 6);
     for (int column = 2; column <= 3; ++column) {
-        const QString cell = list.topLevelItem(0)->text(column);
+        const QString cell = Shown(0, column);
         EXPECT_GE(list.header()->sectionSize(column),
                   list.fontMetrics().horizontalAdvance(cell) + 6)
             << cell.toStdString();
