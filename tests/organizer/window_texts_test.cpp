@@ -141,11 +141,11 @@ class CutTexts {
                   box->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, box).width(),
                   box->width());
         }
-        for (QTreeWidget* list : root.findChildren<QTreeWidget*>()) {
-            if (!list->isVisible() || list->isHeaderHidden()) continue;
+        for (QTreeView* list : root.findChildren<QTreeView*>()) {
+            if (!list->isVisible() || list->isHeaderHidden() || list->model() == nullptr) continue;
             const QHeaderView* header = list->header();
-            for (int c = 0; c < list->columnCount(); ++c) {
-                const QString caption = list->headerItem()->text(c);
+            for (int c = 0; c < header->count(); ++c) {
+                const QString caption = list->model()->headerData(c, Qt::Horizontal).toString();
                 if (caption.isEmpty() || header->isSectionHidden(c)) continue;
                 Check(*list, caption, header->fontMetrics().horizontalAdvance(caption),
                       header->sectionSize(c));
