@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -156,6 +157,13 @@ TEST_F(DocumentsTest, ListingShowsOnlyTheCategorysOwnDocuments) {
     EXPECT_EQ(ListState().SelectedCount(), 1);
     EXPECT_EQ(Memo().Text(), "a");
     EXPECT_TRUE(Memo().isEnabled());
+
+    // Listed again, the rows go into the list as one insertion, not one by one: a category
+    // of many documents costs the views one update.
+    QSignalSpy inserted(&Rows(), &QAbstractItemModel::rowsInserted);
+    form_->DocumentsArea().TreeView1aClick();
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"A", "c"}));
 }
 
 struct SortCase {
