@@ -399,8 +399,9 @@ void DocumentsController::LoadDocumentFromList() {
     error.Rethrow();
 }
 
-void DocumentsController::AddToList(const common::DocumentListing& listing) {
-    rows_.AddRow(
+void DocumentsController::AddToList(const common::DocumentListing& listing,
+                                    std::vector<DocumentRow>& rows) const {
+    rows.push_back(
         {listing.key, listing.name, listing.reminder, listing.modified, listing.created, 0});
 }
 
@@ -424,8 +425,7 @@ void DocumentsController::ListSelectedCategory() {
                                   std::move(firstRecord));
     });
     documents_.ListCategory(window_.selectedCategoryPath(), [&](common::DocumentListing& listing) {
-        listed.push_back(
-            {listing.key, listing.name, listing.reminder, listing.modified, listing.created, 0});
+        AddToList(listing, listed);
         // The record of the row that sorts first is kept: that document is opened next.
         if (!first || SortsBefore(listed.back(), listed[*first])) {
             first = listed.size() - 1;

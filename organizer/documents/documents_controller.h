@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "common/date_time_text.h"
 #include "common/document_header.h"
@@ -65,7 +66,9 @@ class DocumentsController {
 
     // ---- Listing and opening
     void TreeView1aClick();
-    void AddToList(const common::DocumentListing& listing);
+    // Adds the row of one listed record to the rows of a listing, which go into the list
+    // together.
+    void AddToList(const common::DocumentListing& listing, std::vector<DocumentRow>& rows) const;
     void PerformListViewSort();
     void PZListViewHeaderClick(int column);
     int PZListViewCompareItems(const DocumentRow& a, const DocumentRow& b, int column) const;
