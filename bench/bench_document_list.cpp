@@ -1,13 +1,14 @@
-// Speed of sorting the document list of a category with 20,000 documents, as a click on a
-// column header sorts it: by date (last modified, created, reminder) against the baseline of
-// sorting by name in the same run. Sorting by a date should cost no more than twice sorting
-// by name; the "vs_name" counter of each date sort is that ratio.
+// Speed of the document list of a category with 50,000 documents: sorting it as a click on a
+// column header does, by date (last modified, created, reminder) against the baseline of
+// sorting by name in the same run, and listing it as a click on the category does. Sorting by
+// a date should cost no more than twice sorting by name; the "vs_name" counter of each date
+// sort is that ratio, and that of the listing its time over a sort by name.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <QDateTime>
 #include <QHeaderView>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "common/date_time.h"
 #include "common/document_header.h"
 #include "common/document_record.h"
+#include "organizer/documents/documents_controller.h"
 #include "organizer/window/main_form.h"
 #include "platform/application.h"
 #include "platform/clock.h"
@@ -26,13 +28,13 @@
 
 namespace {
 
-const int kDocuments = bench::Sized(20000, 200);
+const int kDocuments = bench::Sized(50000, 200);
 
 struct Setup {
     std::string folder;
     platform::SystemClock clock;
     std::unique_ptr<TForm1> form;
-    QTreeWidget* list = nullptr;
+    QTreeView* list = nullptr;
 
     Setup() {
         std::string pattern =
@@ -76,8 +78,8 @@ struct Setup {
         context.fileEnv = &fileio::FileEnv::Default();
         form = std::make_unique<TForm1>(std::move(context));
         form->show();  // lists the category
-        list = form->findChild<QTreeWidget*>("PZListView");
-        if (list == nullptr || list->topLevelItemCount() != kDocuments) std::abort();
+        list = form->findChild<QTreeView*>("PZListView");
+        if (list == nullptr || list->model()->rowCount() != kDocuments) std::abort();
     }
     ~Setup() {
         form.reset();
@@ -121,6 +123,24 @@ void SortByDate(benchmark::State& state) {
 }
 // Reminder, last modified, created.
 BENCHMARK(SortByDate)->Arg(1)->Arg(2)->Arg(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A click on the category: every document read, listed and sorted, the first one opened.
+void ListCategory(benchmark::State& state) {
+    double list = 0;
+    double name = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        setup->form->DocumentsArea().TreeView1aClick();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        list += seconds;
+        name += setup->ClickSeconds(0);
+    }
+    state.counters["vs_name"] = name > 0 ? list / name : 0;
+    if (setup->list->model()->rowCount() != kDocuments) state.SkipWithError("wrong list");
+}
+BENCHMARK(ListCategory)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

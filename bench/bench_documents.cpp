@@ -7,7 +7,7 @@
 #include <stdlib.h>
 
 #include <QDateTime>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,7 +18,6 @@
 #include "common/date_time.h"
 #include "common/document_header.h"
 #include "common/document_record.h"
-#include "organizer/documents/document_list.h"
 #include "organizer/documents/documents_controller.h"
 #include "organizer/window/main_form.h"
 #include "platform/application.h"
@@ -120,15 +119,15 @@ BENCHMARK(CopyDatabaseTwice)->Unit(benchmark::kMillisecond);
 // A click on the category: its 100 documents listed and sorted, the first one opened.
 void ListCategory(benchmark::State& state) {
     for (auto _ : state) setup->form->DocumentsArea().TreeView1aClick();
-    auto* list = setup->form->findChild<QTreeWidget*>("PZListView");
-    if (list->topLevelItemCount() != kDocuments / kCategories) state.SkipWithError("wrong list");
+    auto* list = setup->form->findChild<QTreeView*>("PZListView");
+    if (list->model()->rowCount() != kDocuments / kCategories) state.SkipWithError("wrong list");
 }
 BENCHMARK(ListCategory)->Unit(benchmark::kMillisecond);
 
 // Opening the document of the current row.
 void OpenDocument(benchmark::State& state) {
-    auto* list = setup->form->findChild<QTreeWidget*>("PZListView");
-    list->setCurrentItem(list->topLevelItem(37));
+    auto* list = setup->form->findChild<QTreeView*>("PZListView");
+    list->setCurrentIndex(list->model()->index(37, 0));
     for (auto _ : state) setup->form->DocumentsArea().LoadDocumentFromList();
 }
 BENCHMARK(OpenDocument)->Unit(benchmark::kMillisecond);

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <algorithm>
 #include <array>
@@ -331,7 +332,7 @@ struct OrganizerWindows {
         main->close();
         main.reset();
     }
-    QTreeWidget& List() { return *main->findChild<QTreeWidget*>("PZListView"); }
+    QTreeView& List() { return *main->findChild<QTreeView*>("PZListView"); }
 
     std::unique_ptr<TForm1> main;
     std::unique_ptr<TESearchForm> search;
@@ -342,13 +343,13 @@ void OrganizerListCategory(benchmark::State& state, OrganizerWindows& windows,
     auto& tree = *windows.main->findChild<QTreeWidget*>("TreeView1");
     SelectCategoryItem(tree, LookupCategory(tree, category));
     for (auto _ : state) windows.main->DocumentsArea().TreeView1aClick();
-    if (windows.List().topLevelItemCount() != kPerCategory) state.SkipWithError("wrong list");
+    if (windows.List().model()->rowCount() != kPerCategory) state.SkipWithError("wrong list");
 }
 
 void OrganizerOpenDocument(benchmark::State& state, OrganizerWindows& windows) {
-    QTreeWidget& list = windows.List();
-    if (list.topLevelItemCount() < 38) state.SkipWithError("nothing listed");
-    list.setCurrentItem(list.topLevelItem(37));
+    QTreeView& list = windows.List();
+    if (list.model()->rowCount() < 38) state.SkipWithError("nothing listed");
+    list.setCurrentIndex(list.model()->index(37, 0));
     for (auto _ : state) windows.main->DocumentsArea().LoadDocumentFromList();
 }
 

@@ -2,16 +2,18 @@
 
 #include <QHeaderView>
 #include <QStyle>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <algorithm>
 
 namespace platform {
 
-int FittedColumnWidth(const QTreeWidget& list, int column, const QStringList& cells, int least) {
+int FittedColumnWidth(const QTreeView& list, int column, const QStringList& cells, int least) {
     const QStyle* style = list.style();
     const int headerMargin = style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &list);
     const int caption =
-        list.header()->fontMetrics().horizontalAdvance(list.headerItem()->text(column)) +
+        list.header()->fontMetrics().horizontalAdvance(
+            list.model() != nullptr ? list.model()->headerData(column, Qt::Horizontal).toString()
+                                    : QString()) +
         style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, &list) + 2 * headerMargin;
     // A cell has the item's margins on both sides, and the first column the tree's indent.
     const int cellMargin =

@@ -4,11 +4,11 @@
 
 #include <QStringList>
 
-class QTreeWidget;
+class QTreeView;
 
 namespace platform {
 
 // At least `least`; the caption is the header's text of `column`.
-int FittedColumnWidth(const QTreeWidget& list, int column, const QStringList& cells, int least);
+int FittedColumnWidth(const QTreeView& list, int column, const QStringList& cells, int least);
 
 }  // namespace platform

@@ -19,7 +19,7 @@
 #include "organizer/categories/category_name.h"
 #include "organizer/categories/category_tree_view.h"
 #include "organizer/documents/doc_name_form.h"
-#include "organizer/documents/document_list.h"
+#include "organizer/documents/document_list_state.h"
 #include "organizer/documents/documents_controller.h"
 #include "organizer/documents/open_document.h"
 #include "organizer/editor/memo_edit.h"
@@ -56,18 +56,19 @@ using platform::WaitCursor;
 
 CategoriesController::CategoriesController(Window window, Widgets widgets,
                                            common::DocumentRepository& documents,
-                                           OpenDocument& open, DocumentsController& documentsArea,
+                                           DocumentListState& list,
+                                           DocumentsController& documentsArea,
                                            const QIcon& folderIcon)
     : window_(std::move(window)),
       tree_(widgets.tree),
       renameEdit_(widgets.renameEdit),
-      list_(widgets.list),
+      list_(list),
       memo_(widgets.memo),
       newCategoryDropBtn_(widgets.newCategoryDropBtn),
       newCatPopup_(widgets.newCatPopup),
       nameForm_(widgets.nameForm),
       documents_(documents),
-      open_(open),
+      open_(list.Open()),
       documentsArea_(documentsArea),
       folderIcon_(folderIcon) {
     ConnectWidgets();
@@ -89,11 +90,9 @@ QTreeWidgetItem* CategoriesController::FindCategory(const std::string& path) {
 
 void CategoriesController::ConnectWidgets() {
     QTreeWidget& tree = tree_;
-    QTreeWidget& list = list_;
-    // Drags of rows are started by the list's own mouse handling below; neither view moves
+    // Drags of rows are started by the document list (rowsDragged below); the tree moves no
     // items about by itself.
     tree.setDragEnabled(false);
-    list.setDragEnabled(false);
 
     // The rename edit lies over the item it renames, not below the tree.
     QLineEdit* edit = &renameEdit_;
@@ -152,27 +151,8 @@ void CategoriesController::ConnectWidgets() {
         return true;
     });
 
-    // With dragging on, a press on a row of a selection of several keeps the selection until
-    // the release, so the drag takes every selected row; the drag itself is started here,
-    // never by the list.
-    list.setDragEnabled(true);
-    auto pressedAt = std::make_shared<QPoint>();
-    WidgetEventHook::Install(list.viewport(), [this, &list, pressedAt](QEvent* event) {
-        if (event->type() == QEvent::MouseButtonPress) {
-            *pressedAt = static_cast<QMouseEvent*>(event)->position().toPoint();
-            return false;
-        }
-        if (event->type() != QEvent::MouseMove) return false;
-        auto* move = static_cast<QMouseEvent*>(event);
-        const QPoint at = move->position().toPoint();
-        if (!(move->buttons() & Qt::LeftButton) || list.itemAt(*pressedAt) == nullptr ||
-            (at - *pressedAt).manhattanLength() < QApplication::startDragDistance()) {
-            return false;
-        }
-        if (documentsArea_.SelectedRowCount() > 0 && list.itemAt(at) != nullptr)
-            PZListViewMouseMove();
-        return true;
-    });
+    QObject::connect(&list_, &DocumentListState::rowsDragged, &tree,
+                     [this] { PZListViewMouseMove(); });
 }
 
 // ---- Adding
@@ -228,7 +208,7 @@ void CategoriesController::DeleteCategoryClick() {
 void CategoriesController::DeleteLimb() {
     documents_.DeleteCategory(GetCategoryPath(SelectedCategory()));
     open_.Close();
-    list_.clear();
+    list_.Model().Clear();
     memo_.Clear();
     window_.checkEnabled();
 }
@@ -332,14 +312,14 @@ void CategoriesController::BuildTree() {
         QTreeWidgetItem* category = FindSibling(tree, nullptr, kDefaultCategory, folderIcon_);
         SelectCategoryItem(tree, category);
         open_.Close();
-        open_.listedCategory = GetCategoryPath(category);
+        list_.SetListedCategory(GetCategoryPath(category));
         documentsArea_.StoreFirstDocument("Default Document");
         return;
     }
     open_.Close();
-    open_.listedCategory.reset();
+    list_.SetListedCategory(std::nullopt);
     tree.clear();
-    list_.clear();
+    list_.Model().Clear();
     memo_.Clear();
     tree.setUpdatesEnabled(false);
     for (const std::string& path : paths) BuildLimb(tree, path, folderIcon_);
@@ -363,7 +343,7 @@ void CategoriesController::SyncCategorySelection() {
         return;
     }
     if (SelectedCategory() == nullptr) return;
-    if (open_.listedCategory && *open_.listedCategory == GetCategoryPath(SelectedCategory()))
+    if (list_.ListedCategory() && *list_.ListedCategory() == GetCategoryPath(SelectedCategory()))
         return;
     documentsArea_.TreeView1aClick();
 }
@@ -412,7 +392,7 @@ void CategoriesController::BeginDocumentDrag() {
 
 void CategoriesController::PZListViewMouseMove() {
     BeginDocumentDrag();
-    auto* drag = new QDrag(&list_);
+    auto* drag = new QDrag(&tree_);
     auto* data = new QMimeData();
     data->setData(kDocumentDragFormat, QByteArray());
     drag->setMimeData(data);
@@ -442,13 +422,7 @@ void CategoriesController::PZListViewEndDrag() {
         SelectCategoryItem(tree_, source);
         return;
     }
-    std::vector<std::string> names;
-    QTreeWidget& list = list_;
-    for (int i = 0; i < list.topLevelItemCount(); ++i) {
-        if (list.topLevelItem(i)->isSelected()) {
-            names.push_back(GetListColumn(list, i, kNameColumn));
-        }
-    }
+    const std::vector<std::string> names = list_.SelectedNames();
     common::FirstError error;
     {
         WaitCursor wait;

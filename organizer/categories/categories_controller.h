@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class DocumentListState;
 class DocumentsController;
 class MemoEdit;
 class OpenDocument;
@@ -39,20 +40,19 @@ class CategoriesController {
     };
 
     // The widgets: the tree, the rename edit (taken out of its layout and laid over the
-    // tree), the document list whose rows are dragged, the editor, and the " »" button with
-    // its menu.
+    // tree), the editor, and the " »" button with its menu.
     struct Widgets {
         QTreeWidget& tree;
         QLineEdit& renameEdit;
-        QTreeWidget& list;
         MemoEdit& memo;
         QWidget& newCategoryDropBtn;
         QMenu& newCatPopup;
         TDocNameForm& nameForm;
     };
 
+    // list: the document list whose rows are dragged to a category, with the open document.
     CategoriesController(Window window, Widgets widgets, common::DocumentRepository& documents,
-                         OpenDocument& open, DocumentsController& documentsArea,
+                         DocumentListState& list, DocumentsController& documentsArea,
                          const QIcon& folderIcon);  // kept by reference
 
     // Where the tree came from when the window was first shown.
@@ -115,7 +115,7 @@ class CategoriesController {
     QLineEdit& renameEdit_;
     // The text the rename edit was shown with, to tell an unchanged confirmation.
     QString shownName_;
-    QTreeWidget& list_;
+    DocumentListState& list_;
     MemoEdit& memo_;
     QWidget& newCategoryDropBtn_;
     QMenu& newCatPopup_;

@@ -3,7 +3,7 @@
 #include "fileio/file_env.h"
 #include "organizer/categories/categories_controller.h"
 #include "organizer/categories/category_tree_view.h"
-#include "organizer/documents/open_document.h"
+#include "organizer/documents/document_list_state.h"
 #include "store/category_tree.h"
 
 namespace {
@@ -34,7 +34,7 @@ CategoriesController::StartedFrom CategoriesController::StartUp(fileio::FileEnv&
     }
     QTreeWidgetItem* category = AddCategoryItem(tree_, nullptr, kDefaultCategory, folderIcon_);
     tree_.setCurrentItem(category);
-    open_.listedCategory = GetCategoryPath(category);
+    list_.SetListedCategory(GetCategoryPath(category));
     store::SaveTreeToFile(env, treeFile, CategoryNodes(tree_));
     return StartedFrom::kFirstRun;
 }

@@ -5,8 +5,10 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QTreeWidget>
+#include <QMouseEvent>
+#include <QTreeView>
 #include <algorithm>
+#include <memory>
 
 #include "common/convert_error.h"
 #include "common/document_header.h"
@@ -16,15 +18,18 @@
 #include "common/new_document_text.h"
 #include "common/scope_exit.h"
 #include "common/text_decoding.h"
+#include "desktop/text_target.h"
 #include "fileio/replace_file.h"
 #include "organizer/documents/doc_name_form.h"
-#include "organizer/documents/document_list.h"
+#include "organizer/documents/document_list_model.h"
+#include "organizer/documents/document_list_state.h"
 #include "organizer/documents/document_row_order.h"
 #include "organizer/documents/open_document.h"
 #include "organizer/documents/save_as_name.h"
 #include "organizer/editor/memo_edit.h"
 #include "organizer/main_settings.h"
 #include "organizer/run_once_soon.h"
+#include "organizer/widget_event_hook.h"
 #include "platform/application.h"
 #include "platform/string_table.h"
 #include "platform/wait_cursor.h"
@@ -78,36 +83,32 @@ class ListKeyFilter : public QObject {
     std::function<bool(int key)> handler_;
 };
 
-// Selects row alone again without a sync of its own: it is the row the editor already shows.
-void SelectOnly(QTreeWidget& list, QTreeWidgetItem* row) {
-    if (row == nullptr) return;
-    const QSignalBlocker blocker(&list);
-    list.setCurrentItem(row, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    list.viewport()->update();
-}
-
 }  // namespace
 
 DocumentsController::DocumentsController(Window window, Widgets widgets,
-                                         common::DocumentRepository& documents, OpenDocument& open,
-                                         MainSettings& settings,
+                                         common::DocumentRepository& documents,
+                                         DocumentListState& state, MainSettings& settings,
                                          const common::DateTimeTextFormat& dateText,
                                          fileio::FileEnv& env)
     : window_(std::move(window)),
       list_(widgets.list),
+      state_(state),
+      rows_(state.Model()),
       memo_(widgets.memo),
       pane_(widgets.pane),
       nameForm_(widgets.nameForm),
       documents_(documents),
-      open_(open),
+      open_(state.Open()),
       settings_(settings),
       dateText_(dateText),
       env_(env) {
     ConnectList();
 }
 
+DocumentsController::~DocumentsController() = default;
+
 int DocumentsController::SelectedRowCount() const {
-    return static_cast<int>(list_.selectedItems().size());
+    return state_.SelectedCount();
 }
 
 bool DocumentsController::CurrentDocumentDamaged() const {
@@ -115,17 +116,20 @@ bool DocumentsController::CurrentDocumentDamaged() const {
 }
 
 std::string DocumentsController::ListedPath() const {
-    if (open_.listedCategory) return *open_.listedCategory;
+    if (state_.ListedCategory()) return *state_.ListedCategory();
     return window_.selectedCategoryPath();
 }
 
 int DocumentsController::OpenRow() const {
-    const QTreeWidget& list = list_;
     if (!open_.IsOpen()) return -1;
-    for (int i = 0; i < list.topLevelItemCount(); ++i) {
-        if (ListRowId(*list.topLevelItem(i)) == open_.RowId()) return i;
-    }
-    return -1;
+    return rows_.RowOfId(open_.RowId());
+}
+
+void DocumentsController::SelectOnlyQuietly(int row) {
+    if (rows_.Row(row) == nullptr) return;
+    const QSignalBlocker blocker(&state_.Selection());
+    state_.SelectOnly(row);
+    list_.viewport()->update();
 }
 
 bool DocumentsController::RecordExists(const std::string& key) {
@@ -133,12 +137,11 @@ bool DocumentsController::RecordExists(const std::string& key) {
 }
 
 void DocumentsController::Add_UpdateToDB(const std::string& categoryPath, int row) {
-    SaveRowUnder(common::MakeDocumentKey(categoryPath, GetListColumn(list_, row, kNameColumn)),
-                 row);
+    SaveRowUnder(common::MakeDocumentKey(categoryPath, rows_.Cell(row, kNameColumn)), row);
 }
 
 std::string DocumentsController::RowKey(int row) const {
-    const DocumentRow* values = ListRow(list_, row);
+    const DocumentRow* values = rows_.Row(row);
     return values != nullptr ? values->key : common::MakeDocumentKey(ListedPath(), "");
 }
 
@@ -158,15 +161,13 @@ void DocumentsController::SaveRowUnder(const std::string& key, int row) {
 common::DocumentHeader DocumentsController::RowHeader(int row) const {
     // The header is built from the row's values, its dates as the row shows them.
     const DocumentRow none;
-    const DocumentRow* listed = ListRow(list_, row);
+    const DocumentRow* listed = rows_.Row(row);
     const DocumentRow& values = listed != nullptr ? *listed : none;
     common::DocumentHeader header;
     header.name = values.name;
     if (values.reminder) header.reminder = dateText_.Shown(*values.reminder);
-    header.modified =
-        StoredDate(dateText_, values.modified, GetListColumn(list_, row, kModifiedColumn));
-    header.created =
-        StoredDate(dateText_, values.created, GetListColumn(list_, row, kCreatedColumn));
+    header.modified = StoredDate(dateText_, values.modified, rows_.Cell(row, kModifiedColumn));
+    header.created = StoredDate(dateText_, values.created, rows_.Cell(row, kCreatedColumn));
     header.imageIndex = values.imageIndex;
     return header;
 }
@@ -261,7 +262,7 @@ void DocumentsController::MoveDocumentToDB() {
         SaveRowUnder(open_.Key(), row);
         return;
     }
-    Add_UpdateToDB(ListedPath(), CurrentListRow(list_));
+    Add_UpdateToDB(ListedPath(), state_.CurrentRow());
 }
 
 void DocumentsController::CheckToSaveUpdatedDocument() {
@@ -273,16 +274,16 @@ void DocumentsController::CheckToSaveUpdatedDocument() {
     if (CurrentDocumentDamaged()) return;
     open_.saving = true;
     const common::ScopeExit saved([this] { open_.saving = false; });
-    const DocumentRow before = *ListRow(list_, row);
+    const DocumentRow before = *rows_.Row(row);
     DocumentRow changed = before;
     changed.modified = window_.now();
-    SetListRow(list_, row, std::move(changed), dateText_);
+    rows_.SetRow(row, std::move(changed));
     try {
         MoveDocumentToDB();
     } catch (...) {
         // Nothing was stored: the row shows the time of the last save that was.
         const int still = OpenRow();
-        if (still >= 0) SetListRow(list_, still, before, dateText_);
+        if (still >= 0) rows_.SetRow(still, before);
         throw;
     }
 }
@@ -312,12 +313,12 @@ void DocumentsController::FillMemo(const std::string& text) {
 }
 
 void DocumentsController::LoadCurrentDocument() {
-    const int row = CurrentListRow(list_);
+    const int row = state_.CurrentRow();
     const std::string key = RowKey(row);
-    QTreeWidgetItem* item = list_.topLevelItem(row);
-    open_.Open(key, item != nullptr ? ListRowId(*item) : 0);
+    const int rowId = rows_.RowId(row);
+    open_.Open(key, rowId);
     std::string stored;
-    if (listedRecord_ && item != nullptr && listedRecord_->first == ListRowId(*item)) {
+    if (listedRecord_ && rowId != 0 && listedRecord_->first == rowId) {
         // The listing that made the row has just read this record: no second pass over the
         // database file for it.
         window_.setStatus("Loading Document....");
@@ -398,29 +399,37 @@ void DocumentsController::LoadDocumentFromList() {
     error.Rethrow();
 }
 
-void DocumentsController::AddToList(const common::DocumentListing& listing) {
-    AddListRow(list_,
-               {listing.key, listing.name, listing.reminder, listing.modified, listing.created, 0},
-               dateText_);
+void DocumentsController::AddToList(const common::DocumentListing& listing,
+                                    std::vector<DocumentRow>& rows) const {
+    rows.push_back(
+        {listing.key, listing.name, listing.reminder, listing.modified, listing.created, 0});
 }
 
-bool DocumentsController::SortsBefore(const QTreeWidgetItem& a, const QTreeWidgetItem& b) const {
+bool DocumentsController::SortsBefore(const DocumentRow& a, const DocumentRow& b) const {
     const int result =
         PZListViewCompareItems(a, b, qBound(0, settings_.SortColumn, kListColumns - 1));
     return settings_.SortAscending ? result < 0 : result > 0;
 }
 
 void DocumentsController::ListSelectedCategory() {
-    QTreeWidget& list = list_;
     if (!window_.categorySelected()) return;
-    QTreeWidgetItem* first = nullptr;
+    // The rows go into the list as one insertion, those read before a failure as well.
+    std::vector<DocumentRow> listed;
+    std::optional<std::size_t> first;
+    std::string firstRecord;
+    const common::ScopeExit add([&] {
+        const int base = rows_.rowCount();
+        rows_.AddRows(std::move(listed));
+        if (first)
+            listedRecord_.emplace(rows_.RowId(base + static_cast<int>(*first)),
+                                  std::move(firstRecord));
+    });
     documents_.ListCategory(window_.selectedCategoryPath(), [&](common::DocumentListing& listing) {
-        AddToList(listing);
+        AddToList(listing, listed);
         // The record of the row that sorts first is kept: that document is opened next.
-        QTreeWidgetItem* row = list.topLevelItem(list.topLevelItemCount() - 1);
-        if (first == nullptr || SortsBefore(*row, *first)) {
-            first = row;
-            listedRecord_.emplace(ListRowId(*row), std::move(listing.record));
+        if (!first || SortsBefore(listed.back(), listed[*first])) {
+            first = listed.size() - 1;
+            firstRecord = std::move(listing.record);
         }
     });
 }
@@ -428,14 +437,14 @@ void DocumentsController::ListSelectedCategory() {
 void DocumentsController::TreeView1aClick() {
     // Saved first, under the key it was opened with, then the category is listed.
     CheckToSaveUpdatedDocument();
-    QTreeWidget& list = list_;
+    QTreeView& list = list_;
     common::FirstError error;
     {
         WaitCursor wait;
         list.setUpdatesEnabled(false);
-        list.clear();
+        rows_.Clear();
         open_.Close();
-        open_.listedCategory = window_.selectedCategoryPath();
+        state_.SetListedCategory(window_.selectedCategoryPath());
         listedRecord_.reset();
         memo_.Clear();
         memo_.ClearBookmarks();
@@ -444,14 +453,12 @@ void DocumentsController::TreeView1aClick() {
         error.Run([&] {
             documents_.InOneOpening([&] {
                 error.Run([this] { ListSelectedCategory(); });
-                error.Run([this, &list] {
-                    if (list.topLevelItemCount() == 0) {
+                error.Run([this] {
+                    if (rows_.rowCount() == 0) {
                         memo_.setEnabled(false);
                     } else {
                         PerformListViewSort();
-                        list.setCurrentItem(
-                            list.topLevelItem(0), 0,
-                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                        state_.SelectOnly(0);
                         LoadDocumentFromList();
                     }
                 });
@@ -465,35 +472,19 @@ void DocumentsController::TreeView1aClick() {
     error.Rethrow();
 }
 
-int DocumentsController::PZListViewCompareItems(const QTreeWidgetItem& a, const QTreeWidgetItem& b,
+int DocumentsController::PZListViewCompareItems(const DocumentRow& a, const DocumentRow& b,
                                                 int column) const {
-    return CompareDocumentRows(ListRowValues(a), ListRowValues(b), column, dateText_);
+    return CompareDocumentRows(a, b, column, dateText_);
 }
 
 void DocumentsController::PerformListViewSort() {
-    QTreeWidget& list = list_;
+    QTreeView& list = list_;
     const int column = qBound(0, settings_.SortColumn, kListColumns - 1);
     const bool ascending = settings_.SortAscending;
     list.setUpdatesEnabled(false);
-    // The rows are taken out and put back in order; the current row and the selection go
-    // with them.
-    QTreeWidgetItem* current = list.currentItem();
-    const QList<QTreeWidgetItem*> selected = list.selectedItems();
-    const QSignalBlocker blocker(&list);
-    const QList<QTreeWidgetItem*> taken = list.invisibleRootItem()->takeChildren();
-    std::vector<const DocumentRow*> values;
-    values.reserve(static_cast<std::size_t>(taken.size()));
-    for (const QTreeWidgetItem* row : taken) values.push_back(&ListRowValues(*row));
-    QList<QTreeWidgetItem*> rows;
-    rows.reserve(taken.size());
-    for (std::size_t i : SortedRowOrder(values, column, ascending, dateText_)) {
-        rows.append(taken[static_cast<qsizetype>(i)]);
-    }
-    list.addTopLevelItems(rows);
-    if (current != nullptr) {
-        list.setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
-    }
-    for (QTreeWidgetItem* item : selected) item->setSelected(true);
+    // The current row and the selection go with their rows.
+    const QSignalBlocker blocker(&state_.Selection());
+    rows_.Sort(column, ascending);
     list.header()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
     list.setUpdatesEnabled(true);
 }
@@ -514,7 +505,7 @@ void DocumentsController::PZListViewClick() {
 }
 
 void DocumentsController::ConnectList() {
-    QTreeWidget& list = list_;
+    QTreeView& list = list_;
     list.installEventFilter(new ListKeyFilter(&list, [this](int key) {
         bool handled = false;
         platform::Guard([&] { handled = PZListViewKeyDown(key); });
@@ -525,7 +516,33 @@ void DocumentsController::ConnectList() {
     QObject::connect(list.header(), &QHeaderView::sectionClicked, &list, [this](int column) {
         platform::Guard([&] { PZListViewHeaderClick(column); });
     });
-    QObject::connect(&list, &QTreeWidget::itemSelectionChanged, &list, [this] { QueueListSync(); });
+    QObject::connect(&state_, &DocumentListState::selectionChanged, &list,
+                     [this] { QueueListSync(); });
+    // With dragging on, a press on a row of a selection of several keeps the selection until
+    // the release, so the drag takes every selected row; the drag itself is started by the
+    // area that takes it (rowsDragged), never by the list.
+    list.setDragEnabled(true);
+    ZVTextTarget3 = std::make_unique<desktop::TZVTextTarget>(list.window());
+    ZVTextTarget3->SetAcceptTextFormats({desktop::TDropTextFormat::dtfFiles});
+    ZVTextTarget3->SetAcceptorControl(&list);
+    ZVTextTarget3->OnDrop = [this](desktop::TZVTextTarget& sender, QWidget*, const std::string&,
+                                   int32_t, int32_t) { state_.DropFiles(sender.DroppedFiles()); };
+    auto pressedAt = std::make_shared<QPoint>();
+    WidgetEventHook::Install(list.viewport(), [this, &list, pressedAt](QEvent* event) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            *pressedAt = static_cast<QMouseEvent*>(event)->position().toPoint();
+            return false;
+        }
+        if (event->type() != QEvent::MouseMove) return false;
+        auto* move = static_cast<QMouseEvent*>(event);
+        const QPoint at = move->position().toPoint();
+        if (!(move->buttons() & Qt::LeftButton) || !list.indexAt(*pressedAt).isValid() ||
+            (at - *pressedAt).manhattanLength() < QApplication::startDragDistance()) {
+            return false;
+        }
+        if (SelectedRowCount() > 0 && list.indexAt(at).isValid()) state_.DragRows();
+        return true;
+    });
     // Tab goes from the tree to the list and on to the open document, and Shift+Tab back.
     QWidget::setTabOrder(&list, &memo_);
 }
@@ -543,12 +560,7 @@ void DocumentsController::SyncListSelection() {
         RunOnceSoon(list_, listSyncQueued_, kBusyRetryMs, [this] { SyncListSelection(); });
         return;
     }
-    QTreeWidget& list = list_;
-    int wanted = 0;
-    if (SelectedRowCount() == 1) {
-        QTreeWidgetItem* row = list.topLevelItem(CurrentListRow(list));
-        if (row != nullptr) wanted = ListRowId(*row);
-    }
+    const int wanted = SelectedRowCount() == 1 ? rows_.RowId(state_.CurrentRow()) : 0;
     if (wanted != open_.RowId() || (wanted == 0 && memo_.isEnabled())) {
         // An edit that could not be stored is never dropped for another row: the save is
         // tried again, and while it fails the open row stays selected with its edit.
@@ -556,12 +568,12 @@ void DocumentsController::SyncListSelection() {
             try {
                 CheckToSaveUpdatedDocument();
             } catch (...) {
-                SelectOnly(list, list.topLevelItem(OpenRow()));
+                SelectOnlyQuietly(OpenRow());
                 window_.checkEnabled();
                 throw;
             }
             if (memo_.Modified()) {
-                SelectOnly(list, list.topLevelItem(OpenRow()));
+                SelectOnlyQuietly(OpenRow());
                 window_.checkEnabled();
                 return;
             }
@@ -618,26 +630,25 @@ void DocumentsController::NewDocumentClick() {
 
 void DocumentsController::AddNewDocument(const std::string& name, const std::string& text,
                                          bool show) {
-    QTreeWidget& list = list_;
     // A new document's text, from a file, the clipboard, a template or a server: its
     // paragraphs end with CR LF, as stored texts do. It is stored as it is, without passing
     // through the editor: the editor takes only the document that is shown.
     const std::string stored = common::NewDocumentText(text);
     const common::DateTime now = window_.now();
-    QTreeWidgetItem* row = AddListRow(
-        list, {common::MakeDocumentKey(ListedPath(), name), name, std::nullopt, now, now, 0},
-        dateText_);
-    const std::string key = ListRowValues(*row).key;
+    const int row = rows_.AddRow(
+        {common::MakeDocumentKey(ListedPath(), name), name, std::nullopt, now, now, 0});
+    const int rowId = rows_.RowId(row);
+    const std::string key = rows_.Row(row)->key;
     try {
         // Opened at its start, as the editor holds a text just put in.
-        common::DocumentHeader header = RowHeader(list.indexOfTopLevelItem(row));
+        common::DocumentHeader header = RowHeader(row);
         header.caretLine = 0;
         header.caretColumn = 0;
         header.topLine = 0;
         documents_.Save(key, common::EncodeDocumentRecord(common::BuildHeaderText(header), stored));
     } catch (...) {
         // No row without its record.
-        delete row;
+        rows_.RemoveRows({rows_.RowOfId(rowId)});
         throw;
     }
     const std::string& written = documents_.LastWrittenFileName();
@@ -653,12 +664,11 @@ void DocumentsController::AddNewDocument(const std::string& name, const std::str
     if (!show) return;
     {
         // The new row is the open document: no load of it from the database.
-        const QSignalBlocker blocker(&list);
-        list.setCurrentItem(row, 0,
-                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        const QSignalBlocker blocker(&state_.Selection());
+        state_.SelectOnly(rows_.RowOfId(rowId));
     }
     open_.ClearDamaged();
-    open_.Open(key, ListRowId(*row));
+    open_.Open(key, rowId);
     open_.inDatabase = !beside;
     memo_.Clear();
     memo_.ClearBookmarks();
@@ -674,10 +684,9 @@ void DocumentsController::AddNewDocument(const std::string& name, const std::str
 }
 
 void DocumentsController::RenameDocumentClick() {
-    QTreeWidget& list = list_;
-    const int row = CurrentListRow(list);
+    const int row = state_.CurrentRow();
     if (row < 0 || !window_.categorySelected()) return;
-    const std::string oldName = GetListColumn(list, row, kNameColumn);
+    const std::string oldName = rows_.Cell(row, kNameColumn);
     TDocNameForm& dialog = nameForm_;
     dialog.SetText(oldName);
     std::optional<std::string> text = dialog.Ask(platform::LoadQStr(56));
@@ -694,10 +703,10 @@ void DocumentsController::RenameDocumentClick() {
         Boxes().Show(platform::LoadStr(1110));
         return;
     }
-    DocumentRow renamed = *ListRow(list, row);
+    DocumentRow renamed = *rows_.Row(row);
     renamed.name = *text;
     renamed.key = newKey;
-    SetListRow(list, row, std::move(renamed), dateText_);
+    rows_.SetRow(row, std::move(renamed));
     if (row == OpenRow()) open_.Rekey(newKey);
     if (open_.IsDamaged(oldKey)) {
         // The damaged record keeps its bytes under the new name; there is nothing to store.
@@ -712,16 +721,16 @@ void DocumentsController::RenameDocumentClick() {
 void DocumentsController::FollowCategoryRename(const std::string& oldPath,
                                                const std::string& newPath) {
     open_.RenameCategory(oldPath, newPath);
-    if (open_.listedCategory) {
-        const std::string listed = common::CategoryKeyPrefix(*open_.listedCategory);
+    if (state_.ListedCategory()) {
+        const std::string listed = common::CategoryKeyPrefix(*state_.ListedCategory());
         const std::string renamed = KeyAfterCategoryRename(listed, oldPath, newPath);
         if (renamed == listed) return;
-        open_.listedCategory = renamed.substr(0, renamed.size() - 1);
+        state_.SetListedCategory(renamed.substr(0, renamed.size() - 1));
         // Each row opens and saves under the key its record now has.
-        for (int row = 0; row < list_.topLevelItemCount(); ++row) {
-            DocumentRow values = *ListRow(list_, row);
+        for (int row = 0; row < rows_.rowCount(); ++row) {
+            DocumentRow values = *rows_.Row(row);
             values.key = KeyAfterCategoryRename(values.key, oldPath, newPath);
-            SetListRow(list_, row, std::move(values), dateText_);
+            rows_.SetRow(row, std::move(values));
         }
     }
 }
@@ -733,14 +742,12 @@ void DocumentsController::DeleteActualDocument(const std::string& key, bool quie
         documents_.Delete({key});
         return;
     }
-    QTreeWidget& list = list_;
-    const int row = CurrentListRow(list);
-    const std::string question =
-        "Delete Document \"" + GetListColumn(list, row, kNameColumn) + "\"?";
+    const int row = state_.CurrentRow();
+    const std::string question = "Delete Document \"" + rows_.Cell(row, kNameColumn) + "\"?";
     if (Boxes().AskDefaultNo(platform::BoxKind::kWarning, question) != platform::Answer::kYes)
         return;
     documents_.Delete({key});
-    delete list.takeTopLevelItem(row);
+    rows_.RemoveRows({row});
     open_.Close();
     memo_.Clear();
 }
@@ -749,25 +756,20 @@ void DocumentsController::DeleteDocumentClick() {
     if (!window_.categorySelected()) return;
     // A document the user decides to keep must not lose its edits to the reload that follows.
     CheckToSaveUpdatedDocument();
-    QTreeWidget& list = list_;
     common::FirstError error;
     error.Run([&] {
         if (SelectedRowCount() < 2) {
-            DeleteActualDocument(RowKey(CurrentListRow(list)), false);
+            DeleteActualDocument(RowKey(state_.CurrentRow()), false);
         } else if (Boxes().AskDefaultNo(platform::BoxKind::kWarning,
                                         "Delete Selected Document(s)?") == platform::Answer::kYes) {
             // One opening of the database for all of them, compacted and written once; the
             // rows go once their records are gone.
+            const std::vector<int> selected = state_.SelectedRows();
             std::vector<std::string> keys;
-            for (int row = 0; row < list.topLevelItemCount(); ++row) {
-                if (list.topLevelItem(row)->isSelected()) {
-                    keys.push_back(RowKey(row));
-                }
-            }
+            keys.reserve(selected.size());
+            for (int row : selected) keys.push_back(RowKey(row));
             documents_.Delete(keys);
-            for (int row = list.topLevelItemCount() - 1; row >= 0; --row) {
-                if (list.topLevelItem(row)->isSelected()) delete list.takeTopLevelItem(row);
-            }
+            rows_.RemoveRows(selected);
             open_.Close();
             memo_.Clear();
         }
@@ -782,7 +784,7 @@ void DocumentsController::SaveDocumentAs(const std::string& fileName) {
 }
 
 void DocumentsController::SaveDocumentClick() {
-    const std::string name = GetListColumn(list_, CurrentListRow(list_), kNameColumn);
+    const std::string name = state_.CurrentName();
     const QString file = QFileDialog::getSaveFileName(list_.window(), QString(),
                                                       ProposedSaveAsFile(name, QDir::homePath()));
     if (!file.isEmpty()) SaveDocumentAs(file.toStdString());
@@ -790,19 +792,17 @@ void DocumentsController::SaveDocumentClick() {
 
 void DocumentsController::StoreFirstDocument(const std::string& name) {
     const common::DateTime now = window_.now();
-    QTreeWidgetItem* row = AddListRow(
-        list_, {common::MakeDocumentKey(ListedPath(), name), name, std::nullopt, now, now, 0},
-        dateText_);
-    list_.setCurrentItem(row);
+    const int row = rows_.AddRow(
+        {common::MakeDocumentKey(ListedPath(), name), name, std::nullopt, now, now, 0});
+    state_.SelectOnly(row);
     memo_.Clear();
     MoveDocumentToDB();
 }
 
 bool DocumentsController::SelectListRowNamed(const std::string& name) {
-    for (int i = 0; i < list_.topLevelItemCount(); ++i) {
-        if (GetListColumn(list_, i, kNameColumn) == name) {
-            list_.clearSelection();
-            list_.setCurrentItem(list_.topLevelItem(i));
+    for (int i = 0; i < rows_.rowCount(); ++i) {
+        if (rows_.Cell(i, kNameColumn) == name) {
+            state_.SelectOnly(i);
             return true;
         }
     }

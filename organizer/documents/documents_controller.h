@@ -4,24 +4,31 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "common/date_time_text.h"
 #include "common/document_header.h"
 #include "common/document_repository.h"
 
+class DocumentListModel;
+class DocumentListState;
 class MemoEdit;
 class OpenDocument;
 class QObject;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 class QWidget;
+struct DocumentRow;
 class TDocNameForm;
 struct MainSettings;
 namespace fileio {
 class FileEnv;
+}
+namespace desktop {
+class TZVTextTarget;
 }
 
 class DocumentsController {
@@ -42,26 +49,29 @@ class DocumentsController {
         std::function<void()> focusTree;
     };
 
-    // The widgets: the document list, the editor, and the pane around both, whose painting
-    // waits while a document loads.
+    // The widgets: the view of the document list, the editor, and the pane around both, whose
+    // painting waits while a document loads.
     struct Widgets {
-        QTreeWidget& list;
+        QTreeView& list;
         MemoEdit& memo;
         QWidget& pane;
         TDocNameForm& nameForm;
     };
 
+    // The list's rows, selection, listed category and open document are those of state.
     DocumentsController(Window window, Widgets widgets, common::DocumentRepository& documents,
-                        OpenDocument& open, MainSettings& settings,
+                        DocumentListState& state, MainSettings& settings,
                         const common::DateTimeTextFormat& dateText, fileio::FileEnv& env);
+    ~DocumentsController();
 
     // ---- Listing and opening
     void TreeView1aClick();
-    void AddToList(const common::DocumentListing& listing);
+    // Adds the row of one listed record to the rows of a listing, which go into the list
+    // together.
+    void AddToList(const common::DocumentListing& listing, std::vector<DocumentRow>& rows) const;
     void PerformListViewSort();
     void PZListViewHeaderClick(int column);
-    int PZListViewCompareItems(const QTreeWidgetItem& a, const QTreeWidgetItem& b,
-                               int column) const;
+    int PZListViewCompareItems(const DocumentRow& a, const DocumentRow& b, int column) const;
     void PZListViewClick();
     void LoadDocumentFromList();
     void FillMemo(const std::string& text);
@@ -114,7 +124,10 @@ class DocumentsController {
     void ListSelectedCategory();
     void LoadCurrentDocument();
     // Whether row a comes before row b in the list's sort order.
-    bool SortsBefore(const QTreeWidgetItem& a, const QTreeWidgetItem& b) const;
+    bool SortsBefore(const DocumentRow& a, const DocumentRow& b) const;
+    // Selects row alone again without a sync of its own: it is the row the editor already
+    // shows.
+    void SelectOnlyQuietly(int row);
     // The list row of the open document; -1 when none shows it.
     int OpenRow() const;
     // The key of a row's document (that of the listed category's empty name for none).
@@ -127,7 +140,9 @@ class DocumentsController {
     void StoreRecord(const std::string& key, const std::string& record, bool fromEditor);
 
     Window window_;
-    QTreeWidget& list_;
+    QTreeView& list_;
+    DocumentListState& state_;
+    DocumentListModel& rows_;
     MemoEdit& memo_;
     QWidget& pane_;
     TDocNameForm& nameForm_;
@@ -136,6 +151,8 @@ class DocumentsController {
     MainSettings& settings_;
     const common::DateTimeTextFormat& dateText_;
     fileio::FileEnv& env_;
+    // Takes files dropped on the list; the state hands them on (filesDropped).
+    std::unique_ptr<desktop::TZVTextTarget> ZVTextTarget3;
     bool listSyncQueued_ = false;
     // While a category is listed: the record of the row that sorts first, by its row id.
     std::optional<std::pair<int, std::string>> listedRecord_;

@@ -69,9 +69,6 @@ class OpenDocument {
     bool goneSaid = false;
     bool loading = false;
     bool saving = false;
-    // The path of the category the document list shows; none before the first listing.
-    std::optional<std::string> listedCategory;
-
     common::BusyCount& Busy() { return busy_; }
     const common::BusyCount& Busy() const { return busy_; }
     // Something that may reach the database must not start now: one is running (its

@@ -16,7 +16,7 @@
 #include "common/scope_exit.h"
 #include "desktop/text_target.h"
 #include "organizer/categories/category_tree_view.h"
-#include "organizer/documents/document_list.h"
+#include "organizer/documents/document_list_state.h"
 #include "organizer/editor/memo_edit.h"
 #include "organizer/importer/combined_text.h"
 #include "organizer/importer/define_data_form.h"
@@ -46,8 +46,8 @@ void ShowMessage(const std::string& text) {
 }  // namespace
 
 ImporterController::ImporterController(Window window, common::DocumentRepository& documents,
-                                       fileio::FileEnv& env, QTreeWidget& tree, QTreeWidget& list,
-                                       QWidget& mainWindow)
+                                       fileio::FileEnv& env, QTreeWidget& tree,
+                                       DocumentListState& list, QWidget& mainWindow)
     : window_(std::move(window)),
       documents_(documents),
       env_(env),
@@ -89,13 +89,11 @@ void ImporterController::SetUpDropTargets() {
         });
     };
 
-    ZVTextTarget3 = std::make_unique<desktop::TZVTextTarget>(&mainWindow_);
-    ZVTextTarget3->SetAcceptTextFormats({TDropTextFormat::dtfFiles});
-    ZVTextTarget3->SetAcceptorControl(&list_);
-    ZVTextTarget3->OnDrop = [this](desktop::TZVTextTarget& sender, QWidget*, const std::string&,
-                                   int32_t, int32_t) {
-        RunWhenFree([this, names = sender.DroppedFiles()] { ImportLocalFiles(names); });
-    };
+    // Files dropped on the document list.
+    QObject::connect(&list_, &DocumentListState::filesDropped, &mainWindow_,
+                     [this](const std::vector<std::string>& names) {
+                         RunWhenFree([this, names] { ImportLocalFiles(names); });
+                     });
 }
 
 void ImporterController::RunWhenFree(std::function<void()> step, int delayMs) {
@@ -149,7 +147,7 @@ QTreeWidgetItem* ImporterController::ListedSelectedCategory() {
         ShowMessage(kNoCategory);
         return nullptr;
     }
-    if (window_.listedPath() != CategoryPathOf(category)) window_.listCategory(category);
+    if (list_.ListedCategory() != CategoryPathOf(category)) window_.listCategory(category);
     return category;
 }
 
@@ -236,14 +234,9 @@ void ImporterController::MergeSelectedClick() {
 
 bool ImporterController::CombineContents(MemoEdit& target) {
     window_.checkEnabled();
-    std::vector<std::string> names;
-    for (int row = 0; row < list_.topLevelItemCount(); ++row) {
-        if (list_.topLevelItem(row)->isSelected()) {
-            names.push_back(GetListColumn(list_, row, kNameColumn));
-        }
-    }
+    const std::vector<std::string> names = list_.SelectedNames();
     if (names.size() < 2) return false;
-    const std::string path = window_.listedPath().value_or(CategoryPathOf(tree_.currentItem()));
+    const std::string path = list_.ListedCategory().value_or(CategoryPathOf(tree_.currentItem()));
     bool held = false;
     std::vector<std::string> texts;
     documents_.InOneOpening([&] {

@@ -12,6 +12,7 @@
 #include <vector>
 
 class MemoEdit;
+class DocumentListState;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
@@ -39,8 +40,6 @@ class ImporterController {
         std::function<void()> checkEnabled;
         // Makes the category the selected one and lists it, the open document saved first.
         std::function<void(QTreeWidgetItem* category)> listCategory;
-        // The path of the category the list shows; none before the first listing.
-        std::function<std::optional<std::string>()> listedPath;
         // Stores a new document of the listed category and adds its row; shown, the row is
         // selected and the document opened in the editor.
         std::function<void(const std::string& name, const std::string& text, bool show)>
@@ -66,10 +65,11 @@ class ImporterController {
         platform::LockWait* lockWait = nullptr;
     };
 
-    // tree and list are the main window's category tree and document list, which become drop
-    // targets; mainWindow owns the importer dialog and the drop targets.
+    // tree is the main window's category tree, which becomes a drop target; list the document
+    // list, whose selected rows are merged and whose dropped files are imported; mainWindow
+    // owns the importer dialog and the drop target.
     ImporterController(Window window, common::DocumentRepository& documents, fileio::FileEnv& env,
-                       QTreeWidget& tree, QTreeWidget& list, QWidget& mainWindow);
+                       QTreeWidget& tree, DocumentListState& list, QWidget& mainWindow);
     ~ImporterController();
 
     TDefineDataForm& DefineDataForm() { return *importer_; }
@@ -109,11 +109,10 @@ class ImporterController {
     common::DocumentRepository& documents_;
     fileio::FileEnv& env_;
     QTreeWidget& tree_;
-    QTreeWidget& list_;
+    DocumentListState& list_;
     QWidget& mainWindow_;
     std::unique_ptr<TDefineDataForm> importer_;
     std::unique_ptr<desktop::TZVTextTarget> ZVTextTarget2;
-    std::unique_ptr<desktop::TZVTextTarget> ZVTextTarget3;
     // The category a drag over the tree shows as its drop place; empty when none.
     std::string highlightedPath_;
 };

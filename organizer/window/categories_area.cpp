@@ -20,8 +20,8 @@ void TForm1::CreateCategoriesArea() {
     };
     categoriesArea_ = std::make_unique<CategoriesController>(
         std::move(window),
-        CategoriesController::Widgets{*ui->TreeView1, *ui->CatRenameEdit, *ui->PZListView,
-                                      *ui->MemoPad, *ui->NewCategoryDropBtn,
-                                      commands_->Menu("NewCatPopup"), *docNameForm_},
-        documents_, open_, *documentsArea_, folderIcon_);
+        CategoriesController::Widgets{*ui->TreeView1, *ui->CatRenameEdit, *ui->MemoPad,
+                                      *ui->NewCategoryDropBtn, commands_->Menu("NewCatPopup"),
+                                      *docNameForm_},
+        documents_, *listState_, *documentsArea_, folderIcon_);
 }

@@ -24,7 +24,7 @@ void TForm1::CreateDocumentsArea() {
         std::move(window),
         DocumentsController::Widgets{*ui->PZListView, *ui->MemoPad, *ui->CategorySplitter,
                                      *docNameForm_},
-        documents_, open_, mainSettings_, dateText_, *context_.fileEnv);
+        documents_, *listState_, mainSettings_, dateText_, *context_.fileEnv);
     // Tab goes from the tree to the list and on to the open document, and Shift+Tab back.
     QWidget::setTabOrder(ui->TreeView1, ui->PZListView);
 }

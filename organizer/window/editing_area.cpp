@@ -4,7 +4,7 @@
 
 #include "common/text_decoding.h"
 #include "editing/custom_dictionary.h"
-#include "organizer/documents/document_list.h"
+#include "organizer/documents/document_list_state.h"
 #include "organizer/window/main_form.h"
 #include "platform/app_paths.h"
 #include "platform/application.h"
@@ -28,10 +28,7 @@ void TForm1::CreateEditingArea() {
         std::move(search), *ui->MemoPad, *this, commands_->Action("FindNext1"));
 
     PrintController::Window print;
-    print.documentName = [this] {
-        const QTreeWidget& list = *ui->PZListView;
-        return common::TextFromBytes(GetListColumn(list, CurrentListRow(list), kNameColumn));
-    };
+    print.documentName = [this] { return common::TextFromBytes(listState_->CurrentName()); };
     print.show = ShowMessage;
     print.printers = context_.printers;
     print.jobFolder = [] { return platform::TempFolder() + "/"; };

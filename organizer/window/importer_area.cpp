@@ -24,7 +24,6 @@ void TForm1::CreateImporterArea() {
         SelectCategoryItem(*ui->TreeView1, category);
         documentsArea_->TreeView1aClick();
     };
-    window.listedPath = [this] { return open_.listedCategory; };
     window.storeNewDocument = [this](const std::string& name, const std::string& text, bool show) {
         documentsArea_->AddNewDocument(name, text, show);
     };
@@ -50,5 +49,5 @@ void TForm1::CreateImporterArea() {
     };
     window.lockWait = &lockWait_;
     importer_ = std::make_unique<ImporterController>(
-        std::move(window), documents_, *context_.fileEnv, *ui->TreeView1, *ui->PZListView, *this);
+        std::move(window), documents_, *context_.fileEnv, *ui->TreeView1, *listState_, *this);
 }

@@ -21,7 +21,8 @@
 #include "organizer/commands/hot_keys_controller.h"
 #include "organizer/commands/tray_controller.h"
 #include "organizer/documents/doc_name_form.h"
-#include "organizer/documents/document_list.h"
+#include "organizer/documents/document_list_model.h"
+#include "organizer/documents/document_list_state.h"
 #include "organizer/documents/documents_controller.h"
 #include "organizer/editing/clipboard_controller.h"
 #include "organizer/editing/editing_area.h"
@@ -97,6 +98,14 @@ TForm1::TForm1(OrganizerContext context, QWidget* parent)
     ui->PZListView->header()->setStretchLastSection(false);
     ui->PZListView->header()->setMinimumSectionSize(16);
     ui->PZListView->setSortingEnabled(false);
+    // The state goes after the list's view, and the model (its child) after the state.
+    listModel_ = new DocumentListModel(dateText_);
+    listState_ = new DocumentListState(*listModel_, open_, this);
+    listModel_->setParent(listState_);
+    ui->PZListView->setModel(listModel_);
+    QItemSelectionModel* own = ui->PZListView->selectionModel();
+    ui->PZListView->setSelectionModel(&listState_->Selection());
+    delete own;
     normalBounds_ = new NormalBounds(*this);
     CreateStatusPanels();
     Timer1 = new QTimer(this);

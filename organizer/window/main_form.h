@@ -39,6 +39,8 @@ class EditorController;
 class TemplatesController;
 class ClipboardController;
 class DocumentsController;
+class DocumentListModel;
+class DocumentListState;
 class CategoriesController;
 class SearchController;
 class HotKeysController;
@@ -117,6 +119,8 @@ class TForm1 : public QMainWindow {
     const OrganizerContext& Context() const { return context_; }
     // The open document and the busy count of the database operations.
     OpenDocument& Open() { return open_; }
+    // The document list's rows, selection and listed category, which the areas share.
+    DocumentListState& ListState() { return *listState_; }
     CategoriesController& CategoriesArea() { return *categoriesArea_; }
     DocumentsController& DocumentsArea() { return *documentsArea_; }
     ClipboardController& ClipboardArea() { return *clipboard_; }
@@ -170,6 +174,10 @@ class TForm1 : public QMainWindow {
     std::vector<QIcon> DocumentImages;
     QIcon folderIcon_;
     OpenDocument open_;
+    // Made after the window's widgets, so that the list's view goes before them; the model is
+    // the state's child.
+    DocumentListModel* listModel_ = nullptr;
+    DocumentListState* listState_ = nullptr;
     // What the window does while a lock is waited for; before the locks that use it.
     platform::LockWait lockWait_;
     // How this program locks corrim.db and links.db; before every user of it.

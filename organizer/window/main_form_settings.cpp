@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include "common/text_decoding.h"
@@ -75,7 +76,7 @@ int TForm1::DefaultColumnWidth(int column) const {
     // The date columns are as wide as a date with its time and their caption need, in the
     // user's formats and the list's font: a fixed width would cut the time off. The name
     // column shows its caption and the name of the document a first start makes whole.
-    const QTreeWidget& list = *ui->PZListView;
+    const QTreeView& list = *ui->PZListView;
     QStringList cells;
     if (column == kNameColumn) {
         cells << QStringLiteral("Default Document.");
@@ -123,7 +124,8 @@ void TForm1::LoadSettings() {
     ui->MemoPad->SetTextColor(ColorFromSetting(s.FontColor));
     ui->MemoPad->SetAltFont(QFont(common::TextFromBytes(s.AltName), s.AltSize));
     ui->MemoPad->SetBackgroundColor(ColorFromSetting(s.WindowColor));
-    for (QTreeWidget* view : {ui->TreeView1, ui->PZListView}) {
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(ui->TreeView1),
+                                    static_cast<QAbstractItemView*>(ui->PZListView)}) {
         view->setFont(font);
         QPalette p = view->palette();
         p.setColor(QPalette::Base, ui->MemoPad->BackgroundColor());

@@ -5,7 +5,7 @@
 
 #include "organizer/categories/categories_controller.h"
 #include "organizer/documents/doc_name_form.h"
-#include "organizer/documents/document_list.h"
+#include "organizer/documents/document_list_state.h"
 #include "organizer/documents/documents_controller.h"
 #include "organizer/editing/editing_area.h"
 #include "organizer/editor/memo_edit.h"
@@ -52,9 +52,7 @@ void TForm1::CreateNetworkAreas() {
     MailController::Window mail;
     mail.parent = this;
     mail.selectedRows = [this] { return documentsArea_->SelectedRowCount(); };
-    mail.currentName = [this] {
-        return GetListColumn(*ui->PZListView, CurrentListRow(*ui->PZListView), kNameColumn);
-    };
+    mail.currentName = [this] { return listState_->CurrentName(); };
     mail.editorText = [this] { return ui->MemoPad->Text(); };
     mail.selectedTexts = [this] {
         // Joined by the importer's merge, into an editor of its own.

@@ -6,7 +6,7 @@
 #include "common/document_key.h"
 #include "desktop/window_front.h"
 #include "organizer/categories/category_tree_view.h"
-#include "organizer/documents/document_list.h"
+#include "organizer/documents/document_list_state.h"
 #include "organizer/documents/documents_controller.h"
 #include "organizer/reminders/alarm_form.h"
 #include "organizer/reminders/reminder_form.h"
@@ -21,26 +21,22 @@ void TForm1::CreateRemindersArea() {
     RemindersController::Window window;
     window.oneRowSelected = [this] { return documentsArea_->SelectedRowCount() == 1; };
     window.selectedKey = [this] {
-        return common::MakeDocumentKey(
-            documentsArea_->ListedPath(),
-            GetListColumn(*ui->PZListView, CurrentListRow(*ui->PZListView), kNameColumn));
+        return common::MakeDocumentKey(documentsArea_->ListedPath(), listState_->CurrentName());
     };
     window.reminder = [this]() -> std::optional<common::DateTime> {
-        const DocumentRow* row = ListRow(*ui->PZListView, CurrentListRow(*ui->PZListView));
+        const DocumentRow* row = listState_->CurrentValues();
         return row != nullptr ? row->reminder : std::nullopt;
     };
     window.setReminder = [this](std::optional<common::DateTime> reminder) {
-        QTreeWidget& list = *ui->PZListView;
-        const int current = CurrentListRow(list);
-        if (const DocumentRow* row = ListRow(list, current)) {
+        const int current = listState_->CurrentRow();
+        if (const DocumentRow* row = listState_->Model().Row(current)) {
             DocumentRow changed = *row;
             changed.reminder = reminder;
-            SetListRow(list, current, std::move(changed), dateText_);
+            listState_->Model().SetRow(current, std::move(changed));
         }
     };
     window.saveOpenDocument = [this] {
-        documentsArea_->StoreRowHeaderLine(CurrentListRow(*ui->PZListView),
-                                           common::kHeaderReminder);
+        documentsArea_->StoreRowHeaderLine(listState_->CurrentRow(), common::kHeaderReminder);
     };
     // The same bring-to-front as a later start's: restored with its maximised state, and
     // asked of the desktop as the user's own request.

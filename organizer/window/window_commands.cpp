@@ -74,8 +74,8 @@ void TForm1::ConnectHandlers() {
 
 void TForm1::SetCaptionsAndHints() {
     using platform::LoadQStr;
-    QTreeWidgetItem* header = ui->PZListView->headerItem();
-    for (int i = 0; i < 4; ++i) header->setText(i, LoadQStr(1000 + i));
+    QAbstractItemModel* list = ui->PZListView->model();
+    for (int i = 0; i < 4; ++i) list->setHeaderData(i, Qt::Horizontal, LoadQStr(1000 + i));
     ui->NewCategoryBtn->setText(LoadQStr(1010));
     ui->NewCategoryBtn->setToolTip(LoadQStr(1011));
     ui->NewDocumentBtn->setText(LoadQStr(1012));

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """End-to-end scenarios of documents: a document made, typed in, left for another and opened
-again after a restart comes back with its text, caret and bookmarks; the Always On Top
-switch shows in the window manager's state of the window without moving it."""
+again after a restart comes back with its text, caret and bookmarks; the document list takes
+a header click, a click on a row and the keys on it; the Always On Top switch shows in the
+window manager's state of the window without moving it."""
 
 import os
 import sys
@@ -10,6 +11,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_harness import *  # noqa: E402,F401,F403
 
 NAME_DIALOG = "^Document Name$"
+# Where the first row of the document list and the caption of its name column lie in the
+# window with its default layout, from the window's top-left corner.
+FIRST_ROW = (250, 104)
+NAME_CAPTION = (250, 83)
 
 
 def keys(window, *names):
@@ -117,8 +122,46 @@ def always_on_top_shows_in_the_window_state(org):
     org.close_through_window_manager(window)
 
 
+def click_at(window, point):
+    x, y, _, _ = window_geometry(window)
+    run("xdotool", "mousemove", str(x + point[0]), str(y + point[1]))
+    run("xdotool", "click", "1")
+
+
+def the_list_takes_a_header_click_a_row_click_and_keys(org):
+    org.cycle()  # a first run makes the files
+    store = os.path.join(os.path.dirname(org.dump_tool), "e2e_db_store")
+    for name in ("Alpha", "Bravo", "Charlie"):
+        run(store, org.file("corrim.db"), "Default Category_" + name, "", name.lower())
+    org.start()
+    window = org.main_window()
+    time.sleep(0.5)
+    # The name column is the sort column: its caption turns the order round, to Default
+    # Document., Charlie, Bravo, Alpha.
+    click_at(window, NAME_CAPTION)
+    time.sleep(0.3)
+    # The first row clicked, Down to the next one, Delete asks about that one.
+    click_at(window, FIRST_ROW)
+    time.sleep(0.3)
+    keys(window, "Down", "Delete")
+    question = wait_for("the question", lambda: (find_windows("^Warning$") or [None])[0], 15)
+    run("xdotool", "windowactivate", "--sync", question, check_rc=False)
+    run("xdotool", "key", "--clearmodifiers", "alt+y")
+    wait_for("the question to close", lambda: not find_windows("^Warning$"), 10)
+    wanted = {"Default Category_Alpha", "Default Category_Bravo",
+              "Default Category_Default Document."}
+    wait_for("the second row's document to go",
+             lambda: {r[0] for r in org.records()} == wanted, 15)
+    org.close_through_window_manager(window)
+    settings = read(org.file("CV.INI"))
+    check(ini_value(settings, "ListView", "SortColumn") == "0" and
+          ini_value(settings, "ListView", "SortAscending") == "0",
+          "the order stored: %r" % settings)
+
+
 SCENARIOS = [
     document_comes_back_after_restart,
+    the_list_takes_a_header_click_a_row_click_and_keys,
     always_on_top_shows_in_the_window_state,
 ]
 

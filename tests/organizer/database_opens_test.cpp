@@ -54,7 +54,7 @@ TEST_P(StartUpOpensTest, StartUpReadsTheDatabaseInOneOpening) {
 
     EXPECT_EQ(DatabaseOpens(), 1);
     EXPECT_EQ(form_->RemindersArea().Entries().size(), 2u);
-    ASSERT_EQ(List().topLevelItemCount(), 2);
+    ASSERT_EQ(RowCount(), 2);
     EXPECT_EQ(Memo().Text(), "work plan");
     // Nothing was changed, so nothing was written.
     EXPECT_EQ(env_.Stat(DatabaseFile()), before);
@@ -75,7 +75,7 @@ TEST_F(DatabaseOpensTest, ACategoryClickReadsTheFileAgainOnlyOnceAnotherWriterCh
     int before = DatabaseOpens();
     click("Home");
     EXPECT_EQ(DatabaseOpens() - before, 0);
-    ASSERT_EQ(List().topLevelItemCount(), 1);
+    ASSERT_EQ(RowCount(), 1);
     EXPECT_EQ(Memo().Text(), "milk");
 
     // Another program adds a document: the next click sees it through one new opening.
@@ -83,7 +83,7 @@ TEST_F(DatabaseOpensTest, ACategoryClickReadsTheFileAgainOnlyOnceAnotherWriterCh
     before = DatabaseOpens();
     click("Work");
     EXPECT_EQ(DatabaseOpens() - before, 1);
-    ASSERT_EQ(List().topLevelItemCount(), 3);
+    ASSERT_EQ(RowCount(), 3);
     EXPECT_EQ(Memo().Text(), "work plan");
     before = DatabaseOpens();
     click("Home");

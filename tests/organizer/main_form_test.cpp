@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFrame>
+#include <QHeaderView>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -9,6 +10,7 @@
 #include <QStatusBar>
 #include <QTreeWidget>
 
+#include "organizer/documents/document_list_model.h"
 #include "ui_main_form.h"
 
 namespace {
@@ -26,9 +28,13 @@ TEST(MainFormTest, DescriptionHoldsTheNamedComponents) {
     EXPECT_EQ(ui.CategorySplitter->orientation(), Qt::Horizontal);
     EXPECT_EQ(ui.TreeView1->indentation(), 19);
     EXPECT_TRUE(ui.CatRenameEdit->isHidden());
-    EXPECT_EQ(ui.PZListView->columnCount(), 5);
+    // The list shows the model of the document list: its columns are the model's.
+    const common::DateTimeTextFormat shown(QLocale(QLocale::English, QLocale::UnitedStates));
+    DocumentListModel rows(shown);
+    ui.PZListView->setModel(&rows);
+    EXPECT_EQ(ui.PZListView->header()->count(), 5);
     EXPECT_EQ(ui.PZListView->selectionMode(), QAbstractItemView::ExtendedSelection);
-    EXPECT_EQ(ui.PZListView->headerItem()->text(0), "Document Name");
+    EXPECT_EQ(ui.PZListView->model()->headerData(0, Qt::Horizontal).toString(), "Document Name");
     EXPECT_EQ(ui.Notebook1->currentWidget()->objectName(), "Memo");
     EXPECT_EQ(ui.MemoPadToolBar->maximumHeight(), 28);
     EXPECT_EQ(ui.PlusGutter1->maximumWidth(), 33);

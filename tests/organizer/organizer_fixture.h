@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QListView>
 #include <QTest>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,7 @@
 #include "organizer/categories/categories_controller.h"
 #include "organizer/commands/hot_keys_controller.h"
 #include "organizer/commands/tray_controller.h"
+#include "organizer/documents/document_list_state.h"
 #include "organizer/documents/documents_controller.h"
 #include "organizer/editing/clipboard_controller.h"
 #include "organizer/editing/editing_area.h"
@@ -116,7 +118,34 @@ class OrganizerTest : public ::testing::Test {
         return form_->findChild<T*>(name);
     }
     QTreeWidget& Tree() const { return *Find<QTreeWidget>("TreeView1"); }
-    QTreeWidget& List() const { return *Find<QTreeWidget>("PZListView"); }
+    // The document list: its view, its rows and the state around them.
+    QTreeView& List() const { return *Find<QTreeView>("PZListView"); }
+    DocumentListState& ListState() const { return form_->ListState(); }
+    DocumentListModel& Rows() const { return ListState().Model(); }
+    int RowCount() const { return Rows().rowCount(); }
+    // The text a row's cell shows.
+    QString Shown(int row, int column = kNameColumn) const {
+        return Rows().index(row, column).data().toString();
+    }
+    // The first row showing that name; -1 for none.
+    int RowShowing(const QString& name) const {
+        for (int row = 0; row < RowCount(); ++row) {
+            if (Shown(row) == name) return row;
+        }
+        return -1;
+    }
+    // Where a row is on the list's viewport, scrolled into view first.
+    QPoint RowCenter(int row) const {
+        const QModelIndex index = Rows().index(row, 0);
+        List().scrollTo(index);
+        return List().visualRect(index).center();
+    }
+    // The names the selected rows show, in list order.
+    std::vector<QString> SelectedShown() const {
+        std::vector<QString> names;
+        for (int row : ListState().SelectedRows()) names.push_back(Shown(row));
+        return names;
+    }
     // The rows of the tray's "URL List" menu: the caption and the tip (the link) of each.
     std::vector<std::pair<std::string, std::string>> URLMenuRows() const {
         std::vector<std::pair<std::string, std::string>> rows;

@@ -29,9 +29,8 @@ const LosingQuestion kQuestions[] = {
      {{BoxKind::kWarning, "Delete Document \"a\"?"}}},
     {"DeleteSelectedDocuments",
      [](TForm1& form) {
-         auto* list = form.findChild<QTreeWidget*>("PZListView");
-         list->topLevelItem(0)->setSelected(true);
-         list->topLevelItem(1)->setSelected(true);
+         form.ListState().SetSelected(0, true);
+         form.ListState().SetSelected(1, true);
      },
      [](TForm1& form) { form.DocumentsArea().DeleteDocumentClick(); },
      {{BoxKind::kWarning, "Delete Selected Document(s)?"}}},
@@ -74,7 +73,7 @@ TEST_P(LosingQuestionTest, NoIsTheDefaultAndNoKeepsEverything) {
     EXPECT_TRUE(messages_.Done());
     EXPECT_EQ(StoredKeys(), (std::vector<std::string>{"Work_a", "Work_b", "Work_Sub_c"}));
     EXPECT_EQ(TreeOutline(Tree()), "Work\n Sub\n");
-    EXPECT_EQ(List().topLevelItemCount(), 2);
+    EXPECT_EQ(RowCount(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Questions, LosingQuestionTest, ::testing::ValuesIn(kQuestions),

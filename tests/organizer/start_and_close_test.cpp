@@ -11,7 +11,6 @@
 #include "common/ini_file.h"
 #include "common/protected_secret.h"
 #include "modal_script.h"
-#include "organizer/documents/document_list.h"
 #include "organizer/editor/memo_edit.h"
 #include "organizer_fixture.h"
 
@@ -20,9 +19,7 @@ namespace {
 
 class StartAndCloseTest : public OrganizerTest {
   protected:
-    std::string Cell(int row, int column) const {
-        return List().topLevelItem(row)->text(column).toStdString();
-    }
+    std::string Cell(int row, int column) const { return Shown(row, column).toStdString(); }
     std::string StartText() const {
         return common::DateTimeTextFormat(QLocale(QLocale::English, QLocale::UnitedStates))
             .Format(common::FromQDateTime(StartTime()));
@@ -35,7 +32,7 @@ TEST_F(StartAndCloseTest, FirstRunMakesTheDefaultCategoryAndDocument) {
     EXPECT_EQ(TreeOutline(Tree()), "Default Category\n");
     ASSERT_NE(Tree().currentItem(), nullptr);
     EXPECT_EQ(Tree().currentItem()->text(0), "Default Category");
-    ASSERT_EQ(List().topLevelItemCount(), 1);
+    ASSERT_EQ(RowCount(), 1);
     EXPECT_EQ(Cell(0, 0), "Default Document.");
     EXPECT_EQ(Cell(0, 1), "");
     EXPECT_EQ(Cell(0, 2), StartText());
@@ -94,11 +91,11 @@ TEST_F(StartAndCloseTest, TreeFileAndLastCategoryChooseTheListedCategory) {
     ASSERT_NE(Tree().currentItem(), nullptr);
     EXPECT_EQ(Tree().currentItem()->text(0), "Projects");
     // Sorted by name without regard to case; the subcategory's document is not listed.
-    ASSERT_EQ(List().topLevelItemCount(), 2);
+    ASSERT_EQ(RowCount(), 2);
     EXPECT_EQ(Cell(0, 0), "apple");
     EXPECT_EQ(Cell(1, 0), "Plan");
     EXPECT_EQ(Find<MemoEdit>("MemoPad")->Text(), "");
-    List().setCurrentItem(List().topLevelItem(1));
+    List().setCurrentIndex(Rows().index(1, 0));
     form_->DocumentsArea().LoadDocumentFromList();
     EXPECT_EQ(Find<MemoEdit>("MemoPad")->Text(), "first\r\nsecond");
 }
@@ -110,7 +107,7 @@ TEST_F(StartAndCloseTest, WithoutLastCategoryTheFirstTopLevelCategoryIsListed) {
     Start();
 
     EXPECT_EQ(Tree().currentItem()->text(0), "Alpha");
-    ASSERT_EQ(List().topLevelItemCount(), 1);
+    ASSERT_EQ(RowCount(), 1);
     EXPECT_EQ(Find<MemoEdit>("MemoPad")->Text(), "alpha text");
 }
 
@@ -127,7 +124,7 @@ TEST_P(RebuildTest, TreeIsRebuiltFromTheKeys) {
 
     EXPECT_EQ(TreeOutline(Tree()), "A\n B\n Notesx\nSingle\n");
     EXPECT_EQ(Tree().currentItem()->text(0), "A");
-    EXPECT_EQ(List().topLevelItemCount(), 0);
+    EXPECT_EQ(RowCount(), 0);
     EXPECT_FALSE(Find<MemoEdit>("MemoPad")->isEnabled());
     // Rebuilding writes no tree file; the close does.
     EXPECT_EQ(ReadFile(TreeFile()), "");
@@ -146,7 +143,7 @@ TEST_F(StartAndCloseTest, DamagedTreeFileIsReportedKeptInPartAndNotOverwritten) 
 
     EXPECT_EQ(TreeOutline(Tree()), "Work\n Projects\n");
     // The steps after the failed one do not run: nothing is listed.
-    EXPECT_EQ(List().topLevelItemCount(), 0);
+    EXPECT_EQ(RowCount(), 0);
     ASSERT_TRUE(form_->close());
     EXPECT_EQ(ReadFile(TreeFile()), damaged);
     EXPECT_NE(ReadFile(SettingsFile()).find("[WindowAttributes]"), std::string::npos);
@@ -161,7 +158,7 @@ TEST_F(StartAndCloseTest, DamagedRecordIsReportedAndNeverOverwritten) {
 
     Start();
 
-    ASSERT_EQ(List().topLevelItemCount(), 1);
+    ASSERT_EQ(RowCount(), 1);
     EXPECT_EQ(Cell(0, 0), "Broken");
     EXPECT_EQ(Cell(0, 2), " ");
     auto& memo = *Find<MemoEdit>("MemoPad");
@@ -186,7 +183,7 @@ TEST_F(StartAndCloseTest, FailedCloseKeepsTheWindowOpenWritesSettingsAndGoesOnLa
     const std::string record = common::EncodeDocumentRecord(header, "text");
     StoreRecords({{"Box_Doc", record}});
     Start();
-    ASSERT_EQ(ListRowText(List(), 0).substr(0, 4), "Doc\t");
+    ASSERT_EQ(Rows().RowText(0).substr(0, 4), "Doc\t");
     auto& memo = *Find<MemoEdit>("MemoPad");
     memo.SetText("edited");
     memo.SetModified(true);
@@ -199,9 +196,9 @@ TEST_F(StartAndCloseTest, FailedCloseKeepsTheWindowOpenWritesSettingsAndGoesOnLa
     EXPECT_TRUE(std::filesystem::exists(SettingsFile()));
     EXPECT_TRUE(memo.Modified());
 
-    DocumentRow row = *ListRow(List(), 0);
+    DocumentRow row = *Rows().Row(0);
     row.created = row.modified;
-    SetListRow(List(), 0, row, common::DateTimeTextFormat(locale_));
+    Rows().SetRow(0, row);
     EXPECT_TRUE(form_->close());
     EXPECT_EQ(closedCount_, 1);
     EXPECT_EQ(common::DecodeDocumentRecord(StoredValue("Box_Doc")).text, "edited");
@@ -379,7 +376,7 @@ TEST_F(StartAndCloseTest, AFileThatIsNoRegularFileGivesAMessageAndTheProgramRuns
             EXPECT_TRUE(messages_.Done());
             EXPECT_TRUE(form_->isVisible());
             if (file.path != DatabaseFile()) {
-                ASSERT_EQ(List().topLevelItemCount(), 1);
+                ASSERT_EQ(RowCount(), 1);
                 EXPECT_EQ(Find<MemoEdit>("MemoPad")->Text(), "text");
             }
             // Closing writes what it can and says what it cannot.
@@ -430,7 +427,7 @@ TEST_F(StartAndCloseTest, ADamagedLinkDatabaseLeavesAnEmptyLinkList) {
     StartActive();
     QApplication::processEvents();
     EXPECT_TRUE(messages_.Done());
-    ASSERT_EQ(List().topLevelItemCount(), 1);
+    ASSERT_EQ(RowCount(), 1);
     EXPECT_EQ(Find<MemoEdit>("MemoPad")->Text(), "text");
 
     messages_.ExpectError(message);

@@ -141,11 +141,11 @@ class CutTexts {
                   box->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, box).width(),
                   box->width());
         }
-        for (QTreeWidget* list : root.findChildren<QTreeWidget*>()) {
-            if (!list->isVisible() || list->isHeaderHidden()) continue;
+        for (QTreeView* list : root.findChildren<QTreeView*>()) {
+            if (!list->isVisible() || list->isHeaderHidden() || list->model() == nullptr) continue;
             const QHeaderView* header = list->header();
-            for (int c = 0; c < list->columnCount(); ++c) {
-                const QString caption = list->headerItem()->text(c);
+            for (int c = 0; c < header->count(); ++c) {
+                const QString caption = list->model()->headerData(c, Qt::Horizontal).toString();
                 if (caption.isEmpty() || header->isSectionHidden(c)) continue;
                 Check(*list, caption, header->fontMetrics().horizontalAdvance(caption),
                       header->sectionSize(c));
@@ -272,13 +272,13 @@ TEST_F(WindowTextsTest, TheListShowsTheTimeAndTheGutterFiveDigits) {
     StoreRecords({{"Work_Long", Record("Long", text.toStdString())}});
     WriteFile(SettingsFile(), "[Defaults]\r\nLastCategoryName=Work\r\n");
     StartActive();
-    const QTreeWidget& list = List();
-    ASSERT_EQ(list.topLevelItemCount(), 1);
+    const QTreeView& list = List();
+    ASSERT_EQ(RowCount(), 1);
     // The name column shows the name of the document a first start makes.
     EXPECT_GE(list.header()->sectionSize(0),
               list.fontMetrics().horizontalAdvance(QStringLiteral("Default Document.")) + 6);
     for (int column = 2; column <= 3; ++column) {
-        const QString cell = list.topLevelItem(0)->text(column);
+        const QString cell = Shown(0, column);
         EXPECT_GE(list.header()->sectionSize(column),
                   list.fontMetrics().horizontalAdvance(cell) + 6)
             << cell.toStdString();

@@ -316,9 +316,9 @@ TEST_P(DropTest, SelectedRowsDroppedOnAnotherCategoryMoveUnderFreeNames) {
                   {"Work_Plan", Record("Plan", "work plan")}});
     Start();
     Select("Work");
-    for (int i = 0; i < List().topLevelItemCount(); ++i) {
-        const QString name = List().topLevelItem(i)->text(0);
-        List().topLevelItem(i)->setSelected(name == "Call" || name == "Plan");
+    for (int i = 0; i < RowCount(); ++i) {
+        const QString name = Shown(i, 0);
+        ListState().SetSelected(i, name == "Call" || name == "Plan");
     }
     form_->CategoriesArea().BeginDocumentDrag();
     QTreeWidgetItem* target =

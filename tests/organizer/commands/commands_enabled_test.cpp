@@ -16,7 +16,7 @@ namespace {
 
 struct Selection {
     const char* name;
-    std::function<void(TForm1&, QTreeWidget& tree, QTreeWidget& list, MemoEdit& memo)> make;
+    std::function<void(TForm1&, QTreeWidget& tree, QTreeView& list, MemoEdit& memo)> make;
     std::set<std::string> enabled;
     std::set<std::string> disabled;
 };
@@ -25,20 +25,23 @@ void PrintTo(const Selection& selection, std::ostream* out) {
     *out << selection.name;
 }
 
-void SelectRows(QTreeWidget& list, std::initializer_list<int> rows) {
+void SelectRows(QTreeView& list, std::initializer_list<int> rows) {
     list.clearSelection();
-    for (int row : rows) list.topLevelItem(row)->setSelected(true);
+    for (int row : rows) {
+        list.selectionModel()->select(list.model()->index(row, 0),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
 }
 
 const Selection kSelections[] = {
     {"NoCategory",
-     [](TForm1&, QTreeWidget& tree, QTreeWidget&, MemoEdit&) { tree.setCurrentItem(nullptr); },
+     [](TForm1&, QTreeWidget& tree, QTreeView&, MemoEdit&) { tree.setCurrentItem(nullptr); },
      {"NewBaseCategory1"},
      {"NewDocument1", "NewDocumentCatPop", "NewDocumentBtn", "ImportDocument1", "ImportDocumentPop",
       "ImportDocumentCatPop", "DeleteCategory1", "DeleteCategoryPop", "NewSubCategory1",
       "NewSubCategoryPop", "NewSubCategoryDrop"}},
     {"OneRow",
-     [](TForm1&, QTreeWidget&, QTreeWidget& list, MemoEdit&) { SelectRows(list, {0}); },
+     [](TForm1&, QTreeWidget&, QTreeView& list, MemoEdit&) { SelectRows(list, {0}); },
      {"NewDocument1",      "NewDocumentBtn",
       "DeleteCategory1",   "DeleteDocument1",
       "DeleteDocumentPop", "RenameDocument1",
@@ -54,14 +57,14 @@ const Selection kSelections[] = {
      // The MAPI items also need the desktop's mail program (see the mail tests).
      {"MergeSelected1", "MergeSelectedPop"}},
     {"TwoRows",
-     [](TForm1&, QTreeWidget&, QTreeWidget& list, MemoEdit&) {
+     [](TForm1&, QTreeWidget&, QTreeView& list, MemoEdit&) {
          SelectRows(list, {0, 1});
      },
      {"MergeSelected1", "MergeSelectedPop", "EmailDoc1"},
      {"DeleteDocument1", "RenameDocument1", "SaveDocumentAs1", "Print1", "SetReminder1",
       "SetReminderBtn", "ClearReminderPop", "MemoPad", "MAPIEMailto1", "MAPIEMailtoPop"}},
     {"NoTextSelectedInTheFocusedEditor",
-     [](TForm1&, QTreeWidget&, QTreeWidget& list, MemoEdit& memo) {
+     [](TForm1&, QTreeWidget&, QTreeView& list, MemoEdit& memo) {
          SelectRows(list, {0});
          memo.setFocus();
          memo.moveCursor(QTextCursor::End);
@@ -70,7 +73,7 @@ const Selection kSelections[] = {
      {"Cut1", "Copy1", "Delete1", "CutPop", "CopyPop", "DeletePop", "MakeTemplateField1",
       "MakeTemplateFieldPop"}},
     {"TextSelectedInTheFocusedEditor",
-     [](TForm1&, QTreeWidget&, QTreeWidget& list, MemoEdit& memo) {
+     [](TForm1&, QTreeWidget&, QTreeView& list, MemoEdit& memo) {
          SelectRows(list, {0});
          memo.setFocus();
          memo.selectAll();
@@ -79,7 +82,7 @@ const Selection kSelections[] = {
       "MakeTemplateFieldPop", "Paste1", "SelectAll1"},
      {}},
     {"TextSelectedWhileTheListHasTheFocus",
-     [](TForm1&, QTreeWidget&, QTreeWidget& list, MemoEdit& memo) {
+     [](TForm1&, QTreeWidget&, QTreeView& list, MemoEdit& memo) {
          SelectRows(list, {0});
          memo.selectAll();
          list.setFocus();
@@ -106,7 +109,7 @@ class CommandsEnabledTest : public OrganizerTest, public ::testing::WithParamInt
         Start();
         form_->activateWindow();
         QGuiApplication::clipboard()->setText("on the clipboard");
-        ASSERT_EQ(List().topLevelItemCount(), 2);
+        ASSERT_EQ(RowCount(), 2);
         GetParam().make(*form_, Tree(), List(), *Find<MemoEdit>("MemoPad"));
         form_->CheckEnabled();
     }

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -29,16 +30,16 @@ using platform::BoxKind;
 class DocumentsTest : public OrganizerTest {
   protected:
     MemoEdit& Memo() const { return *Find<MemoEdit>("MemoPad"); }
-    std::string Cell(int row, int column) const { return GetListColumn(List(), row, column); }
+    std::string Cell(int row, int column) const { return Rows().Cell(row, column); }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (int row = 0; row < List().topLevelItemCount(); ++row) {
+        for (int row = 0; row < RowCount(); ++row) {
             names.push_back(Cell(row, kNameColumn));
         }
         return names;
     }
     int RowOf(const std::string& name) const {
-        for (int row = 0; row < List().topLevelItemCount(); ++row) {
+        for (int row = 0; row < RowCount(); ++row) {
             if (Cell(row, kNameColumn) == name) return row;
         }
         return -1;
@@ -61,15 +62,11 @@ class DocumentsTest : public OrganizerTest {
     }
 
     void ClickRow(int row) {
-        List().scrollToItem(List().topLevelItem(row));
-        QRect rect = List().visualItemRect(List().topLevelItem(row));
-        QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, RowCenter(row));
         Settle();
     }
     void CtrlClickRow(int row) {
-        List().scrollToItem(List().topLevelItem(row));
-        QRect rect = List().visualItemRect(List().topLevelItem(row));
-        QTest::mouseClick(List().viewport(), Qt::LeftButton, Qt::ControlModifier, rect.center());
+        QTest::mouseClick(List().viewport(), Qt::LeftButton, Qt::ControlModifier, RowCenter(row));
         Settle();
     }
     // Puts the focus in the editor and types, as the user does.
@@ -130,26 +127,24 @@ class DocumentsTest : public OrganizerTest {
 // missing reminder nothing.
 TEST(DocumentListTest, RowsShowTheirValuesAndMissingCellsAreEmpty) {
     const common::DateTimeTextFormat shown(QLocale(QLocale::English, QLocale::UnitedStates));
-    QTreeWidget view;
-    view.setColumnCount(kListColumns);
+    DocumentListModel view(shown);
     const common::DateTime noon = common::EncodeDateTime({2024, 1, 2, 10, 0, 0, 0});
-    AddListRow(view, {"Work_Note", "Note", std::nullopt, noon, std::nullopt, 3}, shown);
+    view.AddRow({"Work_Note", "Note", std::nullopt, noon, std::nullopt, 3});
     EXPECT_EQ(GetListColumn(view, -1, 0), "");
     EXPECT_EQ(GetListColumn(view, 1, 0), "");
     EXPECT_EQ(GetListColumn(view, 0, 4), "");
-    EXPECT_EQ(ListRow(view, 1), nullptr);
-    EXPECT_EQ(ListRowText(view, 0), "Note\t\t1/2/2024 10:00:00 AM\t \t");
-    const int id = ListRowId(*view.topLevelItem(0));
+    EXPECT_EQ(view.Row(1), nullptr);
+    EXPECT_EQ(view.RowText(0), "Note\t\t1/2/2024 10:00:00 AM\t \t");
+    const int id = view.RowId(0);
 
-    DocumentRow changed = *ListRow(view, 0);
+    DocumentRow changed = *view.Row(0);
     changed.reminder = common::EncodeDateTime({2024, 1, 3, 0, 0, 0, 0});
     changed.created = common::EncodeDateTime({2023, 12, 31, 0, 0, 0, 0});
-    SetListRow(view, 0, changed, shown);
-    EXPECT_EQ(ListRowText(view, 0),
-              "Note\t1/3/2024 12:00:00 AM\t1/2/2024 10:00:00 AM\t12/31/2023\t");
-    EXPECT_EQ(ListRow(view, 0)->key, "Work_Note");
-    EXPECT_EQ(ListRowImageIndex(*view.topLevelItem(0)), 3);
-    EXPECT_EQ(ListRowId(*view.topLevelItem(0)), id);
+    view.SetRow(0, changed);
+    EXPECT_EQ(view.RowText(0), "Note\t1/3/2024 12:00:00 AM\t1/2/2024 10:00:00 AM\t12/31/2023\t");
+    EXPECT_EQ(view.Row(0)->key, "Work_Note");
+    EXPECT_EQ(view.Row(0)->imageIndex, 3);
+    EXPECT_EQ(view.RowId(0), id);
 }
 
 TEST_F(DocumentsTest, ListingShowsOnlyTheCategorysOwnDocuments) {
@@ -159,9 +154,16 @@ TEST_F(DocumentsTest, ListingShowsOnlyTheCategorysOwnDocuments) {
                {"Workshop_D", Record("D")}});
     EXPECT_EQ(Names(), (std::vector<std::string>{"A", "c"}));
     // The first row is open.
-    EXPECT_EQ(List().selectedItems().size(), 1);
+    EXPECT_EQ(ListState().SelectedCount(), 1);
     EXPECT_EQ(Memo().Text(), "a");
     EXPECT_TRUE(Memo().isEnabled());
+
+    // Listed again, the rows go into the list as one insertion, not one by one: a category
+    // of many documents costs the views one update.
+    QSignalSpy inserted(&Rows(), &QAbstractItemModel::rowsInserted);
+    form_->DocumentsArea().TreeView1aClick();
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"A", "c"}));
 }
 
 struct SortCase {
@@ -282,8 +284,8 @@ TEST_F(DocumentsTest, HeaderClicksTurnTheSortColumnRoundAndKeepTheDirectionForAn
     EXPECT_EQ(Names(), (std::vector<std::string>{"c", "b", "A"}));
     EXPECT_FALSE(form_->Settings().SortAscending);
     // The open document's row stays the selected one.
-    EXPECT_EQ(List().selectedItems().size(), 1);
-    EXPECT_EQ(List().selectedItems().front()->text(0), "b");
+    EXPECT_EQ(ListState().SelectedCount(), 1);
+    EXPECT_EQ(SelectedShown().front(), "b");
     click(3);  // another column: still descending
     EXPECT_EQ(form_->Settings().SortColumn, 3);
     EXPECT_FALSE(form_->Settings().SortAscending);
@@ -421,7 +423,7 @@ TEST_F(DocumentsTest, KeyboardInTheListOpensTheDocumentItLeadsTo) {
 TEST_F(DocumentsTest, SeveralSelectedRowsEmptyAndDisableTheEditor) {
     StartWith({{"Work_a", Record("a", "text a")}, {"Work_b", Record("b", "text b")}});
     CtrlClickRow(1);
-    EXPECT_EQ(List().selectedItems().size(), 2);
+    EXPECT_EQ(ListState().SelectedCount(), 2);
     EXPECT_EQ(Memo().Text(), "");
     EXPECT_FALSE(Memo().isEnabled());
     CtrlClickRow(0);  // b alone is left selected
@@ -530,8 +532,8 @@ TEST_P(FreeNameTest, NewDocumentGetsTheFirstFreeName) {
     EXPECT_EQ(header[common::kHeaderModified], ValueText(clock_.Now()));
     EXPECT_EQ(header[common::kHeaderCreated], ValueText(clock_.Now()));
     // The new row is the one selected and open, the others are untouched.
-    ASSERT_EQ(List().selectedItems().size(), 1);
-    EXPECT_EQ(List().selectedItems().front()->text(0).toStdString(), GetParam().made);
+    ASSERT_EQ(ListState().SelectedCount(), 1);
+    EXPECT_EQ(SelectedShown().front().toStdString(), GetParam().made);
     EXPECT_EQ(Memo().Text(), "");
     EXPECT_TRUE(Memo().isEnabled());
     EXPECT_EQ(StoredKeys().size(), GetParam().present.size() + 1);
@@ -590,7 +592,7 @@ TEST_F(DocumentsTest, NamesAreShortenedToKeepTheirNumberWithinTheKey) {
     TypeName(longName);
     form_->DocumentsArea().NewDocumentClick();
     const std::string made = std::string(12, 'n') + " 1";
-    EXPECT_EQ(List().selectedItems().front()->text(0).toStdString(), made);
+    EXPECT_EQ(SelectedShown().front().toStdString(), made);
     EXPECT_EQ(StoredKeys().size(), 2u);
     EXPECT_EQ(StoredValue(category + "_" + made).empty(), false);
 }
@@ -607,7 +609,7 @@ TEST_F(DocumentsTest, NoRoomForANameIsReportedAndNothingIsStored) {
     platform::Guard(
         [&] { form_->DocumentsArea().NewDocumentClick(); });  // as a menu command runs it
     EXPECT_EQ(StoredKeys(), keys);
-    EXPECT_EQ(List().topLevelItemCount(), 0);
+    EXPECT_EQ(RowCount(), 0);
 }
 
 struct RenameConflictCase {
@@ -746,7 +748,7 @@ TEST_F(DocumentsTest, DeletingSeveralRowsRemovesExactlyTheSelectedOnes) {
     ClickRow(0);
     CtrlClickRow(2);
     CtrlClickRow(4);
-    ASSERT_EQ(List().selectedItems().size(), 3);
+    ASSERT_EQ(ListState().SelectedCount(), 3);
     messages_.ExpectAsk(BoxKind::kWarning, "Delete Selected Document(s)?", Answer::kYes);
     form_->DocumentsArea().DeleteDocumentClick();
     EXPECT_EQ(Names(), (std::vector<std::string>{"b", "d"}));

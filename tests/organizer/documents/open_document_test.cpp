@@ -29,7 +29,7 @@ class OpenDocumentTest : public OrganizerTest {
         QTreeWidgetItem* office = LookupCategory(Tree(), "Office");
         ASSERT_NE(office, nullptr);
         Click(office, Qt::LeftButton);
-        ASSERT_EQ(List().topLevelItemCount(), 1);
+        ASSERT_EQ(RowCount(), 1);
         ASSERT_EQ(Memo().Text(), "office plan");
     }
 
@@ -87,7 +87,7 @@ TEST_P(CategoryChangeTest, SavesTheEditUnderItsOwnKeyAndListsTheNewCategory) {
     }
     Settle();
     ASSERT_EQ(Tree().currentItem(), Work());
-    EXPECT_EQ(List().topLevelItemCount(), 2);
+    EXPECT_EQ(RowCount(), 2);
     EXPECT_EQ(StoredText("Office_Roadmap"), "edited office plan");
 
     // What is typed now belongs to the new category's document, and a save writes it there.
@@ -131,7 +131,7 @@ TEST_F(OpenDocumentTest, ACloseDuringADatabaseOperationIsCarriedOutWhenItEnds) {
     });
     Click(Work(), Qt::LeftButton);
     EXPECT_FALSE(closedInside);
-    EXPECT_EQ(List().topLevelItemCount(), 2);
+    EXPECT_EQ(RowCount(), 2);
     Settle();
     EXPECT_EQ(closedCount_, 1);
     EXPECT_FALSE(form_->isVisible());

@@ -52,7 +52,7 @@ TEST_F(OtherEncodingsTest, EditedDocumentsAreStoredAsUtf8WithEveryLetterKept) {
     StartActiveWith("Work\r\n", "Work");
     for (const SourceBytesCase& c : SourceBytesTable()) {
         form_->SearchArea().ShowSearchHit("Work", c.what);
-        ASSERT_EQ(GetListColumn(List(), CurrentListRow(List()), kNameColumn), c.what);
+        ASSERT_EQ(ListState().CurrentName(), c.what);
         Memo().setFocus();
         QTest::keyClick(&Memo(), Qt::Key_X);
         form_->DocumentsArea().CheckToSaveUpdatedDocument();
@@ -98,8 +98,8 @@ TEST_F(Windows1252DatabaseTest, TheCategoryListsItsDocumentWithEveryLetterShown)
     StartOverFixture();
     ASSERT_NE(form_->CategoriesArea().SelectedCategory(), nullptr);
     EXPECT_EQ(Tree().topLevelItem(0)->text(0), QStringLiteral("B\u00FCro"));
-    ASSERT_EQ(List().topLevelItemCount(), 1);
-    EXPECT_EQ(List().topLevelItem(0)->text(kNameColumn), "Notiz");
+    ASSERT_EQ(RowCount(), 1);
+    EXPECT_EQ(Shown(0, kNameColumn), "Notiz");
     EXPECT_EQ(Memo().toPlainText(), QStringLiteral("caf\u00E9"));
 }
 
@@ -138,7 +138,7 @@ TEST_F(Windows1252DatabaseTest, RebuildKeepsItAndACloseLeavesTreeAndSettingByteF
     ASSERT_EQ(Tree().topLevelItemCount(), 1);
     SelectCategoryItem(Tree(), Tree().topLevelItem(0));
     form_->DocumentsArea().TreeView1aClick();
-    ASSERT_EQ(List().topLevelItemCount(), 1);
+    ASSERT_EQ(RowCount(), 1);
     EXPECT_EQ(Memo().toPlainText(), QStringLiteral("caf\u00E9"));
     ASSERT_TRUE(form_->close());
     EXPECT_EQ(ReadFile(TreeFile()), kTree);
@@ -179,8 +179,8 @@ TEST_F(Windows1252DatabaseTest, ADocumentIsSavedMovedAndDeletedUnderItsOwnKey) {
     StartActiveWith(std::string(kTree) + "Home\r\n",
                     "B\xFC"
                     "ro");
-    ASSERT_EQ(List().topLevelItemCount(), 1);
-    EXPECT_EQ(List().topLevelItem(0)->text(kNameColumn), QStringLiteral("\u00C4rger"));
+    ASSERT_EQ(RowCount(), 1);
+    EXPECT_EQ(Shown(0, kNameColumn), QStringLiteral("\u00C4rger"));
     Memo().setFocus();
     QTest::keyClick(&Memo(), Qt::Key_X);
     form_->DocumentsArea().CheckToSaveUpdatedDocument();
@@ -190,7 +190,7 @@ TEST_F(Windows1252DatabaseTest, ADocumentIsSavedMovedAndDeletedUnderItsOwnKey) {
     EXPECT_EQ(common::SplitHeaderLines(common::DecodeDocumentRecord(StoredValue(key)).header)[0],
               "\xC4rger");
 
-    List().topLevelItem(0)->setSelected(true);
+    ListState().SetSelected(0, true);
     form_->CategoriesArea().BeginDocumentDrag();
     QTreeWidgetItem* home = LookupCategory(Tree(), "Home");
     form_->CategoriesArea().TreeView1aDragOver(home);

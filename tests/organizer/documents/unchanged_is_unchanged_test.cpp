@@ -12,7 +12,6 @@
 #include "common/document_record.h"
 #include "organizer/categories/category_tree_view.h"
 #include "organizer/documents/doc_name_form.h"
-#include "organizer/documents/document_list.h"
 #include "organizer/editor/memo_edit.h"
 #include "store/qdb.h"
 
@@ -60,7 +59,7 @@ class UnchangedTest : public OrganizerTest {
     }
     // Opens the row, types "x" at the text's start and saves.
     void EditRow(int row) {
-        List().setCurrentItem(List().topLevelItem(row));
+        List().setCurrentIndex(Rows().index(row, 0));
         form_->DocumentsArea().PZListViewClick();
         Memo().setFocus();
         QTextCursor start(Memo().document());
@@ -91,7 +90,7 @@ TEST_F(UnchangedTest, ARenameConfirmedAsShownWritesNothing) {
             const std::string key = "Work_" + c.name;
             const std::string record = Record(c.name, "text \x9D");
             StartWith("Work", {{key, record}});
-            ASSERT_EQ(List().topLevelItemCount(), 1);
+            ASSERT_EQ(RowCount(), 1);
             ModalScript dialogs({ConfirmAsShown()});
             form_->DocumentsArea().RenameDocumentClick();
             EXPECT_EQ(StoredKeys(), std::vector<std::string>{key});
@@ -227,7 +226,7 @@ TEST_F(UnchangedTest, CommandsThatEditNoTextKeepTheRecordsTextBytes) {
          -1, "Jobs_Plan"},
         {"MoveByDrag",
          [this] {
-             List().topLevelItem(0)->setSelected(true);
+             ListState().SetSelected(0, true);
              form_->CategoriesArea().BeginDocumentDrag();
              QTreeWidgetItem* home = LookupCategory(Tree(), "Home");
              form_->CategoriesArea().TreeView1aDragOver(home);
@@ -242,7 +241,7 @@ TEST_F(UnchangedTest, CommandsThatEditNoTextKeepTheRecordsTextBytes) {
         WriteFile(TreeFile(), "Work\r\nHome\r\n");
         WriteFile(SettingsFile(), "[Defaults]\r\nLastCategoryName=Work\r\n");
         StartActive();
-        ASSERT_EQ(List().topLevelItemCount(), 1);
+        ASSERT_EQ(RowCount(), 1);
         ASSERT_EQ(Memo().toPlainText(), QStringLiteral("caf\u00E9 \u009D\nline\nlast\n"));
         command.run();
         ASSERT_EQ(StoredKeys(), std::vector<std::string>{command.key});

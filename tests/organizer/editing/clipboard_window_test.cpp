@@ -103,7 +103,7 @@ TEST_F(ClipboardWindowTest, WithTheFocusElsewhereTheyDoNothing) {
     EXPECT_EQ(Memo().Text(), "some text");
     EXPECT_EQ(Memo().textCursor().selectedText().toStdString(), "me t");
     EXPECT_EQ(Clipboard(), "keep");
-    EXPECT_EQ(List().selectedItems().size(), 1);
+    EXPECT_EQ(ListState().SelectedCount(), 1);
 }
 
 TEST_F(ClipboardWindowTest, InsertDateAndTimeAtTheCaretAlsoInAField) {
@@ -141,7 +141,7 @@ TEST_F(ClipboardWindowTest, UndoAndRedoWhateverHasTheFocus) {
     form_->ClipboardArea().UndoClick();
     EXPECT_EQ(Memo().Text(), "one");
     // The document of the row the list still shows stays open.
-    EXPECT_EQ(List().selectedItems().size(), 1);
+    EXPECT_EQ(ListState().SelectedCount(), 1);
 }
 
 }  // namespace

@@ -108,10 +108,9 @@ TEST_P(EditsAreSavedTest, TheRecordHoldsTheEdit) {
             Key(Qt::Key_S, Qt::ControlModifier);
             break;
         case SavedBy::kRowChange: {
-            const auto rows = List().findItems("Other", Qt::MatchExactly);
-            ASSERT_EQ(rows.size(), 1);
-            QTest::mouseClick(List().viewport(), Qt::LeftButton, {},
-                              List().visualItemRect(rows.front()).center());
+            const int row = RowShowing("Other");
+            ASSERT_GE(row, 0);
+            QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, RowCenter(row));
             // The reactions to the selection change are queued.
             for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
             ASSERT_EQ(Memo().Text(), "other");

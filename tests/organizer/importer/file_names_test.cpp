@@ -19,7 +19,6 @@
 #include "common/date_time.h"
 #include "common/document_header.h"
 #include "fileio/file_env.h"
-#include "organizer/documents/document_list.h"
 #include "organizer/importer/file_chooser_form.h"
 
 namespace {
@@ -100,10 +99,10 @@ TEST_F(FileNamesTest, EachDroppedFileBecomesOneDocumentAndNoOtherFileIsRead) {
     auto data = FileUriListData(paths);
     data->setData("text/uri-list", data->data("text/uri-list") + "file:.secret\r\n\r\n");
     DropOn(List().viewport(), *data);
-    ASSERT_TRUE(WaitUntil([&] { return List().topLevelItemCount() == 7; }));
+    ASSERT_TRUE(WaitUntil([&] { return RowCount() == 7; }));
     ExpectOneDocumentPerFile();
     // The name that is not UTF-8 shows its letter.
-    EXPECT_FALSE(List().findItems(QStringLiteral("caf\u00E9.txt"), Qt::MatchExactly).isEmpty());
+    EXPECT_GE(RowShowing(QStringLiteral("caf\u00E9.txt")), 0);
 }
 
 // Import Document lists a folder as the file system has it: a name that is not UTF-8 is there

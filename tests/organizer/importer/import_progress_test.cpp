@@ -14,7 +14,6 @@
 #include "../../desktop/wait_until.h"
 #include "../../fileio/fault_injection_env.h"
 #include "../organizer_fixture.h"
-#include "organizer/documents/document_list.h"
 #include "organizer/editor/memo_edit.h"
 
 namespace organizer_testing {
@@ -90,7 +89,7 @@ TEST_F(ImportProgressTest, ADropIsOverBeforeItsFilesAreStoredUnderOneHoldOfTheLo
               (std::vector<std::string>{"Work_a.txt", "Work_b.txt", "Work_c.txt", "Work_Open"}));
     EXPECT_EQ(common::DecodeDocumentRecord(StoredValue("Work_b.txt")).text, "second\r\n");
     // Only the last one, the document shown at the end, went into the editor.
-    EXPECT_EQ(GetListColumn(List(), CurrentListRow(List()), kNameColumn), "c.txt");
+    EXPECT_EQ(ListState().CurrentName(), "c.txt");
     EXPECT_EQ(Memo().Text(), "third\r\n");
     for (const std::string& text : shown) {
         EXPECT_TRUE(text.empty() || text == "third\r\n") << text;
@@ -114,7 +113,7 @@ TEST_F(ImportProgressTest, TheWindowPaintsAndTicksWhileALargeImportRuns) {
     QObject::connect(&tick, &QTimer::timeout, [&] {
         const std::string status = Status();
         if (status.starts_with("Loading Document....")) {
-            if (statusSeen.empty()) storedAtFirstTick = List().topLevelItemCount() > 1;
+            if (statusSeen.empty()) storedAtFirstTick = RowCount() > 1;
             statusSeen.insert(status);
             const QCursor* cursor = QApplication::overrideCursor();
             busyCursorSeen |= cursor != nullptr && cursor->shape() == Qt::WaitCursor;

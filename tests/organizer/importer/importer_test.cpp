@@ -37,8 +37,8 @@ class ImporterTest : public OrganizerTest {
     TDefineDataForm& Importer() const { return *form_->findChild<TDefineDataForm*>(); }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (int row = 0; row < List().topLevelItemCount(); ++row) {
-            names.push_back(GetListColumn(List(), row, kNameColumn));
+        for (int row = 0; row < RowCount(); ++row) {
+            names.push_back(Rows().Cell(row, kNameColumn));
         }
         return names;
     }
@@ -117,7 +117,7 @@ TEST_F(ImporterTest, DroppedFilesBecomeDocumentsUnderFreeNamesAfterTheOpenOneIsS
     // The edit made before the drop replaced the editor is kept.
     EXPECT_EQ(StoredText("Work_Open"), "edited before");
     // The last one imported is the open document.
-    EXPECT_EQ(GetListColumn(List(), CurrentListRow(List()), kNameColumn), "my notes.txt 1");
+    EXPECT_EQ(ListState().CurrentName(), "my notes.txt 1");
     EXPECT_EQ(Memo().Text(), "first\r\nsecond\r\n");
 }
 
@@ -229,9 +229,10 @@ TEST_F(ImporterTest, AFailedSaveKeepsTheImporterOpenWithEverythingInIt) {
     saveTwice(Importer(), "Dropped");
     EXPECT_EQ(StoredText("Work_Dropped"), "dropped");
 
-    for (int row = 0; row < List().topLevelItemCount(); ++row) {
-        const std::string name = GetListColumn(List(), row, kNameColumn);
-        List().topLevelItem(row)->setSelected(name == "A" || name == "B");
+    List().clearSelection();
+    for (const char* name : {"A", "B"}) {
+        List().selectionModel()->select(Rows().index(RowShowing(name), 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
     QAction& merge = *Find<QAction>("MergeSelected1");
     ASSERT_TRUE(WaitUntil([&] { return merge.isEnabled(); }));

@@ -160,9 +160,9 @@ TEST_F(NewDocumentBytesTest, EveryWayInStoresTheRecordTheEditorStored) {
         {"Merge Selected",
          [&] {
              SelectCategory("Work");
-             for (int row = 0; row < List().topLevelItemCount(); ++row) {
-                 const std::string name = GetListColumn(List(), row, kNameColumn);
-                 List().topLevelItem(row)->setSelected(name == "A" || name == "B");
+             for (int row = 0; row < RowCount(); ++row) {
+                 const std::string name = Rows().Cell(row, kNameColumn);
+                 ListState().SetSelected(row, name == "A" || name == "B");
              }
              QAction& merge = *Find<QAction>("MergeSelected1");
              ASSERT_TRUE(WaitUntil([&] { return merge.isEnabled(); }));
@@ -217,7 +217,7 @@ TEST_F(NewDocumentBytesTest, EveryWayInStoresTheRecordTheEditorStored) {
         const std::string name = common::DocumentNameOfKey(c.key);
         EXPECT_EQ(StoredValue(c.key), NewRecord(name, c.text));
         // The new document is the one shown, as stored.
-        EXPECT_EQ(GetListColumn(List(), CurrentListRow(List()), kNameColumn), name);
+        EXPECT_EQ(ListState().CurrentName(), name);
         EXPECT_EQ(Memo().Text(), c.text);
         EXPECT_FALSE(Memo().Modified());
     }

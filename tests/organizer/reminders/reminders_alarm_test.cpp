@@ -45,7 +45,7 @@ class RemindersTest : public OrganizerTest {
     std::string AlarmName(QWidget& dialog) {
         return dialog.findChild<QLineEdit*>("DocumentName")->text().toStdString();
     }
-    std::string CurrentName() { return List().currentItem()->text(0).toStdString(); }
+    std::string CurrentName() { return Shown(List().currentIndex().row()).toStdString(); }
 };
 
 // ---- The reminder dialog
@@ -79,7 +79,7 @@ TEST_P(ReminderClockTest, PresetOfNowConfirmedGivesNowsHourAndMinute) {
     EXPECT_EQ(form_->RemindersArea().Entries(),
               std::vector<std::string>{"Work_Plan|" + common::DateTimeToValueText(due)});
     EXPECT_EQ(
-        List().topLevelItem(0)->text(1).toStdString(),
+        Shown(0, 1).toStdString(),
         common::DateTimeTextFormat(QLocale(QLocale::English, QLocale::UnitedStates)).Format(due));
 }
 
@@ -111,14 +111,14 @@ TEST_F(RemindersTest, ChosenDateAndClearingKeepRecordCellAndListInStep) {
     form_->RemindersArea().ClearReminder();
     EXPECT_TRUE(form_->RemindersArea().Entries().empty());
     EXPECT_EQ(ReminderLine(StoredValue("Work_Plan")), "");
-    EXPECT_EQ(List().topLevelItem(0)->text(1).toStdString(), "");
+    EXPECT_EQ(Shown(0, 1).toStdString(), "");
 }
 
 // A reminder at exactly midnight shows its time as well, listed or newly set.
 TEST_F(RemindersTest, AReminderAtMidnightShowsDateAndTime) {
     StoreRecords({{"Work_Plan", RecordWithReminder("Plan", At(9, 0, 0))}});
     Start();
-    EXPECT_EQ(List().topLevelItem(0)->text(1).toStdString(), "3/9/2024 12:00:00 AM");
+    EXPECT_EQ(Shown(0, 1).toStdString(), "3/9/2024 12:00:00 AM");
     ModalScript dialogs({[](QWidget& dialog) {
         dialog.findChild<QCalendarWidget*>("Calendar")->setSelectedDate(QDate(2024, 3, 10));
         dialog.findChild<QSpinBox*>("HourSpin")->setValue(12);
@@ -128,7 +128,7 @@ TEST_F(RemindersTest, AReminderAtMidnightShowsDateAndTime) {
     }});
     form_->CheckEnabled();
     form_->Commands().Action("SetReminder1").trigger();
-    EXPECT_EQ(List().topLevelItem(0)->text(1).toStdString(), "3/10/2024 12:00:00 AM");
+    EXPECT_EQ(Shown(0, 1).toStdString(), "3/10/2024 12:00:00 AM");
 }
 
 // ---- The alarm list and the minute check

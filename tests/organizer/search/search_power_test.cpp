@@ -414,7 +414,7 @@ TEST_F(PowerSearchTest, OpeningAHitSavesTheOpenDocumentListsItsCategoryAndOpensI
 
     EXPECT_EQ(form_->CategoriesArea().GetCategoryPath(form_->CategoriesArea().SelectedCategory()),
               "Work_Sub");
-    EXPECT_EQ(List().currentItem()->text(0), "Deep");
+    EXPECT_EQ(Shown(List().currentIndex().row()), "Deep");
     EXPECT_EQ(memo.Text(), "a red deep note");
     EXPECT_EQ(common::DecodeDocumentRecord(StoredValue("Home_Plan")).text, "changed plan");
 }

@@ -15,7 +15,6 @@
 #include "../modal_script.h"
 #include "common/document_record.h"
 #include "organizer/documents/doc_name_form.h"
-#include "organizer/documents/document_list.h"
 
 namespace organizer_testing {
 namespace {
@@ -157,10 +156,9 @@ TEST_F(TemplatesWindowTest, TheRefusalIsForgottenWhenAnotherDocumentOpens) {
         ASSERT_EQ(Status(), kReadOnly);
     };
     auto openRow = [this](const char* name) {
-        const auto rows = List().findItems(name, Qt::MatchExactly);
-        ASSERT_EQ(rows.size(), 1);
-        QTest::mouseClick(List().viewport(), Qt::LeftButton, {},
-                          List().visualItemRect(rows.front()).center());
+        const int row = RowShowing(name);
+        ASSERT_GE(row, 0);
+        QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, RowCenter(row));
         for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     };
     refuse();
@@ -315,7 +313,7 @@ TEST_F(TemplateMenuTest, ATemplateBecomesANewDocumentOfTheCategoryUnderTheMouse)
     EXPECT_EQ(StoredText("Work_Letter"), "old letter");
     EXPECT_EQ(Memo().Text(), "Dear [Name],\r\nyours");
     EXPECT_FALSE(Memo().Modified());
-    EXPECT_EQ(GetListColumn(List(), CurrentListRow(List()), kNameColumn), "Letter 2");
+    EXPECT_EQ(ListState().CurrentName(), "Letter 2");
 
     // A template of a subcategory is that very template, and the rename is taken.
     {

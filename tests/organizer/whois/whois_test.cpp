@@ -56,8 +56,8 @@ class WhoisTest : public OrganizerTest {
     }
     std::string ListedNames() {
         std::string names;
-        for (int i = 0; i < List().topLevelItemCount(); ++i) {
-            names += List().topLevelItem(i)->text(0).toStdString() + "|";
+        for (int i = 0; i < RowCount(); ++i) {
+            names += Shown(i, 0).toStdString() + "|";
         }
         return names;
     }
@@ -82,7 +82,7 @@ TEST_F(WhoisTest, AnswerBecomesANewDocumentOfTheSelectedCategory) {
     EXPECT_EQ(StoredText("Default Category_example.com"), "edited older");
     EXPECT_EQ(StoredText("Default Category_example.com 1"),
               "Domain Name: EXAMPLE.COM\r\nRegistrar: Someone\r\n");
-    EXPECT_EQ(List().currentItem()->text(0), "example.com 1");
+    EXPECT_EQ(Shown(List().currentIndex().row()), "example.com 1");
     EXPECT_EQ(Status(), "Document Saved.");
     EXPECT_TRUE(Find<QWidget>("TreeView1")->isEnabled());
     EXPECT_TRUE(messages_.Shown().empty());
@@ -97,7 +97,7 @@ TEST_F(WhoisTest, FailedQueryStoresAnEmptyDocumentAndReportsTheError) {
     ImportWhois("nobody.test");
 
     EXPECT_EQ(StoredText("Default Category_nobody.test"), "");
-    EXPECT_EQ(List().currentItem()->text(0), "nobody.test");
+    EXPECT_EQ(Shown(List().currentIndex().row()), "nobody.test");
     ASSERT_EQ(messages_.Shown().size(), 1u);
     EXPECT_NE(messages_.Shown()[0].find("refused"), std::string::npos) << messages_.Shown()[0];
     EXPECT_TRUE(Find<QWidget>("TreeView1")->isEnabled());
@@ -195,7 +195,7 @@ TEST_F(WhoisTest, ADocumentStoredMeanwhileUnderTheNameIsKept) {
     ImportWhois("race.test");
     EXPECT_EQ(StoredText("Default Category_race.test"), "the other's");
     EXPECT_EQ(StoredText("Default Category_race.test 1"), "answer\r\n");
-    EXPECT_EQ(List().currentItem()->text(0), "race.test 1");
+    EXPECT_EQ(Shown(List().currentIndex().row()), "race.test 1");
 }
 
 // An answer beyond the cap keeps its first part, and the status says it was cut.
