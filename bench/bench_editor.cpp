@@ -36,7 +36,6 @@
 #include "bench/organizer_window.h"
 #include "common/document_header.h"
 #include "common/document_record.h"
-#include "editing/paragraph_spans.h"
 #include "organizer/editor/editor_controller.h"
 #include "organizer/editor/memo_edit.h"
 #include "organizer/editor/memo_gutter.h"
@@ -45,6 +44,7 @@
 #include "organizer/templates/template_fields.h"
 #include "platform/application.h"
 #include "store/qdb.h"
+#include "text_engines/paragraph_spans.h"
 
 namespace {
 
@@ -145,7 +145,7 @@ bool LongParagraph(int shape) {
 void Style(QPlainTextEdit& plain) {
     auto* highlighter = new MemoHighlighter(plain.document());
     std::vector<MemoHighlighter::KeyLook> looks;
-    for (const editing::StartStopKey& key : editing::EditorHotKeys()) {
+    for (const text_engines::StartStopKey& key : text_engines::EditorHotKeys()) {
         looks.push_back({key, QColor(Qt::red), Qt::IBeamCursor});
     }
     highlighter->SetKeys(std::move(looks));

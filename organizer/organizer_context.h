@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "editing/print/document_printer.h"
 #include "fileio/database_lock.h"
 #include "fileio/file_env.h"
 #include "platform/clock.h"
 #include "platform/sounds.h"
+#include "text_engines/print/document_printer.h"
 
 struct OrganizerContext {
     std::string programDir;    // folder of the program, ending with "/"
@@ -25,7 +25,7 @@ struct OrganizerContext {
     // Plays the alarm; none keeps the program silent.
     platform::SoundPlayer* sounds = nullptr;
     // Where printing goes; none for the system's default printer (tests print to files).
-    editing::PrinterFactory printers;
+    text_engines::PrinterFactory printers;
     // The folders of the spelling dictionaries; none for the system's.
     std::vector<std::string> dictionaryFolders;
     // The remote-access library that dial-up networking is loaded from (tests give a double).

@@ -9,19 +9,19 @@
 #include <filesystem>
 
 #include "desktop/text_target.h"
-#include "editing/paragraph_spans.h"
 #include "organizer/editor/hot_spot_link.h"
 #include "organizer/editor/memo_edit.h"
 #include "organizer/editor/memo_gutter.h"
 #include "organizer/editor/memo_highlighter.h"
 #include "organizer/widget_event_hook.h"
 #include "platform/application.h"
+#include "text_engines/paragraph_spans.h"
 
 namespace {
 
-constexpr std::array<char16_t, 5> kStyleCodes{editing::kBoldCode, editing::kItalicCode,
-                                              editing::kUnderlineCode, editing::kHighlightCode,
-                                              editing::kAltFontCode};
+constexpr std::array<char16_t, 5> kStyleCodes{
+    text_engines::kBoldCode, text_engines::kItalicCode, text_engines::kUnderlineCode,
+    text_engines::kHighlightCode, text_engines::kAltFontCode};
 
 void SetEnabled(QAbstractButton* button, bool on) {
     if (button != nullptr) button->setEnabled(on);
@@ -41,9 +41,9 @@ void SetHotKeysForMemo(MemoEdit& memo, platform::TColor hotSpotColor,
         highlighter.SetInfo(linkClass, info);
     }
     std::vector<MemoHighlighter::KeyLook> looks;
-    for (const editing::StartStopKey& key : editing::EditorHotKeys()) {
+    for (const text_engines::StartStopKey& key : text_engines::EditorHotKeys()) {
         MemoHighlighter::KeyLook look{key, {}, Qt::IBeamCursor};
-        if (key.context == editing::kPhoneNumberContext) {
+        if (key.context == text_engines::kPhoneNumberContext) {
             look.foreground = platform::ColorFromTColor(phoneColor, palette);
             look.cursor = Qt::ArrowCursor;
         } else {
@@ -124,7 +124,7 @@ void EditorController::StyleBtnClick(char16_t code) {
 }
 
 void EditorController::MemoPadStyleChange() {
-    const editing::StyleSet s = w_.memo->StyleAtCaret();
+    const text_engines::StyleSet s = w_.memo->StyleAtCaret();
     const std::array<bool, 5> down{s.bold, s.italic, s.underline, s.highlight, s.altFont};
     for (std::size_t n = 0; n < down.size(); ++n) {
         if (w_.styleBtns[n] != nullptr) w_.styleBtns[n]->setChecked(down[n]);
@@ -171,11 +171,11 @@ void EditorController::ClearBookmarks1Click() {
 }
 
 void EditorController::MemoPadContext(int context, const std::string& text) {
-    if (context == editing::kPhoneNumberContext) {
+    if (context == text_engines::kPhoneNumberContext) {
         if (window_.dialNumber) window_.dialNumber(text);
         return;
     }
-    if (context == editing::kTemplateFieldContext) {
+    if (context == text_engines::kTemplateFieldContext) {
         if (window_.templateFieldClicked) window_.templateFieldClicked(text);
         return;
     }

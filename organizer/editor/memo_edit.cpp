@@ -23,10 +23,10 @@
 #include <limits>
 
 #include "common/scope_exit.h"
-#include "editing/word_separators.h"
 #include "organizer/editor/caret_beyond_end.h"
 #include "organizer/editor/memo_highlighter.h"
 #include "organizer/editor/paragraph_ends.h"
+#include "text_engines/word_separators.h"
 
 namespace {
 
@@ -324,7 +324,7 @@ const std::array<qreal, 256>& MemoEdit::Advances() const {
     std::array<qreal, 256> advances{};
     for (char16_t u = 0; u < advances.size(); ++u) {
         const QString one(QChar{u});
-        if (editing::IsStyleCode(QChar(u))) {
+        if (text_engines::IsStyleCode(QChar(u))) {
             advances[u] = qMax(qreal(0), metrics.front().horizontalAdvance(one));
         } else if (u < 0x20 || (u >= 0x7F && u < 0xA0)) {
             advances[u] = -1;
@@ -707,20 +707,20 @@ bool MemoEdit::OwnKey(QKeyEvent* event) {
     if (mods != Qt::ControlModifier) return false;
     switch (event->key()) {
         case Qt::Key_B:
-            ToggleStyle(editing::kBoldCode);
+            ToggleStyle(text_engines::kBoldCode);
             return true;
         case Qt::Key_I:
-            ToggleStyle(editing::kItalicCode);
+            ToggleStyle(text_engines::kItalicCode);
             return true;
         case Qt::Key_U:
-            ToggleStyle(editing::kUnderlineCode);
+            ToggleStyle(text_engines::kUnderlineCode);
             return true;
         case Qt::Key_H:
-            ToggleStyle(editing::kHighlightCode);
+            ToggleStyle(text_engines::kHighlightCode);
             return true;
         case Qt::Key_F:
             // Reached only while no menu command takes the key.
-            ToggleStyle(editing::kAltFontCode);
+            ToggleStyle(text_engines::kAltFontCode);
             return true;
         case Qt::Key_P:
             // A page break is a paragraph of its own holding 0x10.
@@ -847,11 +847,11 @@ void MemoEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     QTextCursor cursor = CharacterAt(event->position().toPoint());
     const QString text = cursor.block().text();
     const int at = cursor.positionInBlock();
-    if (at >= text.size() || editing::IsWordSeparator(text.at(at))) return;
+    if (at >= text.size() || text_engines::IsWordSeparator(text.at(at))) return;
     int start = at;
     int end = at;
-    while (start > 0 && !editing::IsWordSeparator(text.at(start - 1))) --start;
-    while (end < text.size() && !editing::IsWordSeparator(text.at(end))) ++end;
+    while (start > 0 && !text_engines::IsWordSeparator(text.at(start - 1))) --start;
+    while (end < text.size() && !text_engines::IsWordSeparator(text.at(end))) ++end;
     const int base = cursor.block().position();
     cursor.setPosition(base + start);
     cursor.setPosition(base + end, QTextCursor::KeepAnchor);
@@ -1032,11 +1032,11 @@ void MemoEdit::ToggleStyleNow(char16_t code) {
     setTextCursor(cursor);
 }
 
-editing::StyleSet MemoEdit::StyleAtCaret() const {
+text_engines::StyleSet MemoEdit::StyleAtCaret() const {
     const QTextCursor cursor = textCursor();
     const QTextBlock block = cursor.block();
-    return editing::StyleBefore(block.text(), cursor.positionInBlock(),
-                                MemoHighlighter::CarriedInto(block));
+    return text_engines::StyleBefore(block.text(), cursor.positionInBlock(),
+                                     MemoHighlighter::CarriedInto(block));
 }
 
 void MemoEdit::SetOverwrite(bool on) {

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "common/document_header.h"
-#include "editing/style_codes.h"
+#include "text_engines/style_codes.h"
 
 class CaretBeyondEnd;
 class MemoHighlighter;
@@ -101,7 +101,7 @@ class MemoEdit : public QPlainTextEdit {
     // between the two codes, so that what is typed next has the style.
     void ToggleStyle(char16_t code);
     // The styles in effect at the caret: those of the character before it.
-    editing::StyleSet StyleAtCaret() const;
+    text_engines::StyleSet StyleAtCaret() const;
 
     // The mark drawn after the last character (red until set). The inverse of the background
     // (red, green and blue each complemented) shows on any background.

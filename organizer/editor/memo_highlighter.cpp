@@ -25,9 +25,10 @@ void MemoHighlighter::SetStyleLook(const QColor& highlightText, const QColor& hi
     altFont_ = altFont;
 }
 
-editing::StyleSet MemoHighlighter::CarriedInto(const QTextBlock& block) {
+text_engines::StyleSet MemoHighlighter::CarriedInto(const QTextBlock& block) {
     const QTextBlock before = block.previous();
-    return before.isValid() ? editing::StyleFromBits(before.userState()) : editing::StyleSet{};
+    return before.isValid() ? text_engines::StyleFromBits(before.userState())
+                            : text_engines::StyleSet{};
 }
 
 void MemoHighlighter::RestyleAll() {
@@ -71,12 +72,12 @@ void MemoHighlighter::ReplaceText(const std::function<void()>& replace, QStringV
     }
     // The document holds the text character for character, one separator after each
     // paragraph.
-    editing::StyleSet carried;
+    text_engines::StyleSet carried;
     qsizetype at = 0;
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
         const int length = block.length() - 1;
-        carried = editing::StyleBefore(text.mid(at, length), length, carried);
-        block.setUserState(editing::StyleBits(carried));
+        carried = text_engines::StyleBefore(text.mid(at, length), length, carried);
+        block.setUserState(text_engines::StyleBits(carried));
         at += length + 1;
     }
 }
@@ -94,7 +95,7 @@ void MemoHighlighter::Highlight(const QTextBlock& block) {
 std::vector<desktop::HotSpot> MemoHighlighter::KeySpots(const QString& paragraph) const {
     std::vector<desktop::HotSpot> spots;
     if (keys_.empty()) return spots;
-    for (const editing::HotSpan& span : editing::FindKeySpans(paragraph, keys_)) {
+    for (const text_engines::HotSpan& span : text_engines::FindKeySpans(paragraph, keys_)) {
         desktop::HotSpot spot;
         spot.span = {span.start, span.length};
         spot.context = span.context;
@@ -129,18 +130,18 @@ const QTextCharFormat& MemoHighlighter::CodeFormat(QChar code) {
 void MemoHighlighter::highlightBlock(const QString& text) {
     if (deferring_) {
         // No formats and no hot-spot list: the paragraph counts as not highlighted.
-        const editing::StyleSet end = editing::StyleBefore(
-            text, static_cast<int>(text.size()), editing::StyleFromBits(previousBlockState()));
-        setCurrentBlockState(editing::StyleBits(end));
+        const text_engines::StyleSet end = text_engines::StyleBefore(
+            text, static_cast<int>(text.size()), text_engines::StyleFromBits(previousBlockState()));
+        setCurrentBlockState(text_engines::StyleBits(end));
         setCurrentBlockUserData(nullptr);
         return;
     }
     desktop::TURLHighlighter::highlightBlock(text);
 
-    editing::StyleSet end;
+    text_engines::StyleSet end;
     std::vector<int> codes;
-    const std::vector<editing::StyleSpan> spans =
-        editing::StyleSpansOf(text, editing::StyleFromBits(previousBlockState()), &end, &codes);
+    const std::vector<text_engines::StyleSpan> spans = text_engines::StyleSpansOf(
+        text, text_engines::StyleFromBits(previousBlockState()), &end, &codes);
     // A style run is laid over what the links and keys gave its characters, piece by piece
     // between the hot spots' edges, inside which the format is one.
     std::vector<int> edges;
@@ -154,8 +155,8 @@ void MemoHighlighter::highlightBlock(const QString& text) {
     // of both.
     std::sort(edges.begin(), edges.end());
     auto nextEdge = edges.begin();
-    for (const editing::StyleSpan& span : spans) {
-        const editing::StyleSet& s = span.styles;
+    for (const text_engines::StyleSpan& span : spans) {
+        const text_engines::StyleSet& s = span.styles;
         const int end = span.start + span.length;
         for (int from = span.start; from < end;) {
             while (nextEdge != edges.end() && *nextEdge <= from) ++nextEdge;
@@ -177,5 +178,5 @@ void MemoHighlighter::highlightBlock(const QString& text) {
         }
     }
     for (int at : codes) setFormat(at, 1, CodeFormat(text.at(at)));
-    setCurrentBlockState(editing::StyleBits(end));
+    setCurrentBlockState(text_engines::StyleBits(end));
 }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "desktop/url_highlighter.h"
-#include "editing/paragraph_spans.h"
+#include "text_engines/paragraph_spans.h"
 
 class MemoHighlighter : public desktop::TURLHighlighter {
     Q_OBJECT
@@ -21,20 +21,20 @@ class MemoHighlighter : public desktop::TURLHighlighter {
 
     // How a start/stop key's spans look and what the mouse shows over them.
     struct KeyLook {
-        editing::StartStopKey key;
+        text_engines::StartStopKey key;
         QColor foreground;
         Qt::CursorShape cursor = Qt::IBeamCursor;
     };
     // Replaces the editor's keys; takes effect with the next highlighting (rehighlight()).
     void SetKeys(std::vector<KeyLook> keys);
-    const std::vector<editing::StartStopKey>& Keys() const { return keys_; }
+    const std::vector<text_engines::StartStopKey>& Keys() const { return keys_; }
 
     // The colours of highlighted runs and the alternate font.
     void SetStyleLook(const QColor& highlightText, const QColor& highlightBack,
                       const QFont& altFont);
 
     // The styles in effect at the start of a paragraph, carried from those before it.
-    static editing::StyleSet CarriedInto(const QTextBlock& block);
+    static text_engines::StyleSet CarriedInto(const QTextBlock& block);
 
     // A long text is highlighted only where it is looked at: passes over the whole text (a new
     // text, new keys or looks) run deferred, noting just the styles each paragraph carries into
@@ -59,7 +59,7 @@ class MemoHighlighter : public desktop::TURLHighlighter {
     // The format of a code: drawn as nothing, its room given back by a negative spacing.
     const QTextCharFormat& CodeFormat(QChar code);
 
-    std::vector<editing::StartStopKey> keys_;
+    std::vector<text_engines::StartStopKey> keys_;
     std::vector<KeyLook> looks_;
     QColor highlightText_{Qt::blue};
     QColor highlightBack_{Qt::yellow};

@@ -11,9 +11,9 @@
 #include "common/document_record.h"
 #include "common/document_repository.h"
 #include "common/text_decoding.h"
-#include "organizer/editing/editor_text.h"
 #include "organizer/editor/memo_edit.h"
 #include "organizer/templates/template_fields.h"
+#include "organizer/text_commands/editor_text.h"
 #include "platform/application.h"
 
 namespace {

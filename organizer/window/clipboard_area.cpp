@@ -7,8 +7,8 @@
 
 #include "organizer/categories/categories_controller.h"
 #include "organizer/documents/documents_controller.h"
-#include "organizer/editing/clipboard_controller.h"
 #include "organizer/templates/templates_controller.h"
+#include "organizer/text_commands/clipboard_controller.h"
 #include "organizer/widget_event_hook.h"
 #include "organizer/window/main_form.h"
 #include "platform/application.h"

@@ -1,13 +1,13 @@
 // The main window's side of find and replace, printing and spelling: the areas are made here,
 // and reach the window only through what is given to them here.
-#include "organizer/editing/editing_area.h"
+#include "organizer/text_commands/editing_area.h"
 
 #include "common/text_decoding.h"
-#include "editing/custom_dictionary.h"
 #include "organizer/documents/document_list_state.h"
 #include "organizer/window/main_form.h"
 #include "platform/app_paths.h"
 #include "platform/application.h"
+#include "text_engines/custom_dictionary.h"
 #include "ui_main_form.h"
 
 namespace {
@@ -44,7 +44,7 @@ void TForm1::CreateEditingArea() {
     SpellingController::Dictionaries dictionaries;
     dictionaries.language = SpellingController::LanguageOf(context_.locale);
     dictionaries.folders = context_.dictionaryFolders;
-    dictionaries.customPath = context_.dataFolder + editing::kCustomDictionaryName;
+    dictionaries.customPath = context_.dataFolder + text_engines::kCustomDictionaryName;
     dictionaries.env = context_.fileEnv;
     editing_->spelling =
         std::make_unique<SpellingController>(std::move(spelling), std::move(dictionaries), *this);

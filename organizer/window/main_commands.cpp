@@ -4,14 +4,10 @@
 #include <QFileInfo>
 #include <QMenu>
 
-#include "editing/date_time_insert.h"
-#include "editing/style_codes.h"
 #include "organizer/categories/categories_controller.h"
 #include "organizer/commands/launch.h"
 #include "organizer/commands/tray_controller.h"
 #include "organizer/documents/documents_controller.h"
-#include "organizer/editing/clipboard_controller.h"
-#include "organizer/editing/editing_area.h"
 #include "organizer/editor/editor_controller.h"
 #include "organizer/importer/importer_controller.h"
 #include "organizer/links/links_controller.h"
@@ -20,9 +16,13 @@
 #include "organizer/reminders/reminders_controller.h"
 #include "organizer/search/search_controller.h"
 #include "organizer/templates/templates_controller.h"
+#include "organizer/text_commands/clipboard_controller.h"
+#include "organizer/text_commands/editing_area.h"
 #include "organizer/whois/whois_controller.h"
 #include "organizer/window/main_form.h"
 #include "platform/application.h"
+#include "text_engines/date_time_insert.h"
+#include "text_engines/style_codes.h"
 #include "ui_main_form.h"
 
 namespace {
@@ -38,7 +38,7 @@ std::vector<CommandRow> TForm1::CommandRows() {
     auto clip = [this](ClipboardController::Command command) {
         return [this, command] { (clipboard_.get()->*command)(); };
     };
-    auto stamp = [this](editing::DateTimeInsert kind) {
+    auto stamp = [this](text_engines::DateTimeInsert kind) {
         return [this, kind] { clipboard_->InsertDateClick(kind); };
     };
     auto style = [this](char16_t code) { return [this, code] { editor_->StyleBtnClick(code); }; };
@@ -46,7 +46,7 @@ std::vector<CommandRow> TForm1::CommandRows() {
     auto find = [this] { editing_->findReplace->FindClick(); };
     auto spell = [this] { editing_->spelling->Check(*ui->MemoPad); };
     using CC = ClipboardController;
-    using DT = editing::DateTimeInsert;
+    using DT = text_engines::DateTimeInsert;
     return {
         // File
         {"Save1", "SaveBtnClick", "&Save", "Ctrl+S", R::kOwn,
@@ -166,11 +166,13 @@ std::vector<CommandRow> TForm1::CommandRows() {
         // Editor
         {"ClearBookmarks1", "ClearBookmarks1Click", "Clear Bookmarks", "", R::kAlways,
          [this] { editor_->ClearBookmarks1Click(); }},
-        {"BoldBtn", "BoldBtnClick", "B", "", R::kOwn, style(editing::kBoldCode)},
-        {"ItalicBtn", "ItalicBtnClick", "I", "", R::kOwn, style(editing::kItalicCode)},
-        {"UnderlineBtn", "UnderlineBtnClick", "U", "", R::kOwn, style(editing::kUnderlineCode)},
-        {"HighlightBtn", "HighlightBtnClick", "H", "", R::kOwn, style(editing::kHighlightCode)},
-        {"AltFontBtn", "AltFontBtnClick", "F", "", R::kOwn, style(editing::kAltFontCode)},
+        {"BoldBtn", "BoldBtnClick", "B", "", R::kOwn, style(text_engines::kBoldCode)},
+        {"ItalicBtn", "ItalicBtnClick", "I", "", R::kOwn, style(text_engines::kItalicCode)},
+        {"UnderlineBtn", "UnderlineBtnClick", "U", "", R::kOwn,
+         style(text_engines::kUnderlineCode)},
+        {"HighlightBtn", "HighlightBtnClick", "H", "", R::kOwn,
+         style(text_engines::kHighlightCode)},
+        {"AltFontBtn", "AltFontBtnClick", "F", "", R::kOwn, style(text_engines::kAltFontCode)},
         {"GutterBtn", "GutterBtnClick", "#", "", R::kOwn, [this] { editor_->GutterBtnClick(); }},
         // Help and tray
         {"About1", "About1Click", "&About...", "", R::kAlways, [this] { About1Click(); }},

@@ -11,9 +11,9 @@
 #include <QTabWidget>
 
 #include "modal_script.h"
-#include "organizer/editing/spell_dialog.h"
 #include "organizer/reminders/alarm_form.h"
 #include "organizer/search/power_search_form.h"
+#include "organizer/text_commands/spell_dialog.h"
 #include "organizer_fixture.h"
 #include "platform/qt_messages.h"
 

@@ -27,8 +27,6 @@
 #include "organizer/commands/tray_controller.h"
 #include "organizer/documents/document_list_state.h"
 #include "organizer/documents/documents_controller.h"
-#include "organizer/editing/clipboard_controller.h"
-#include "organizer/editing/editing_area.h"
 #include "organizer/editor/editor_controller.h"
 #include "organizer/importer/importer_controller.h"
 #include "organizer/links/links_controller.h"
@@ -37,6 +35,8 @@
 #include "organizer/reminders/reminders_controller.h"
 #include "organizer/search/search_controller.h"
 #include "organizer/templates/templates_controller.h"
+#include "organizer/text_commands/clipboard_controller.h"
+#include "organizer/text_commands/editing_area.h"
 #include "organizer/whois/whois_controller.h"
 #include "organizer/window/main_form.h"
 #include "platform/application.h"
@@ -206,7 +206,7 @@ class OrganizerTest : public ::testing::Test {
     // Another program's way of locking the databases, for what a test stores itself.
     fileio::DatabaseLocks locks_{fileio::FileEnv::Default(), {}, {}};
     platform::SoundPlayer* sounds_ = nullptr;  // none: silent
-    editing::PrinterFactory printers_;         // none: the system's default printer
+    text_engines::PrinterFactory printers_;    // none: the system's default printer
     QLocale locale_{QLocale::English, QLocale::UnitedStates};
     std::vector<std::string> dictionaryFolders_;  // none: the system's
     // Where dial-up networking is loaded from: by default a library no system has.

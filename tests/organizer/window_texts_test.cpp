@@ -23,11 +23,11 @@
 #include <functional>
 
 #include "modal_script.h"
-#include "organizer/editing/spell_dialog.h"
 #include "organizer/editor/memo_edit.h"
 #include "organizer/editor/memo_gutter.h"
 #include "organizer/reminders/alarm_form.h"
 #include "organizer/search/power_search_form.h"
+#include "organizer/text_commands/spell_dialog.h"
 #include "organizer_fixture.h"
 #include "platform/qt_messages.h"
 #include "platform/title_width.h"

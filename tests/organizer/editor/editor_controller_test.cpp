@@ -12,9 +12,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "editing/style_codes.h"
 #include "organizer/editor/memo_edit.h"
 #include "organizer/editor/memo_gutter.h"
+#include "text_engines/style_codes.h"
 
 namespace {
 
@@ -131,7 +131,7 @@ TEST_F(EditorControllerTest, SaveAndPrintAreOfferedForOneSelectedRowOnly) {
 
 TEST_F(EditorControllerTest, StyleButtonsFollowTheCaret) {
     memo->SetText("");
-    controller->StyleBtnClick(editing::kBoldCode);
+    controller->StyleBtnClick(text_engines::kBoldCode);
     QTest::keyClicks(memo, "x");
     EXPECT_EQ(memo->Text(), "\x02x\x02");
     EXPECT_TRUE(widgets.styleBtns[0]->isChecked());

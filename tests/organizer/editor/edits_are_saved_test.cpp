@@ -7,9 +7,9 @@
 #include <functional>
 #include <optional>
 
-#include "../editing/editor_window_fixture.h"
 #include "../modal_script.h"
-#include "organizer/editing/search_dialog.h"
+#include "../text_commands/editor_window_fixture.h"
+#include "organizer/text_commands/search_dialog.h"
 
 namespace organizer_testing {
 namespace {

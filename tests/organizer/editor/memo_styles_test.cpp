@@ -57,7 +57,7 @@ TEST_F(MemoStylesTest, CodesTakeNoRoom) {
 
 TEST_F(MemoStylesTest, StyledTypingPutsCodesAroundTheRun) {
     memo.SetText("");
-    memo.ToggleStyle(editing::kBoldCode);
+    memo.ToggleStyle(text_engines::kBoldCode);
     QTest::keyClicks(&memo, "x");
     EXPECT_EQ(memo.Text(), "\x02x\x02");
     EXPECT_EQ(memo.CaretOffset(), 2);

@@ -11,8 +11,8 @@
 #include <QTreeWidget>
 #include <functional>
 
-#include "../editing/editor_window_fixture.h"
 #include "../modal_script.h"
+#include "../text_commands/editor_window_fixture.h"
 #include "common/document_record.h"
 #include "organizer/documents/doc_name_form.h"
 
@@ -133,7 +133,7 @@ TEST_F(TemplatesWindowTest, NoKeyCommandOrDropChangesAField) {
 TEST_F(TemplatesWindowTest, UndoGivesAFieldItsOwnTextBack) {
     StartWith({{"Work_First", Record("First", "one")}});
     Put("Dear [Name], Name", 7);
-    form_->ClipboardArea().InsertDateClick(editing::DateTimeInsert::kDate);
+    form_->ClipboardArea().InsertDateClick(text_engines::DateTimeInsert::kDate);
     ASSERT_EQ(Memo().Text(), "Dear [N3/5/2024ame], Name");
     QTest::keyClick(&Memo(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Memo().Text(), "Dear [Name], Name");

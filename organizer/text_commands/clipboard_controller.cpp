@@ -1,0 +1,121 @@
+#include "organizer/text_commands/clipboard_controller.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextCursor>
+
+#include "organizer/editor/memo_edit.h"
+#include "text_engines/date_time_insert.h"
+
+namespace {
+
+// The selection as plain text: paragraph ends become line feeds.
+QString SelectionText(const MemoEdit& memo) {
+    QString text = memo.textCursor().selectedText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
+    return text;
+}
+
+// The clipboard's text with every kind of line end made one paragraph end.
+QString ClipboardText() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (data == nullptr || !data->hasText()) return {};
+    QString text = data->text();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+}  // namespace
+
+ClipboardController::ClipboardController(Window window, MemoEdit& memo)
+    : window_(std::move(window)), memo_(memo) {}
+
+bool ClipboardController::InEditor() const {
+    return window_.activeControl() == &memo_;
+}
+
+void ClipboardController::Cut() {
+    if (!InEditor() || window_.inTemplate() || !memo_.textCursor().hasSelection()) return;
+    // On the clipboard only once it may be taken out of the text.
+    const QString text = SelectionText(memo_);
+    if (RemoveSelection()) QGuiApplication::clipboard()->setText(text);
+}
+
+void ClipboardController::Copy() {
+    if (!InEditor() || !memo_.textCursor().hasSelection()) return;
+    QGuiApplication::clipboard()->setText(SelectionText(memo_));
+}
+
+void ClipboardController::Paste() {
+    if (!InEditor() || window_.inTemplate()) return;
+    const QString text = ClipboardText();
+    if (!text.isEmpty()) memo_.InsertText(text);
+}
+
+void ClipboardController::Delete() {
+    if (!InEditor() || window_.inTemplate()) return;
+    RemoveSelection();
+}
+
+void ClipboardController::SelectAll() {
+    if (InEditor()) memo_.selectAll();
+}
+
+bool ClipboardController::RemoveSelection() {
+    return memo_.CheckedEdit([this] {
+        QTextCursor cursor = memo_.textCursor();
+        cursor.removeSelectedText();
+        memo_.setTextCursor(cursor);
+    });
+}
+
+void ClipboardController::InsertDateClick(text_engines::DateTimeInsert kind) {
+    // An editor without an open document takes no text.
+    if (!memo_.isEnabled()) return;
+    // Allowed anywhere, inside a template field too.
+    MemoEdit::UncheckedEdits anywhere(memo_);
+    memo_.InsertText(text_engines::DateTimeInsertText(kind, window_.now(), window_.locale));
+}
+
+void ClipboardController::UndoClick() {
+    // Undo and redo only bring back text the user had.
+    MemoEdit::UncheckedEdits back(memo_);
+    memo_.undo();
+}
+
+void ClipboardController::RedoClick() {
+    MemoEdit::UncheckedEdits again(memo_);
+    memo_.redo();
+}
+
+ClipboardController::Command ClipboardController::CommandOfKey(const QKeyEvent& event) {
+    struct StandardKey {
+        QKeySequence::StandardKey key;
+        Command command;
+    };
+    static constexpr StandardKey kStandardKeys[] = {
+        {QKeySequence::Cut, &ClipboardController::Cut},
+        {QKeySequence::Copy, &ClipboardController::Copy},
+        {QKeySequence::Paste, &ClipboardController::Paste},
+        {QKeySequence::SelectAll, &ClipboardController::SelectAll},
+    };
+    for (const StandardKey& row : kStandardKeys) {
+        if (event.matches(row.key)) return row.command;
+    }
+    const Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::KeypadModifier;
+    if (event.key() == Qt::Key_Delete && mods == Qt::ControlModifier) {
+        return &ClipboardController::Delete;
+    }
+    return nullptr;
+}
+
+bool ClipboardController::EditorKey(const QKeyEvent& event) {
+    const Command command = CommandOfKey(event);
+    if (command == nullptr) return false;
+    (this->*command)();
+    return true;
+}
