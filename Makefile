@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build configure deps bench fuzz clean check-format sanitize install uninstall package
+.PHONY: run test build configure deps bench fuzz clean check-format check-layers sanitize install uninstall package
 
 deps:
 	@scripts/install-deps
@@ -30,12 +30,17 @@ uninstall:
 package: build
 	@cd $(BUILD) && cpack -G DEB
 
-# The format check and the sanitizer pass come first so that ctest's summary is the last word.
-test: build check-format sanitize
+# The format and layer checks and the sanitizer pass come first so that ctest's summary is the
+# last word.
+test: build check-format check-layers sanitize
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600 --resource-spec-file e2e-displays.json
 
 check-format: deps
 	@scripts/check-format
+
+# No include circles, and no room of the organizer includes one above it.
+check-layers:
+	@scripts/check-layers
 
 sanitize: deps
 	@JOBS=$(JOBS) scripts/sanitize-tests $(BUILD)-asan

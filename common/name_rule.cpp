@@ -31,4 +31,13 @@ std::string CleanName(std::string_view text, NameKind kind) {
     return CleanName(TextFromBytes(text), kind).toStdString();
 }
 
+QString CleanCategoryName(const QString& typed) {
+    const QString name = CleanName(typed, NameKind::kCategory);
+    qsizetype begin = 0;
+    qsizetype end = name.size();
+    while (begin < end && name.at(begin) == u' ') ++begin;
+    while (end > begin && name.at(end - 1) == u' ') --end;
+    return name.mid(begin, end - begin);
+}
+
 }  // namespace common

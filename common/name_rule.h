@@ -30,4 +30,9 @@ bool RefusedWhenTyped(const QString& typed, NameKind kind);
 std::string CleanName(std::string_view text, NameKind kind);
 QString CleanName(const QString& text, NameKind kind);
 
+// A category name as the user types or pastes it: the rule above (every "_", "\" and control
+// character a blank), then blanks at both ends go. The name becomes one field of every key of
+// the category's documents and one line of the tree file.
+QString CleanCategoryName(const QString& typed);
+
 }  // namespace common

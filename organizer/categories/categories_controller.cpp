@@ -16,7 +16,6 @@
 #include "common/document_repository.h"
 #include "common/first_error.h"
 #include "common/name_rule.h"
-#include "organizer/categories/category_name.h"
 #include "organizer/categories/category_tree_view.h"
 #include "organizer/documents/doc_name_form.h"
 #include "organizer/documents/document_list_state.h"
@@ -255,7 +254,7 @@ void CategoriesController::CatRenameEditKeyDown(int key) {
         return;
     }
     // A pasted name is cleaned as a typed one would have been.
-    const QString cleaned = CleanCategoryName(edit.text());
+    const QString cleaned = common::CleanCategoryName(edit.text());
     edit.setText(cleaned);
     const std::string name = cleaned.toStdString();
     if (!name.empty()) PerformRenameCategory(name);

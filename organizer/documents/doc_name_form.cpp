@@ -8,7 +8,6 @@
 
 #include "common/name_rule.h"
 #include "common/text_decoding.h"
-#include "organizer/categories/category_name.h"
 #include "platform/name_field.h"
 #include "platform/string_table.h"
 #include "ui_doc_name_form.h"
@@ -54,7 +53,7 @@ void TDocNameForm::SetNameKind(NameKind kind) {
 
 std::string TDocNameForm::Text() const {
     const std::string text = Edit1->text().toStdString();
-    return kind_ == NameKind::kCategory ? CleanCategoryName(text)
+    return kind_ == NameKind::kCategory ? common::CleanCategoryName(text)
                                         : common::CleanName(text, NameKind::kDocument);
 }
 

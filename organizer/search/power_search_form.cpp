@@ -39,7 +39,6 @@
 #include "organizer/search/power_search.h"
 #include "organizer/search/search_controller.h"
 #include "organizer/search/search_settings.h"
-#include "organizer/window/main_form.h"
 #include "platform/application.h"
 #include "platform/column_fit.h"
 #include "platform/stored_text.h"
