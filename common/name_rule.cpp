@@ -40,4 +40,8 @@ QString CleanCategoryName(const QString& typed) {
     return name.mid(begin, end - begin);
 }
 
+std::string CleanCategoryName(std::string_view typed) {
+    return CleanCategoryName(TextFromBytes(typed)).toStdString();
+}
+
 }  // namespace common

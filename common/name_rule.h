@@ -34,5 +34,6 @@ QString CleanName(const QString& text, NameKind kind);
 // character a blank), then blanks at both ends go. The name becomes one field of every key of
 // the category's documents and one line of the tree file.
 QString CleanCategoryName(const QString& typed);
+std::string CleanCategoryName(std::string_view typed);
 
 }  // namespace common
