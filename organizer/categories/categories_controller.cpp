@@ -447,6 +447,10 @@ bool CategoriesController::ListCategoryOf(const std::string& path) {
     // The category holds a document, so it belongs in the tree even where the tree lost it;
     // looking it up by its whole path never lists a neighbour in its place.
     BuildLimb(tree_, path, folderIcon_);
+    return ListExistingCategory(path);
+}
+
+bool CategoriesController::ListExistingCategory(const std::string& path) {
     QTreeWidgetItem* category = LookupCategory(tree_, path);
     if (category == nullptr) return false;
     SelectCategoryItem(tree_, category);

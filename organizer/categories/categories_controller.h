@@ -76,6 +76,9 @@ class CategoriesController {
     // Selects and lists the category of that path, putting it in the tree where the tree
     // lost it; false when it cannot be found.
     bool ListCategoryOf(const std::string& path);
+    // Selects and lists the category of that path when the tree holds it; false, and a
+    // deleted category not made again, when it does not.
+    bool ListExistingCategory(const std::string& path);
     void BuildTree();
 
     void NewBaseCategoryClick();

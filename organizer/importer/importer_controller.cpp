@@ -1,12 +1,15 @@
 #include "organizer/importer/importer_controller.h"
 
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include "common/busy_count.h"
+#include "common/date_time.h"
 #include "common/document_key.h"
 #include "common/document_record.h"
 #include "common/document_repository.h"
@@ -15,12 +18,20 @@
 #include "common/name_rule.h"
 #include "common/scope_exit.h"
 #include "desktop/text_target.h"
+#include "desktop/window_front.h"
 #include "organizer/categories/category_tree_view.h"
+#include "organizer/documents/doc_name_form.h"
 #include "organizer/documents/document_list_state.h"
+#include "organizer/documents/documents_controller.h"
+#include "organizer/documents/open_document.h"
 #include "organizer/editor/memo_edit.h"
 #include "organizer/importer/combined_text.h"
 #include "organizer/importer/define_data_form.h"
+#include "organizer/importer/file_chooser_form.h"
+#include "organizer/main_settings.h"
 #include "platform/application.h"
+#include "platform/clock.h"
+#include "platform/string_table.h"
 #include "platform/wait_cursor.h"
 
 namespace {
@@ -45,16 +56,20 @@ void ShowMessage(const std::string& text) {
 
 }  // namespace
 
-ImporterController::ImporterController(Window window, common::DocumentRepository& documents,
-                                       fileio::FileEnv& env, QTreeWidget& tree,
-                                       DocumentListState& list, QWidget& mainWindow)
-    : window_(std::move(window)),
-      documents_(documents),
+ImporterController::ImporterController(common::DocumentRepository& documents, fileio::FileEnv& env,
+                                       Parts parts)
+    : documents_(documents),
       env_(env),
-      tree_(tree),
-      list_(list),
-      mainWindow_(mainWindow),
-      importer_(std::make_unique<TDefineDataForm>(tree, window_.lockWait, &mainWindow)) {
+      tree_(parts.tree),
+      list_(parts.list),
+      documentsArea_(parts.documentsArea),
+      nameForm_(parts.nameForm),
+      settings_(parts.settings),
+      clock_(parts.clock),
+      dateText_(parts.dateText),
+      mainWindow_(parts.mainWindow),
+      importer_(std::make_unique<TDefineDataForm>(parts.tree, parts.lockWait, &parts.mainWindow)),
+      chooserFolder_(QFile::encodeName(QDir::homePath()).toStdString()) {
     importer_->OnSave = [this] { CreateFromImporter(); };
     SetUpDropTargets();
 }
@@ -100,7 +115,7 @@ void ImporterController::RunWhenFree(std::function<void()> step, int delayMs) {
     // Not inside the drop, which would hold the drag's source waiting, and never inside a
     // database operation whose progress let the drop in.
     QTimer::singleShot(delayMs, &mainWindow_, [this, step = std::move(step)] {
-        if (window_.occupied()) {
+        if (list_.Open().Occupied()) {
             RunWhenFree(step, kBusyRetryMs);
             return;
         }
@@ -131,7 +146,7 @@ void ImporterController::ZVTextTarget2Drop(const std::string& categoryPath, bool
                                            const std::vector<std::string>& fileNames) {
     QTreeWidgetItem* category =
         categoryPath.empty() ? tree_.currentItem() : LookupCategory(tree_, categoryPath);
-    if (category != nullptr) window_.listCategory(category);
+    if (category != nullptr) ListCategory(category);
     if (files) {
         ImportLocalFiles(fileNames);
     } else {
@@ -141,13 +156,18 @@ void ImporterController::ZVTextTarget2Drop(const std::string& categoryPath, bool
 
 // ---- New documents
 
+void ImporterController::ListCategory(QTreeWidgetItem* category) {
+    SelectCategoryItem(tree_, category);
+    documentsArea_.TreeView1aClick();
+}
+
 QTreeWidgetItem* ImporterController::ListedSelectedCategory() {
     QTreeWidgetItem* category = tree_.currentItem();
     if (category == nullptr) {
         ShowMessage(kNoCategory);
         return nullptr;
     }
-    if (list_.ListedCategory() != CategoryPathOf(category)) window_.listCategory(category);
+    if (list_.ListedCategory() != CategoryPathOf(category)) ListCategory(category);
     return category;
 }
 
@@ -155,8 +175,9 @@ void ImporterController::StoreNewDocument(const std::string& categoryPath, const
                                           const std::string& text, bool show) {
     // The name found free is still free when the document is stored under it: the floater
     // cannot come in between.
-    documents_.Locked(
-        [&] { window_.storeNewDocument(documents_.FreeName(categoryPath, name), text, show); });
+    documents_.Locked([&] {
+        documentsArea_.AddNewDocument(documents_.FreeName(categoryPath, name), text, show);
+    });
 }
 
 void ImporterController::CreateFromImporter() {
@@ -165,7 +186,7 @@ void ImporterController::CreateFromImporter() {
         ShowMessage(kNoCategory);
         return;
     }
-    window_.listCategory(category);
+    ListCategory(category);
     StoreNewDocument(CategoryPathOf(category),
                      common::CleanName(importer_->description().text().toStdString(),
                                        common::NameKind::kDocument),
@@ -174,19 +195,26 @@ void ImporterController::CreateFromImporter() {
 
 void ImporterController::ImportDocumentClick() {
     if (tree_.currentItem() == nullptr) return;
-    const std::vector<std::string> files = window_.chooseFiles();
+    const std::vector<std::string> files = ChooseFiles();
     if (!files.empty()) ImportLocalFiles(files);
 }
 
+std::vector<std::string> ImporterController::ChooseFiles() {
+    TFileChooserForm chooser(env_, &mainWindow_);
+    std::vector<std::string> files = chooser.ChooseFiles(chooserFolder_);
+    chooserFolder_ = chooser.Folder();
+    return files;
+}
+
 void ImporterController::ImportLocalFiles(const std::vector<std::string>& fileNames) {
-    window_.checkToSave();
+    documentsArea_.CheckToSaveUpdatedDocument();
     QTreeWidgetItem* category = ListedSelectedCategory();
     if (category == nullptr) return;
     const std::string path = CategoryPathOf(category);
-    window_.clearBookmarks();
+    emit importingFiles();
     platform::WaitCursor wait;
     // Timers, a close of the window and further drops wait until the import is over.
-    const common::BusyScope busy(window_.busy);
+    const common::BusyScope busy(&list_.Open().Busy());
     std::string notText;
     // Each file is stored once the next one has been read, and the last one shown: only the
     // document left open at the end goes into the editor, also when a file that cannot be
@@ -203,9 +231,9 @@ void ImporterController::ImportLocalFiles(const std::vector<std::string>& fileNa
         error.Run([&] {
             const std::size_t count = fileNames.size();
             for (std::size_t i = 0; i < count; ++i) {
-                window_.setStatus(LoadingText(i, count));
+                emit statusChanged(LoadingText(i, count));
                 // The window shows the text and keeps repainting; the user's input waits.
-                if (window_.processMessages) window_.processMessages();
+                platform::Application::ProcessMessages();
                 std::optional<common::ImportedFile> file;
                 try {
                     file = common::ReadImportedFile(env_, fileNames[i]);
@@ -226,14 +254,14 @@ void ImporterController::ImportLocalFiles(const std::vector<std::string>& fileNa
 }
 
 void ImporterController::MergeSelectedClick() {
-    window_.checkToSave();
+    documentsArea_.CheckToSaveUpdatedDocument();
     CombineContents(importer_->colormemo1());
     // OK stores the joined text as a new document before the dialog closes.
     importer_->ShowModal();
 }
 
 bool ImporterController::CombineContents(MemoEdit& target) {
-    window_.checkEnabled();
+    emit enabledStateChanged();
     const std::vector<std::string> names = list_.SelectedNames();
     if (names.size() < 2) return false;
     const std::string path = list_.ListedCategory().value_or(CategoryPathOf(tree_.currentItem()));
@@ -264,18 +292,19 @@ void ImporterController::PerformLoadFromClipboard() {
     const QClipboard* clipboard = QGuiApplication::clipboard();
     const std::string text = clipboard != nullptr ? clipboard->text().toStdString() : std::string();
     if (text.empty()) return;
-    const common::ScopeExit enabled([this] { window_.checkEnabled(); });
-    window_.checkToSave();
+    const common::ScopeExit enabled([this] { emit enabledStateChanged(); });
+    documentsArea_.CheckToSaveUpdatedDocument();
     if (tree_.currentItem() == nullptr) {
         ShowMessage(kNoCategory);
         return;
     }
     std::string name;
-    if (window_.autoGenDocName()) {
-        name = kAutoCapture + window_.nowText();
+    if (settings_.AutoGenDocName) {
+        name = kAutoCapture + dateText_.Format(common::FromQDateTime(clock_.Now()));
     } else {
-        window_.bringToFront();
-        name = window_.askDocumentName().value_or(std::string());
+        desktop::BringToFront(&mainWindow_);
+        nameForm_.SetText("");
+        name = nameForm_.Ask(platform::LoadQStr(52)).value_or(std::string());
     }
     if (name.empty()) return;
     QTreeWidgetItem* category = ListedSelectedCategory();

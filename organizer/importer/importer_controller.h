@@ -4,21 +4,24 @@
 // as a new document under a free name in its category.
 #pragma once
 
-#include <QPointer>
+#include <QObject>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-class MemoEdit;
+#include "common/date_time_text.h"
+
 class DocumentListState;
+class DocumentsController;
+class MemoEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 class TDefineDataForm;
+class TDocNameForm;
+struct MainSettings;
 namespace common {
-class BusyCount;
 class DocumentRepository;
 }  // namespace common
 namespace desktop {
@@ -28,49 +31,40 @@ namespace fileio {
 class FileEnv;
 }
 namespace platform {
+class Clock;
 class LockWait;
-}
+}  // namespace platform
 
-class ImporterController {
+class ImporterController : public QObject {
+    Q_OBJECT
+
   public:
-    // What the area needs of the window around it.
-    struct Window {
-        // Saves the open document when it was modified.
-        std::function<void()> checkToSave;
-        std::function<void()> checkEnabled;
-        // Makes the category the selected one and lists it, the open document saved first.
-        std::function<void(QTreeWidgetItem* category)> listCategory;
-        // Stores a new document of the listed category and adds its row; shown, the row is
-        // selected and the document opened in the editor.
-        std::function<void(const std::string& name, const std::string& text, bool show)>
-            storeNewDocument;
-        std::function<void(const std::string& text)> setStatus;
-        std::function<void()> clearBookmarks;
-        // The name dialog for a new document, emptied first; nothing on Cancel.
-        std::function<std::optional<std::string>()> askDocumentName;
-        std::function<void()> bringToFront;
-        std::function<bool()> autoGenDocName;
-        // The present date-time as the list shows it.
-        std::function<std::string()> nowText;
-        // A database operation, a load or a save is running: nothing may start now.
-        std::function<bool()> occupied;
-        // Held while files are imported: what would start a database operation waits.
-        common::BusyCount* busy = nullptr;
-        // Runs the pending events except the user's input: the window repaints, timers tick.
-        std::function<void()> processMessages;
-        // The open-file dialog: the files chosen, none on Cancel.
-        std::function<std::vector<std::string>()> chooseFiles;
+    // What the importer works with besides the database.
+    struct Parts {
+        // The main window's category tree, which becomes a drop target.
+        QTreeWidget& tree;
+        // The document list, whose selected rows are merged and whose dropped files are
+        // imported, with the open document; a database operation running there holds off the
+        // importer's work, and the importer's files hold off the others'.
+        DocumentListState& list;
+        // Lists a category, saves the open document and stores the new ones.
+        DocumentsController& documentsArea;
+        // The name dialog for a pasted document, when the settings do not make its name.
+        TDocNameForm& nameForm;
+        const MainSettings& settings;
+        // The present date-time, as the list shows it, in a pasted document's made name.
+        platform::Clock& clock;
+        const common::DateTimeTextFormat& dateText;
         // The window's wait for the floater's hold of the database, which a close of the
         // importer during its save gives up.
         platform::LockWait* lockWait = nullptr;
+        // Owns the importer dialog and the drop target, and is brought to the front for a
+        // pasted document's name.
+        QWidget& mainWindow;
     };
 
-    // tree is the main window's category tree, which becomes a drop target; list the document
-    // list, whose selected rows are merged and whose dropped files are imported; mainWindow
-    // owns the importer dialog and the drop target.
-    ImporterController(Window window, common::DocumentRepository& documents, fileio::FileEnv& env,
-                       QTreeWidget& tree, DocumentListState& list, QWidget& mainWindow);
-    ~ImporterController();
+    ImporterController(common::DocumentRepository& documents, fileio::FileEnv& env, Parts parts);
+    ~ImporterController() override;
 
     TDefineDataForm& DefineDataForm() { return *importer_; }
 
@@ -88,6 +82,15 @@ class ImporterController {
     void PasteNewDocumentPopClick();
     void PerformLoadFromClipboard();
 
+  signals:
+    // The text of the status bar.
+    void statusChanged(const std::string& text);
+    // What the commands may do has changed.
+    void enabledStateChanged();
+    // Files are about to become documents: the editor's bookmarks, which belong to the open
+    // one, go.
+    void importingFiles();
+
   private:
     void SetUpDropTargets();
     void ZVTextTarget2DragOver(int x, int y);
@@ -104,15 +107,25 @@ class ImporterController {
     QTreeWidgetItem* ListedSelectedCategory();
     void StoreNewDocument(const std::string& categoryPath, const std::string& name,
                           const std::string& text, bool show = true);
+    // Makes the category the selected one and lists it, the open document saved first.
+    void ListCategory(QTreeWidgetItem* category);
+    // The open-file dialog: the files chosen, none on Cancel.
+    std::vector<std::string> ChooseFiles();
 
-    Window window_;
     common::DocumentRepository& documents_;
     fileio::FileEnv& env_;
     QTreeWidget& tree_;
     DocumentListState& list_;
+    DocumentsController& documentsArea_;
+    TDocNameForm& nameForm_;
+    const MainSettings& settings_;
+    platform::Clock& clock_;
+    const common::DateTimeTextFormat& dateText_;
     QWidget& mainWindow_;
     std::unique_ptr<TDefineDataForm> importer_;
     std::unique_ptr<desktop::TZVTextTarget> ZVTextTarget2;
     // The category a drag over the tree shows as its drop place; empty when none.
     std::string highlightedPath_;
+    // The folder last chosen from, for the next Import Document; the home folder at first.
+    std::string chooserFolder_;
 };

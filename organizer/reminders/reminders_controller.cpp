@@ -5,11 +5,19 @@
 #include <stdexcept>
 
 #include "common/date_time.h"
+#include "common/document_header.h"
 #include "common/document_key.h"
 #include "common/document_repository.h"
 #include "common/scope_exit.h"
+#include "desktop/window_front.h"
+#include "organizer/categories/categories_controller.h"
+#include "organizer/documents/document_list_state.h"
+#include "organizer/documents/documents_controller.h"
+#include "organizer/documents/open_document.h"
+#include "organizer/main_settings.h"
 #include "organizer/reminders/alarm_form.h"
 #include "organizer/reminders/reminder_form.h"
+#include "platform/application.h"
 #include "platform/clock.h"
 #include "platform/sounds.h"
 
@@ -36,16 +44,22 @@ std::string MakeEntry(const std::string& key, common::DateTime due) {
 
 }  // namespace
 
-RemindersController::RemindersController(Window window, common::DocumentRepository& documents,
-                                         platform::Clock& clock, platform::SoundPlayer* sounds,
-                                         const common::DateTimeTextFormat& dateText, QTimer& timer,
-                                         TReminderForm& reminderForm, TAlarmForm& alarmForm)
-    : window_(std::move(window)),
-      documents_(documents),
+RemindersController::RemindersController(
+    common::DocumentRepository& documents, DocumentListState& list,
+    DocumentsController& documentsArea, CategoriesController& categoriesArea,
+    const MainSettings& settings, platform::Clock& clock, platform::SoundPlayer* sounds,
+    const common::DateTimeTextFormat& dateText, QTimer& timer, QWidget& mainWindow,
+    TReminderForm& reminderForm, TAlarmForm& alarmForm)
+    : documents_(documents),
+      list_(list),
+      documentsArea_(documentsArea),
+      categoriesArea_(categoriesArea),
+      settings_(settings),
       clock_(clock),
       sounds_(sounds),
       dateText_(dateText),
       timer_(timer),
+      mainWindow_(mainWindow),
       reminderForm_(reminderForm),
       alarmForm_(alarmForm) {}
 
@@ -71,8 +85,9 @@ int RemindersController::FindIndexOf(const std::string& key) const {
 }
 
 void RemindersController::ModifyReminderList() {
-    const std::string key = window_.selectedKey();
-    const std::optional<common::DateTime> reminder = window_.reminder();
+    const std::string key = SelectedKey();
+    std::optional<common::DateTime> reminder;
+    if (const DocumentRow* row = list_.CurrentValues()) reminder = row->reminder;
     const int position = FindIndexOf(key);
     if (!reminder) {
         if (position >= 0) entries_.erase(entries_.begin() + position);
@@ -89,24 +104,41 @@ void RemindersController::ModifyReminderList() {
 
 // ---- Setting and clearing
 
+bool RemindersController::OneRowSelected() const {
+    return list_.SelectedCount() == 1;
+}
+
+std::string RemindersController::SelectedKey() const {
+    return common::MakeDocumentKey(documentsArea_.ListedPath(), list_.CurrentName());
+}
+
+void RemindersController::SetRowReminder(std::optional<common::DateTime> reminder) {
+    const int current = list_.CurrentRow();
+    if (const DocumentRow* row = list_.Model().Row(current)) {
+        DocumentRow changed = *row;
+        changed.reminder = reminder;
+        list_.Model().SetRow(current, std::move(changed));
+    }
+    // Only the reminder line of the record is written (its text too when the user changed it).
+    documentsArea_.StoreRowHeaderLine(current, common::kHeaderReminder);
+}
+
 void RemindersController::SetReminder() {
-    if (!window_.oneRowSelected()) return;
+    if (!OneRowSelected()) return;
     reminderForm_.FormShow(clock_.Now());
     if (reminderForm_.exec() != QDialog::Accepted) return;
-    const common::DateTime due = common::FromQDateTime(reminderForm_.Reminder());
-    window_.setReminder(due);
-    window_.saveOpenDocument();
+    SetRowReminder(common::FromQDateTime(reminderForm_.Reminder()));
     ModifyReminderList();
 }
 
 void RemindersController::ClearReminder() {
-    if (!window_.oneRowSelected()) return;
-    window_.setReminder(std::nullopt);
-    window_.saveOpenDocument();
+    if (!OneRowSelected()) return;
+    SetRowReminder(std::nullopt);
     ModifyReminderList();
 }
 
 void RemindersController::AlarmSwitched(bool on) {
+    alarmOn_ = on;
     if (on) {
         timer_.start();
     } else {
@@ -119,12 +151,12 @@ void RemindersController::AlarmSwitched(bool on) {
 void RemindersController::Tick() {
     // A tick that arrives inside a database operation (its progress lets timers run) is
     // skipped: the next one, a minute later, looks at the alarms again.
-    if (window_.occupied()) return;
+    if (list_.Open().Occupied()) return;
     // Off while the tick runs, so that an open alarm dialog never gets a second one over it;
     // on again afterwards, also after an error, unless the switch was turned off meanwhile.
     timer_.stop();
     const common::ScopeExit restart([this] {
-        if (window_.alarmOn()) timer_.start();
+        if (alarmOn_) timer_.start();
     });
 
     // Each entry present now is looked at once, wherever alarms before it moved it to.
@@ -144,8 +176,10 @@ void RemindersController::Tick() {
 
 void RemindersController::RaiseAlarm(const std::string& entry) {
     const AlarmEntry alarm = ReadEntry(entry);
-    window_.bringToFront();
-    if (window_.useSounds() && sounds_ != nullptr) sounds_->Play("ALARM1");
+    // The same bring-to-front as a later start's: restored with its maximised state, and
+    // asked of the desktop as the user's own request.
+    desktop::BringToFront(&mainWindow_);
+    if (settings_.UseSounds && sounds_ != nullptr) sounds_->Play("ALARM1");
     const auto position = std::find(entries_.begin(), entries_.end(), entry);
     alarmForm_.FormShow(common::DocumentNameOfKey(alarm.key),
                         static_cast<int>(position - entries_.begin()));
@@ -171,7 +205,7 @@ void RemindersController::RaiseAlarm(const std::string& entry) {
 
 void RemindersController::OpenAlarmDocument(const std::string& entry) {
     const AlarmEntry alarm = ReadEntry(entry);
-    if (window_.openDocument(alarm.key)) {
+    if (OpenDocument(alarm.key)) {
         ClearReminder();
         // The entry goes even where the listed path spells its key differently.
         auto left = std::find(entries_.begin(), entries_.end(), entry);
@@ -180,5 +214,16 @@ void RemindersController::OpenAlarmDocument(const std::string& entry) {
     }
     auto at = std::find(entries_.begin(), entries_.end(), entry);
     if (at != entries_.end()) entries_.erase(at);
-    window_.showMessage(kDocumentGone);
+    if (platform::Application* app = platform::Application::Instance()) {
+        app->messages().Show(kDocumentGone);
+    }
+}
+
+bool RemindersController::OpenDocument(const std::string& key) {
+    documentsArea_.CheckToSaveUpdatedDocument();
+    // Only a category that still exists is listed: a deleted one is not made again.
+    if (!categoriesArea_.ListExistingCategory(common::CategoryPathOfKey(key))) return false;
+    if (!documentsArea_.SelectListRowNamed(common::DocumentNameOfKey(key))) return false;
+    documentsArea_.PZListViewClick();
+    return true;
 }

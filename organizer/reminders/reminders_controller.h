@@ -3,17 +3,20 @@
 // raises the alarms that fell due.
 #pragma once
 
-#include <QString>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "common/date_time_text.h"
 
+class CategoriesController;
+class DocumentListState;
+class DocumentsController;
 class QTimer;
+class QWidget;
 class TAlarmForm;
 class TReminderForm;
+struct MainSettings;
 namespace common {
 class DocumentRepository;
 }
@@ -24,30 +27,16 @@ class SoundPlayer;
 
 class RemindersController {
   public:
-    // What the area needs of the window around it.
-    struct Window {
-        // Whether one document row is selected, its key, and its reminder (none for no row).
-        std::function<bool()> oneRowSelected;
-        std::function<std::string()> selectedKey;
-        std::function<std::optional<common::DateTime>()> reminder;
-        std::function<void(std::optional<common::DateTime> reminder)> setReminder;
-        // Stores the selected document's reminder (its text too when the user changed it).
-        std::function<void()> saveOpenDocument;
-        std::function<void()> bringToFront;
-        // Lists the document's category and opens it; false when either is gone.
-        std::function<bool(const std::string& key)> openDocument;
-        // A database operation or a load or save is running: the timer skips its tick.
-        std::function<bool()> occupied;
-        std::function<bool()> useSounds;
-        // The Reminder Alarm switch.
-        std::function<bool()> alarmOn;
-        std::function<void(const std::string& text)> showMessage;
-    };
-
-    RemindersController(Window window, common::DocumentRepository& documents,
-                        platform::Clock& clock, platform::SoundPlayer* sounds,
-                        const common::DateTimeTextFormat& dateText, QTimer& timer,
-                        TReminderForm& reminderForm, TAlarmForm& alarmForm);
+    // The reminder is that of the list's current row, which the documents area stores; an
+    // alarm's OK lists its category through the categories area and opens the document
+    // through the documents area. The alarm brings mainWindow to the front, with a sound when
+    // the settings want one.
+    RemindersController(common::DocumentRepository& documents, DocumentListState& list,
+                        DocumentsController& documentsArea, CategoriesController& categoriesArea,
+                        const MainSettings& settings, platform::Clock& clock,
+                        platform::SoundPlayer* sounds, const common::DateTimeTextFormat& dateText,
+                        QTimer& timer, QWidget& mainWindow, TReminderForm& reminderForm,
+                        TAlarmForm& alarmForm);
 
     // "key|time" per document whose record carries a reminder.
     const std::vector<std::string>& Entries() const { return entries_; }
@@ -66,14 +55,27 @@ class RemindersController {
   private:
     void RaiseAlarm(const std::string& entry);
     void OpenAlarmDocument(const std::string& entry);
+    // Lists the document's category and opens it; false when either is gone.
+    bool OpenDocument(const std::string& key);
+    bool OneRowSelected() const;
+    // The key of the list's current row.
+    std::string SelectedKey() const;
+    // The current row's reminder, shown in its cell; none clears it.
+    void SetRowReminder(std::optional<common::DateTime> reminder);
 
-    Window window_;
     common::DocumentRepository& documents_;
+    DocumentListState& list_;
+    DocumentsController& documentsArea_;
+    CategoriesController& categoriesArea_;
+    const MainSettings& settings_;
     platform::Clock& clock_;
     platform::SoundPlayer* sounds_;
     const common::DateTimeTextFormat& dateText_;
     QTimer& timer_;
+    QWidget& mainWindow_;
     TReminderForm& reminderForm_;
     TAlarmForm& alarmForm_;
     std::vector<std::string> entries_;
+    // The Reminder Alarm switch, as AlarmSwitched was last told.
+    bool alarmOn_ = false;
 };

@@ -117,10 +117,10 @@ TForm1::TForm1(OrganizerContext context, QWidget* parent)
     setWindowIcon(platform::ApplicationIcon());
     ConnectHandlers();
     TrackActiveControl();
+    CreateDocumentsArea();
     // Before the tree's own drags of document rows are hooked, so that those come first and
     // the drop targets see only what other programs drag.
     CreateImporterArea();
-    CreateDocumentsArea();
     CreateCategoriesArea();
     CreateSearchArea();
     CreateRemindersArea();
