@@ -51,17 +51,16 @@ void TForm1::CreateNetworkAreas() {
 
     MailController::Window mail;
     mail.parent = this;
-    mail.selectedRows = [this] { return documentsArea_->SelectedRowCount(); };
-    mail.currentName = [this] { return listState_->CurrentName(); };
-    mail.editorText = [this] { return ui->MemoPad->Text(); };
+    mail.list = listState_;
+    mail.editor = ui->MemoPad;
     mail.selectedTexts = [this] {
         // Joined by the importer's merge, into an editor of its own.
         MemoEdit joined;
         importer_->CombineContents(joined);
         return joined.Text();
     };
-    mail.showHints = [this] { return commands_->Action("ShowHints1").isChecked(); };
-    mail.spellCheck = [this](QPlainTextEdit& body) { editing_->spelling->Check(body); };
+    mail.settings = &mainSettings_;
+    mail.spelling = editing_->spelling.get();
     mail_ = std::make_unique<MailController>(std::move(mail), *network_, settingsFile_,
                                              linkRepository_);
 }
