@@ -27,16 +27,6 @@ void TForm1::CreateNetworkAreas() {
         DocNameForm().SetText("");
         return DocNameForm().Ask(caption);
     };
-    whois.clearEditor = [this] {
-        // The document it showed is stored already; nothing may save the emptied editor
-        // over it.
-        open_.Close();
-        ui->MemoPad->Clear();
-    };
-    whois.lock = [this](bool locked) {
-        ui->TreeView1->setEnabled(!locked);
-        ui->MemoPadToolBar->setEnabled(!locked);
-    };
     whois.storeNew = [this](const std::string& name, const std::string& text) {
         documents_.Locked([&] {
             std::string free;
@@ -44,10 +34,22 @@ void TForm1::CreateNetworkAreas() {
             documentsArea_->AddNewDocument(free, text);
         });
     };
-    whois.status = [this](const std::string& text) { SetStatus(text); };
-    whois.checkEnabled = [this] { CheckEnabled(); };
     whois_ = std::make_unique<WhoisController>(std::move(whois), *network_, settingsFile_,
                                                &open_.Busy());
+    WhoisController* area = whois_.get();
+    connect(area, &WhoisController::queryStarting, this, [this] {
+        // The document it showed is stored already; nothing may save the emptied editor
+        // over it.
+        open_.Close();
+        ui->MemoPad->Clear();
+    });
+    connect(area, &WhoisController::locked, this, [this](bool locked) {
+        ui->TreeView1->setEnabled(!locked);
+        ui->MemoPadToolBar->setEnabled(!locked);
+    });
+    connect(area, &WhoisController::queryEnded, this, [this] { CheckEnabled(); });
+    connect(area, &WhoisController::statusChanged, this,
+            [this](const std::string& text) { SetStatus(text); });
 
     MailController::Window mail;
     mail.parent = this;
