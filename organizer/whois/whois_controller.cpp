@@ -5,6 +5,7 @@
 #include "common/ini_file.h"
 #include "common/scope_exit.h"
 #include "netcomp/error_texts.h"
+#include "organizer/documents/doc_name_form.h"
 #include "organizer/network/organizer_network.h"
 #include "organizer/whois/dial_settings.h"
 #include "organizer/whois/whois_reply.h"
@@ -46,7 +47,8 @@ void WhoisController::ImportWhoisClick() {
     if (running_ || !window_.hasCategory()) return;
     window_.saveModified();
     nkWhoIs1.SetWinsockLoaded(true);
-    const std::optional<std::string> query = window_.askName(platform::LoadQStr(55));
+    window_.names->SetText("");
+    const std::optional<std::string> query = window_.names->Ask(platform::LoadQStr(55));
     if (!query || query->empty()) return;
 
     emit queryStarting();

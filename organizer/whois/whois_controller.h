@@ -14,6 +14,7 @@
 #include "organizer/main_settings.h"
 
 class OrganizerNetwork;
+class TDocNameForm;
 namespace common {
 class BusyCount;
 class IniFile;
@@ -31,8 +32,8 @@ class WhoisController : public QObject {
         std::function<bool()> categorySelected;
         // Stores the open document when it was changed.
         std::function<void()> saveModified;
-        // The name dialog with this caption and an empty text; nothing on Cancel.
-        std::function<std::optional<std::string>(const QString& caption)> askName;
+        // The name dialog, which asks for the name to look up.
+        TDocNameForm* names = nullptr;
         // Adds and selects a list row for a new document of the selected category, named with
         // the first free name made of `name`, and stores it with this text: the name is found
         // and the document stored under one hold of the database's lock.

@@ -23,10 +23,7 @@ void TForm1::CreateNetworkAreas() {
     WhoisController::Window whois;
     whois.categorySelected = [this] { return categoriesArea_->SelectedCategory() != nullptr; };
     whois.saveModified = [this] { documentsArea_->CheckToSaveUpdatedDocument(); };
-    whois.askName = [this](const QString& caption) {
-        DocNameForm().SetText("");
-        return DocNameForm().Ask(caption);
-    };
+    whois.names = &DocNameForm();
     whois.storeNew = [this](const std::string& name, const std::string& text) {
         documents_.Locked([&] {
             std::string free;

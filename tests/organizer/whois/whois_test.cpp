@@ -230,10 +230,12 @@ TEST_F(WhoisTest, StatusFollowsTheQueryAndASecondOneWaits) {
     WhoisController::Window window;
     window.categorySelected = [] { return true; };
     window.saveModified = [] {};
-    window.askName = [&](const QString&) {
+    TDocNameForm names;
+    window.names = &names;
+    ModalScript script({[&](QWidget& dialog) {
         ++asked;
-        return std::optional<std::string>("example.com");
-    };
+        TypeQuery("example.com")(dialog);
+    }});
     window.storeNew = [&](const std::string& name, const std::string& text) {
         stored = {name, text};
     };
