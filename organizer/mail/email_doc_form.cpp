@@ -7,6 +7,7 @@
 #include "common/text_decoding.h"
 #include "netcomp/mail_fields.h"
 #include "netcomp/smtp_status.h"
+#include "organizer/editing/spelling_controller.h"
 #include "organizer/mail/mail_recipients.h"
 #include "organizer/network/organizer_network.h"
 #include "platform/application.h"
@@ -189,5 +190,5 @@ void TEmailDocForm::SmtpClientGetData(int lineNum, std::string& line, bool& more
 }
 
 void TEmailDocForm::SpellCheckBtnClick() {
-    if (setup_.spellCheck) setup_.spellCheck(*ui_->DocToEmail);
+    if (setup_.spelling != nullptr) setup_.spelling->Check(*ui_->DocToEmail);
 }

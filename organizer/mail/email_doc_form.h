@@ -5,7 +5,6 @@
 #pragma once
 
 #include <QDialog>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@ class OrganizerNetwork;
 class QLabel;
 class QListWidgetItem;
 class QPlainTextEdit;
+class SpellingController;
 namespace Ui {
 class TEmailDocForm;
 }
@@ -34,7 +34,7 @@ class TEmailDocForm : public QDialog {
         std::vector<std::string> addresses;
         bool showHints = true;
         // Checks the spelling of the body; none leaves the button without effect.
-        std::function<void(QPlainTextEdit& body)> spellCheck;
+        SpellingController* spelling = nullptr;
     };
 
     TEmailDocForm(OrganizerNetwork& network, Setup setup, QWidget* parent = nullptr);

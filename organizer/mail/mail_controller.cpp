@@ -5,6 +5,8 @@
 #include "common/ini_file.h"
 #include "common/link_repository.h"
 #include "netcomp/mail_body.h"
+#include "organizer/documents/document_list_state.h"
+#include "organizer/editor/memo_edit.h"
 #include "organizer/mail/desktop_mail.h"
 #include "organizer/mail/email_doc_form.h"
 #include "organizer/main_settings.h"
@@ -27,9 +29,9 @@ void MailController::MAPIEMailtoClick() {
     ReadOptionSettings(settings_, options);
     const std::string& to = options.MapiTo;
     const std::string subject =
-        window_.currentName() + " Sent from " + "Corrim Vesk Organizer" + ". ";
+        window_.list->CurrentName() + " Sent from " + "Corrim Vesk Organizer" + ". ";
     // Style codes mean nothing to a mail program.
-    std::string body = netcomp::RemoveStyleCodes(window_.editorText());
+    std::string body = netcomp::RemoveStyleCodes(window_.editor->Text());
     if (!body.empty()) body += "\r\n";
     const std::optional<std::string> uri = DesktopMailUri(to, subject, body);
     if (uri && uri->size() >= kLongestProgramArgument) {
@@ -57,16 +59,17 @@ std::vector<std::string> MailController::FillList() {
 void MailController::EmailDocPopClick() {
     TEmailDocForm::Setup setup;
     setup.addresses = FillList();
-    setup.body = window_.selectedRows() > 1 ? window_.selectedTexts() : window_.editorText();
-    setup.subject = window_.currentName();
+    setup.body =
+        window_.list->SelectedCount() > 1 ? window_.selectedTexts() : window_.editor->Text();
+    setup.subject = window_.list->CurrentName();
     // As the file holds them now: the options dialog may have changed them.
     MainSettings options;
     ReadOptionSettings(settings_, options);
     setup.host = options.EMailServer;
     setup.sender = options.EMailId;
     setup.port = options.EMailPort;
-    setup.showHints = window_.showHints();
-    setup.spellCheck = window_.spellCheck;
+    setup.showHints = window_.settings->ShowHints;
+    setup.spelling = window_.spelling;
     // A fresh dialog every time, freed when it closes.
     TEmailDocForm dialog(network_, std::move(setup), window_.parent);
     dialog.exec();

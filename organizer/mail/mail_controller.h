@@ -2,13 +2,16 @@
 // window opens filled in, or through the e-mail dialog straight to an SMTP server.
 #pragma once
 
-#include <QPlainTextEdit>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+class DocumentListState;
+class MemoEdit;
 class OrganizerNetwork;
+class SpellingController;
+struct MainSettings;
 class QWidget;
 namespace common {
 class IniFile;
@@ -17,19 +20,19 @@ class LinkRepository;
 
 class MailController {
   public:
-    // What the area needs of the window around it.
+    // What the area works on.
     struct Window {
         QWidget* parent = nullptr;
-        std::function<int()> selectedRows;
-        // The name cell of the list's current row.
-        std::function<std::string()> currentName;
-        // The editor's text as it is now, unsaved changes included.
-        std::function<std::string()> editorText;
+        // The list's selection and current row.
+        const DocumentListState* list = nullptr;
+        // The editor, whose text is mailed as it is now, unsaved changes included.
+        const MemoEdit* editor = nullptr;
         // The stored texts of the selected documents, joined.
         std::function<std::string()> selectedTexts;
-        std::function<bool()> showHints;
-        // Checks the spelling of the e-mail's body; none where no checker exists.
-        std::function<void(QPlainTextEdit& body)> spellCheck;
+        // Whether hints show.
+        const MainSettings* settings = nullptr;
+        // Checks the spelling of the e-mail's body.
+        SpellingController* spelling = nullptr;
     };
 
     // links is the link database, whose addresses the e-mail dialog offers.

@@ -7,32 +7,33 @@
 #include "common/scope_exit.h"
 #include "organizer/editor/memo_edit.h"
 #include "organizer/main_settings.h"
+#include "organizer/options/dial_up.h"
 #include "platform/application.h"
 #include "platform/wait_cursor.h"
 
 void OptionsController::Options1Click() {
     // The dialog must not hide behind a window kept on top.
-    window_.keepOnTop(false);
-    common::ScopeExit restore([this] { window_.keepOnTop(true); });
+    emit dialogShowing(true);
+    common::ScopeExit restore([this] { emit dialogShowing(false); });
     try {
         ShowDialog();
     } catch (...) {
         // The first failure is the one reported; the menu is refreshed all the same.
         try {
-            window_.refreshLinkMenu();
+            emit closed();
         } catch (...) {
         }
         throw;
     }
     // Whatever the result, so that the tray's menu shows what the lists changed.
-    window_.refreshLinkMenu();
+    emit closed();
 }
 
 void OptionsController::ShowDialog() {
     std::optional<TOptionsForm> dialog;
     {
         platform::WaitCursor wait;
-        dialog.emplace(window_.dialog, window_.parent);
+        dialog.emplace(*window_.links, window_.parent);
         TOptionsForm::Values values;
         values.settings = *window_.settings;
         // What the options' sections hold now: another program may have written them.
@@ -50,7 +51,7 @@ void OptionsController::ShowDialog() {
         }
         values.buttonBar = !window_.buttonBar->isHidden();
         values.look = EditorLook::Of(*window_.memo);
-        dialog->FormShow(values, window_.dialUpEntries());
+        dialog->FormShow(values, DialUpEntries(window_.rasLibrary));
     }
     if (dialog->exec() == QDialog::Accepted) FormClose(dialog->Result());
 }
@@ -67,7 +68,7 @@ void OptionsController::FormClose(const TOptionsForm::Values& values) {
     WriteOptionSettings(batch, written);
     batch.Commit();
     s = written;
-    window_.setDialUp(s.UseRAS, s.RASService);
+    emit dialUpChosen(s.UseRAS, s.RASService);
 
     s.UseSounds = chosen.UseSounds;
     s.HotSpotColor = chosen.HotSpotColor;
@@ -86,7 +87,7 @@ void OptionsController::FormClose(const TOptionsForm::Values& values) {
     s.ALT = chosen.ALT;
     s.SHIFT = chosen.SHIFT;
     s.KEY = chosen.KEY;
-    window_.setUpHotKey(s.ALT, s.CTRL, s.SHIFT, s.KEY, 1);
+    emit hotKeyChosen(s.ALT, s.CTRL, s.SHIFT, s.KEY, 1);
 
     s.TemplateColor = chosen.TemplateColor;
     s.NewDocCTRL = chosen.NewDocCTRL;
@@ -94,8 +95,8 @@ void OptionsController::FormClose(const TOptionsForm::Values& values) {
     s.NewDocSHIFT = chosen.NewDocSHIFT;
     s.AutoGenDocName = chosen.AutoGenDocName;
     s.NewDocKEY = chosen.NewDocKEY;
-    window_.setUpHotKey(s.NewDocALT, s.NewDocCTRL, s.NewDocSHIFT, s.NewDocKEY, 2);
+    emit hotKeyChosen(s.NewDocALT, s.NewDocCTRL, s.NewDocSHIFT, s.NewDocKEY, 2);
 
-    window_.setHotKeysForMemo();
+    emit hotSpotColorsChosen();
     memo.viewport()->update();
 }

@@ -5,23 +5,25 @@
 #pragma once
 
 #include <QColor>
-#include <functional>
-#include <optional>
+#include <QObject>
 #include <string>
 #include <vector>
 
 #include "organizer/options/options_form.h"
 
 class QWidget;
+class LinksController;
 class MemoEdit;
 struct MainSettings;
 namespace common {
 class IniFile;
 }
 
-class OptionsController {
+class OptionsController : public QObject {
+    Q_OBJECT
+
   public:
-    // What the area needs of the window around it.
+    // What the area works on.
     struct Window {
         QWidget* parent = nullptr;
         MainSettings* settings = nullptr;
@@ -30,22 +32,10 @@ class OptionsController {
         // The category tree and the document list, which take the editor's font and colour.
         std::vector<QWidget*> views;
         QWidget* buttonBar = nullptr;
-        // Switches the window's keep-on-top off while the dialog shows, and back to the
-        // window's own setting after.
-        std::function<void(bool on)> keepOnTop;
-        std::function<void(bool alt, bool ctrl, bool shift, const std::string& key, int id)>
-            setUpHotKey;
-        // Sets up the editor's hot spots anew from the settings' colours.
-        std::function<void()> setHotKeysForMemo;
-        // The dial-up phone-book entries; nothing where there is no dial-up networking.
-        std::function<std::optional<std::vector<std::string>>()> dialUpEntries;
-        // Gives the dial-up component its switch and entry.
-        std::function<void(bool useRas, const std::string& service)> setDialUp;
-        // Reads the link database again into the link list and the tray's menu.
-        std::function<void()> refreshLinkMenu;
-        // The dialog's own collaborators: the link database, questions, colour dialog and
-        // the sample's hot spots.
-        TOptionsForm::Collaborators dialog;
+        // The library of dial-up networking, whose phone-book entries the dialog lists.
+        std::string rasLibrary;
+        // The link database's lists, which the dialog changes button by button.
+        LinksController* links = nullptr;
     };
 
     explicit OptionsController(Window window) : window_(std::move(window)) {}
@@ -57,6 +47,19 @@ class OptionsController {
     // settings written and the dial-up component set; sounds and colours; the editor's,
     // the tree's and the list's fonts and colours; the two hot keys; the editor's hot spots.
     void FormClose(const TOptionsForm::Values& values);
+
+  signals:
+    // The dialog shows (true): a window kept on top must let it show above; and it is gone
+    // (false).
+    void dialogShowing(bool showing);
+    // OK chose the dial-up switch and entry.
+    void dialUpChosen(bool useRas, const std::string& service);
+    // OK chose a global hot key: 1 the window's, 2 a new document's.
+    void hotKeyChosen(bool alt, bool ctrl, bool shift, const std::string& key, int id);
+    // OK chose the colours of the editor's hot spots, which the settings now hold.
+    void hotSpotColorsChosen();
+    // The dialog closed, however: the link lists may have changed in the link database.
+    void closed();
 
   private:
     void ShowDialog();

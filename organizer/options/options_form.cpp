@@ -1,5 +1,6 @@
 #include "organizer/options/options_form.h"
 
+#include <QColorDialog>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QPushButton>
@@ -10,9 +11,12 @@
 
 #include "common/text_decoding.h"
 #include "desktop/url_highlighter.h"
+#include "organizer/editor/editor_controller.h"
 #include "organizer/editor/memo_edit.h"
 #include "organizer/editor/memo_highlighter.h"
+#include "organizer/links/links_controller.h"
 #include "platform/application.h"
+#include "platform/messages.h"
 #include "platform/stored_text.h"
 #include "platform/string_table.h"
 #include "platform/wait_cursor.h"
@@ -44,6 +48,11 @@ const std::string kSampleText =
 
 QColor ColorOf(const QPushButton* button) {
     return button->property(kColorProperty).value<QColor>();
+}
+
+// A button's colour as the editor's hot spots take it.
+platform::TColor TColorOf(const QPushButton* button) {
+    return static_cast<platform::TColor>(ColorToSetting(ColorOf(button)));
 }
 
 void SetColor(QPushButton* button, const QColor& color) {
@@ -117,8 +126,8 @@ void EditorLook::ApplyTo(MemoEdit& memo) const {
     memo.SetAltFont(altFont);
 }
 
-TOptionsForm::TOptionsForm(Collaborators collaborators, QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TOptionsForm>()), with_(std::move(collaborators)) {
+TOptionsForm::TOptionsForm(LinksController& links, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TOptionsForm>()), links_(links) {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -365,10 +374,8 @@ void TOptionsForm::showEvent(QShowEvent* event) {
 
 void TOptionsForm::UpdateColors() {
     MemoEdit& sample = *ui->MemoSample;
-    if (with_.setHotKeysForMemo) {
-        with_.setHotKeysForMemo(sample, ColorOf(ui->HotSpotColor), ColorOf(ui->TemplateColorBtn),
-                                ColorOf(ui->PhoneColorBtn));
-    }
+    ::SetHotKeysForMemo(sample, TColorOf(ui->HotSpotColor), TColorOf(ui->TemplateColorBtn),
+                        TColorOf(ui->PhoneColorBtn));
     sample.SetHighlightColors(ColorOf(ui->HighForeBtn), ColorOf(ui->HighBackBtn));
     sample.SetBackgroundColor(ColorOf(ui->WindowColor));
     sample.SetEndOfTextMarkColor(MemoEdit::Inverse(sample.BackgroundColor()));
@@ -391,11 +398,11 @@ void TOptionsForm::UpdateColors() {
 }
 
 void TOptionsForm::ColorButtonClick(QPushButton* button) {
-    if (!with_.chooseColor) return;
-    if (std::optional<QColor> chosen = with_.chooseColor(ColorOf(button), this)) {
-        SetColor(button, *chosen);
-        UpdateColors();
-    }
+    const QColor chosen = QColorDialog::getColor(ColorOf(button), this);
+    // Nothing when the user cancels.
+    if (!chosen.isValid()) return;
+    SetColor(button, chosen);
+    UpdateColors();
 }
 
 TOptionsForm::Values TOptionsForm::Result() const {
@@ -432,7 +439,7 @@ void TOptionsForm::FillList(int kind) {
     platform::WaitCursor wait;
     const ListPage& page = Page(kind);
     page.list->clear();
-    for (const common::StoredLink& link : with_.readLinks()) {
+    for (const common::StoredLink& link : links_.ReadAll()) {
         if (common::IsEmailLinkKey(link.key) != (kind == kAddresses)) continue;
         // The row keeps the key as stored: Update and Delete find the link by it.
         auto* row = new QTreeWidgetItem(page.list);
@@ -453,7 +460,7 @@ void TOptionsForm::ListViewClick(int kind) {
 
 void TOptionsForm::AddBtnClick(int kind) {
     const ListPage& page = Page(kind);
-    with_.addLink(Text(page.link), Text(page.name));
+    links_.AddLinkToDb(Text(page.link), Text(page.name));
     // Shown as typed until the dialog is opened again.
     new QTreeWidgetItem(page.list, {page.link->text(), page.name->text()});
 }
@@ -462,8 +469,8 @@ void TOptionsForm::EditBtnClick(int kind) {
     const ListPage& page = Page(kind);
     QTreeWidgetItem* row = page.list->currentItem();
     if (row == nullptr || !row->isSelected()) return;
-    with_.deleteLink(platform::StoredText(*row, 0));
-    with_.addLink(Text(page.link), Text(page.name));
+    links_.DeleteLink(platform::StoredText(*row, 0));
+    links_.AddLinkToDb(Text(page.link), Text(page.name));
     platform::SetStoredText(*row, 0, Text(page.link));
     platform::SetStoredText(*row, 1, Text(page.name));
 }
@@ -473,8 +480,11 @@ void TOptionsForm::DeleteBtnClick(int kind) {
     // Nothing is asked about a row that is not there.
     QTreeWidgetItem* row = page.list->currentItem();
     if (row == nullptr || !row->isSelected()) return;
-    if (!with_.confirm(page.question)) return;
-    with_.deleteLink(platform::StoredText(*row, 0));
+    if (platform::Application::Instance()->messages().AskDefaultNo(
+            platform::BoxKind::kWarning, page.question) != platform::Answer::kYes) {
+        return;
+    }
+    links_.DeleteLink(platform::StoredText(*row, 0));
     const int index = page.list->indexOfTopLevelItem(row);
     delete row;
     // The row above takes the selection; none when the first row went.

@@ -8,7 +8,6 @@
 #include <QColor>
 #include <QDialog>
 #include <QFont>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +16,7 @@
 #include "common/link_store.h"
 #include "organizer/main_settings.h"
 
+class LinksController;
 class MemoEdit;
 class QTreeWidget;
 class QLineEdit;
@@ -42,25 +42,6 @@ class TOptionsForm : public QDialog {
     Q_OBJECT
 
   public:
-    // What the dialog reaches outside itself.
-    struct Collaborators {
-        // The links of the link database, in key order.
-        std::function<std::vector<common::StoredLink>()> readLinks;
-        // Stores a link or address under its key (replacing one of that key) and refreshes
-        // what shows the link list.
-        std::function<void(const std::string& link, const std::string& name)> addLink;
-        // Deletes the record of one key of the link database.
-        std::function<void(const std::string& key)> deleteLink;
-        // A warning question with Yes and No; true for Yes.
-        std::function<bool(const std::string& question)> confirm;
-        // The colour dialog, opened with a colour; nothing when the user cancels.
-        std::function<std::optional<QColor>(const QColor& start, QWidget* parent)> chooseColor;
-        // Sets up the hot spots of an editor with the link, template and phone colours.
-        std::function<void(MemoEdit& memo, const QColor& link, const QColor& templateField,
-                           const QColor& phone)>
-            setHotKeysForMemo;
-    };
-
     // The settings and editor state the dialog shows and gives back.
     struct Values {
         MainSettings settings;  // its hot keys, sounds, colours and the options' sections
@@ -68,7 +49,9 @@ class TOptionsForm : public QDialog {
         EditorLook look;
     };
 
-    TOptionsForm(Collaborators collaborators, QWidget* parent = nullptr);
+    // links stores and deletes the links of the two lists, and refreshes what shows the link
+    // list.
+    explicit TOptionsForm(LinksController& links, QWidget* parent = nullptr);
     ~TOptionsForm() override;
 
     // Fills the dialog. dialUpEntries are the dial-up phone-book entries, or nothing where
@@ -110,7 +93,7 @@ class TOptionsForm : public QDialog {
     void DeleteBtnClick(int kind);
 
     std::unique_ptr<Ui::TOptionsForm> ui;
-    Collaborators with_;
+    LinksController& links_;
     Values shown_;
     ListPage pages_[2];
 };

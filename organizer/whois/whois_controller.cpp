@@ -5,6 +5,7 @@
 #include "common/ini_file.h"
 #include "common/scope_exit.h"
 #include "netcomp/error_texts.h"
+#include "organizer/documents/doc_name_form.h"
 #include "organizer/network/organizer_network.h"
 #include "organizer/whois/dial_settings.h"
 #include "organizer/whois/whois_reply.h"
@@ -24,16 +25,16 @@ WhoisController::WhoisController(Window window, OrganizerNetwork& network,
     nkWhoIs1.SetDefaultPort(43);
     nkWhoIs1.SetServer(kDefaultWhoisServer);
     auto show = [this](int id) {
-        return [this, id](netcomp::TnkSocket&) { window_.status(platform::LoadStr(id)); };
+        return [this, id](netcomp::TnkSocket&) { emit statusChanged(platform::LoadStr(id)); };
     };
     nkWhoIs1.OnOpen = show(1102);
     nkWhoIs1.OnSendingQuery = show(1103);
     nkWhoIs1.OnClosed = show(1101);
     nkWhoIs1.OnCancel = show(1100);
     nkWhoIs1.OnProgress = [this](netcomp::TnkSocket&, std::int32_t, std::int32_t transferred) {
-        window_.status(std::to_string(transferred) + platform::LoadStr(1104));
+        emit statusChanged(std::to_string(transferred) + platform::LoadStr(1104));
     };
-    nkWhoIs1.OnError = [this](netcomp::TnkSocket&, std::string& msg) { window_.status(msg); };
+    nkWhoIs1.OnError = [this](netcomp::TnkSocket&, std::string& msg) { emit statusChanged(msg); };
 }
 
 void WhoisController::SetRasSettings(bool useRas, const std::string& service) {
@@ -46,10 +47,11 @@ void WhoisController::ImportWhoisClick() {
     if (running_ || !window_.hasCategory()) return;
     window_.saveModified();
     nkWhoIs1.SetWinsockLoaded(true);
-    const std::optional<std::string> query = window_.askName(platform::LoadQStr(55));
+    window_.names->SetText("");
+    const std::optional<std::string> query = window_.names->Ask(platform::LoadQStr(55));
     if (!query || query->empty()) return;
 
-    window_.clearEditor();
+    emit queryStarting();
     nkWhoIs1.SetQuery(*query);
     MainSettings options;
     ReadOptionSettings(settings_, options);
@@ -62,7 +64,7 @@ void WhoisController::ImportWhoisClick() {
     bool canceled = false;
     {
         platform::WaitCursor cursor;
-        window_.lock(true);
+        emit locked(true);
         error.Run([&] {
             const common::BusyScope busy(busy_);
             try {
@@ -78,11 +80,11 @@ void WhoisController::ImportWhoisClick() {
         // what is known (nothing, then). The name is made free only now, under the lock with
         // the storing: another program may have taken it while the server was asked.
         error.Run([&] { window_.storeNew(*query, text); });
-        if (nkWhoIs1.Truncated()) window_.status(WhoisCutText());
-        window_.checkEnabled();
-        window_.lock(false);
+        if (nkWhoIs1.Truncated()) emit statusChanged(WhoisCutText());
+        emit queryEnded();
+        emit locked(false);
     }
-    if (canceled) window_.status(*netcomp::ErrorText(netcomp::kTextCanceled));
+    if (canceled) emit statusChanged(*netcomp::ErrorText(netcomp::kTextCanceled));
     error.Rethrow();
 }
 
@@ -102,5 +104,5 @@ void WhoisController::DialNumber(const std::string& spanText) {
     dialer.Language = netcomp::TLanguage::dlEnglish;
     std::string result = *number;
     dialer.Dial(result);
-    window_.status(result);
+    emit statusChanged(result);
 }

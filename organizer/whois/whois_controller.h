@@ -3,6 +3,7 @@
 // set up), and a phone number written in a document is dialled through the modem.
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "organizer/main_settings.h"
 
 class OrganizerNetwork;
+class TDocNameForm;
 namespace common {
 class BusyCount;
 class IniFile;
@@ -20,7 +22,9 @@ class IniFile;
 
 // The server asked when the settings name none.
 
-class WhoisController {
+class WhoisController : public QObject {
+    Q_OBJECT
+
   public:
     // What the area needs of the window around it.
     struct Window {
@@ -28,19 +32,12 @@ class WhoisController {
         std::function<bool()> categorySelected;
         // Stores the open document when it was changed.
         std::function<void()> saveModified;
-        // The name dialog with this caption and an empty text; nothing on Cancel.
-        std::function<std::optional<std::string>(const QString& caption)> askName;
-        // Empties the editor; the document it showed stays as stored.
-        std::function<void()> clearEditor;
-        // Locks the category tree and the editor's tool bar while a query runs (true) and
-        // unlocks them again.
-        std::function<void(bool locked)> lock;
+        // The name dialog, which asks for the name to look up.
+        TDocNameForm* names = nullptr;
         // Adds and selects a list row for a new document of the selected category, named with
         // the first free name made of `name`, and stores it with this text: the name is found
         // and the document stored under one hold of the database's lock.
         std::function<void(const std::string& name, const std::string& text)> storeNew;
-        std::function<void(const std::string& text)> status;
-        std::function<void()> checkEnabled;
     };
 
     // busy is held while a query runs, so that timers and closes wait for its end.
@@ -63,6 +60,18 @@ class WhoisController {
 
     // A click on a phone hot spot with its text.
     void DialNumber(const std::string& spanText);
+
+  signals:
+    // A query is about to start: its answer becomes a new document, so the editor lets go of
+    // the one it shows, which is stored already, and empties.
+    void queryStarting();
+    // While a query runs (true) the category tree and the editor's tool bar are locked.
+    void locked(bool locked);
+    // The query has ended and its answer was stored or failed to be: what is enabled follows
+    // the new list.
+    void queryEnded();
+    // The progress of a query, its end, and the result of a dialling.
+    void statusChanged(const std::string& text);
 
   private:
     Window window_;

@@ -23,20 +23,7 @@ void TForm1::CreateNetworkAreas() {
     WhoisController::Window whois;
     whois.categorySelected = [this] { return categoriesArea_->SelectedCategory() != nullptr; };
     whois.saveModified = [this] { documentsArea_->CheckToSaveUpdatedDocument(); };
-    whois.askName = [this](const QString& caption) {
-        DocNameForm().SetText("");
-        return DocNameForm().Ask(caption);
-    };
-    whois.clearEditor = [this] {
-        // The document it showed is stored already; nothing may save the emptied editor
-        // over it.
-        open_.Close();
-        ui->MemoPad->Clear();
-    };
-    whois.lock = [this](bool locked) {
-        ui->TreeView1->setEnabled(!locked);
-        ui->MemoPadToolBar->setEnabled(!locked);
-    };
+    whois.names = &DocNameForm();
     whois.storeNew = [this](const std::string& name, const std::string& text) {
         documents_.Locked([&] {
             std::string free;
@@ -44,24 +31,35 @@ void TForm1::CreateNetworkAreas() {
             documentsArea_->AddNewDocument(free, text);
         });
     };
-    whois.status = [this](const std::string& text) { SetStatus(text); };
-    whois.checkEnabled = [this] { CheckEnabled(); };
     whois_ = std::make_unique<WhoisController>(std::move(whois), *network_, settingsFile_,
                                                &open_.Busy());
+    WhoisController* area = whois_.get();
+    connect(area, &WhoisController::queryStarting, this, [this] {
+        // The document it showed is stored already; nothing may save the emptied editor
+        // over it.
+        open_.Close();
+        ui->MemoPad->Clear();
+    });
+    connect(area, &WhoisController::locked, this, [this](bool locked) {
+        ui->TreeView1->setEnabled(!locked);
+        ui->MemoPadToolBar->setEnabled(!locked);
+    });
+    connect(area, &WhoisController::queryEnded, this, [this] { CheckEnabled(); });
+    connect(area, &WhoisController::statusChanged, this,
+            [this](const std::string& text) { SetStatus(text); });
 
     MailController::Window mail;
     mail.parent = this;
-    mail.selectedRows = [this] { return documentsArea_->SelectedRowCount(); };
-    mail.currentName = [this] { return listState_->CurrentName(); };
-    mail.editorText = [this] { return ui->MemoPad->Text(); };
+    mail.list = listState_;
+    mail.editor = ui->MemoPad;
     mail.selectedTexts = [this] {
         // Joined by the importer's merge, into an editor of its own.
         MemoEdit joined;
         importer_->CombineContents(joined);
         return joined.Text();
     };
-    mail.showHints = [this] { return commands_->Action("ShowHints1").isChecked(); };
-    mail.spellCheck = [this](QPlainTextEdit& body) { editing_->spelling->Check(body); };
+    mail.settings = &mainSettings_;
+    mail.spelling = editing_->spelling.get();
     mail_ = std::make_unique<MailController>(std::move(mail), *network_, settingsFile_,
                                              linkRepository_);
 }

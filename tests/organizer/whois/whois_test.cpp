@@ -227,27 +227,24 @@ TEST_F(WhoisTest, StatusFollowsTheQueryAndASecondOneWaits) {
     std::vector<std::string> status;
     std::vector<std::string> stored;
     int asked = 0;
-    WhoisController* controller = nullptr;
     WhoisController::Window window;
     window.categorySelected = [] { return true; };
     window.saveModified = [] {};
-    window.askName = [&](const QString&) {
+    TDocNameForm names;
+    window.names = &names;
+    ModalScript script({[&](QWidget& dialog) {
         ++asked;
-        return std::optional<std::string>("example.com");
-    };
-    window.clearEditor = [] {};
-    window.lock = [](bool) {};
+        TypeQuery("example.com")(dialog);
+    }});
     window.storeNew = [&](const std::string& name, const std::string& text) {
         stored = {name, text};
     };
-    window.status = [&](const std::string& text) {
+    WhoisController whois(std::move(window), network, settings, nullptr);
+    QObject::connect(&whois, &WhoisController::statusChanged, [&](const std::string& text) {
         status.push_back(text);
         // Started again while the query runs: nothing happens.
-        if (text == "Sending query.") controller->ImportWhoisClick();
-    };
-    window.checkEnabled = [] {};
-    WhoisController whois(std::move(window), network, settings, nullptr);
-    controller = &whois;
+        if (text == "Sending query.") whois.ImportWhoisClick();
+    });
 
     whois.ImportWhoisClick();
 
