@@ -7,7 +7,7 @@
 #include "common/text_decoding.h"
 #include "netcomp/mail_fields.h"
 #include "netcomp/smtp_status.h"
-#include "organizer/editing/spelling_controller.h"
+#include "organizer/text_commands/spelling_controller.h"
 #include "organizer/mail/mail_recipients.h"
 #include "organizer/network/organizer_network.h"
 #include "platform/application.h"
