@@ -53,13 +53,11 @@ using platform::WaitCursor;
 
 }  // namespace
 
-CategoriesController::CategoriesController(Window window, Widgets widgets,
-                                           common::DocumentRepository& documents,
+CategoriesController::CategoriesController(Widgets widgets, common::DocumentRepository& documents,
                                            DocumentListState& list,
                                            DocumentsController& documentsArea,
                                            const QIcon& folderIcon)
-    : window_(std::move(window)),
-      tree_(widgets.tree),
+    : tree_(widgets.tree),
       renameEdit_(widgets.renameEdit),
       list_(list),
       memo_(widgets.memo),
@@ -165,7 +163,7 @@ void CategoriesController::NewSubCategoryClick() {
 }
 
 void CategoriesController::AddACategory(bool base) {
-    window_.checkEnabled();
+    emit enablingChanged();
     QTreeWidgetItem* parent = base ? nullptr : SelectedCategory();
     if (!base && parent == nullptr) return;
     TDocNameForm& dialog = nameForm_;
@@ -181,7 +179,7 @@ void CategoriesController::AddACategory(bool base) {
     }
     QTreeWidgetItem* item = InsertCategoryInAlphaOrder(tree_, parent, name, folderIcon_);
     SelectCategoryItem(tree_, item);
-    window_.saveTree();
+    SaveTree();
     documentsArea_.TreeView1aClick();
 }
 
@@ -200,7 +198,7 @@ void CategoriesController::DeleteCategoryClick() {
     }
     DeleteLimb();
     delete SelectedCategory();
-    window_.saveTree();
+    SaveTree();
     documentsArea_.TreeView1aClick();
 }
 
@@ -209,7 +207,7 @@ void CategoriesController::DeleteLimb() {
     open_.Close();
     list_.Model().Clear();
     memo_.Clear();
-    window_.checkEnabled();
+    emit enablingChanged();
 }
 
 // ---- Renaming
@@ -240,7 +238,7 @@ bool CategoriesController::CatRenameEditKeyPress(const QString& typed) {
 void CategoriesController::CatRenameEditKeyDown(int key) {
     QLineEdit& edit = renameEdit_;
     if (key == Qt::Key_Escape) {
-        window_.setStatus("Rename Abandoned.");
+        emit statusChanged("Rename Abandoned.");
         edit.hide();
         tree_.setFocus();
         return;
@@ -258,7 +256,7 @@ void CategoriesController::CatRenameEditKeyDown(int key) {
     edit.setText(cleaned);
     const std::string name = cleaned.toStdString();
     if (!name.empty()) PerformRenameCategory(name);
-    window_.saveTree();
+    SaveTree();
     tree_.setFocus();
 }
 
@@ -298,7 +296,7 @@ void CategoriesController::RebuildCategories1Click() {
     documentsArea_.CheckToSaveUpdatedDocument();
     BuildTree();
     // Nothing may be selected now: the commands that need a category follow that.
-    window_.checkEnabled();
+    emit enablingChanged();
 }
 
 void CategoriesController::BuildTree() {
@@ -334,7 +332,7 @@ void CategoriesController::QueueCategorySync() {
 }
 
 void CategoriesController::SyncCategorySelection() {
-    if (!window_.running() || documents_.FileName().empty()) return;
+    if (!list_.WindowRunning() || documents_.FileName().empty()) return;
     // A drag moves the current category under the cursor; its end lists what it leaves.
     if (DragSourceCategory != nullptr) return;
     if (open_.Occupied()) {
@@ -361,10 +359,10 @@ void CategoriesController::TreeView1aKeyDown(int key) {
 }
 
 void CategoriesController::CategoryPopupPopup() {
-    window_.checkEnabled();
+    emit enablingChanged();
     // Filled before the category under the mouse is selected: a template chosen from it goes
     // into that category.
-    if (window_.fillTemplateMenu) window_.fillTemplateMenu();
+    emit popupOpening();
     QTreeWidget& tree = tree_;
     QTreeWidgetItem* under = tree.itemAt(tree.viewport()->mapFromGlobal(QCursor::pos()));
     if (under != nullptr && under != SelectedCategory()) {
@@ -374,7 +372,7 @@ void CategoriesController::CategoryPopupPopup() {
 }
 
 void CategoriesController::NewCategoryDropBtnClick() {
-    window_.checkEnabled();
+    emit enablingChanged();
     QWidget& button = newCategoryDropBtn_;
     newCatPopup_.popup(button.mapToGlobal(QPoint(0, button.height())));
 }

@@ -4,7 +4,7 @@
 #pragma once
 
 #include <QIcon>
-#include <functional>
+#include <QObject>
 #include <string>
 #include <vector>
 
@@ -25,20 +25,10 @@ namespace fileio {
 class FileEnv;
 }
 
-class CategoriesController {
-  public:
-    // What the area needs of the window around it.
-    struct Window {
-        // The window is shown and not yet closed: the tree's reactions run only then.
-        std::function<bool()> running;
-        std::function<void()> checkEnabled;
-        std::function<void(const std::string& text)> setStatus;
-        // Writes the tree to the tree file.
-        std::function<void()> saveTree;
-        // Fills the category pop-up's template submenu; none leaves it as it is.
-        std::function<void()> fillTemplateMenu;
-    };
+class CategoriesController : public QObject {
+    Q_OBJECT
 
+  public:
     // The widgets: the tree, the rename edit (taken out of its layout and laid over the
     // tree), the editor, and the " »" button with its menu.
     struct Widgets {
@@ -50,8 +40,9 @@ class CategoriesController {
         TDocNameForm& nameForm;
     };
 
-    // list: the document list whose rows are dragged to a category, with the open document.
-    CategoriesController(Window window, Widgets widgets, common::DocumentRepository& documents,
+    // list: the document list whose rows are dragged to a category, with the open document;
+    // the tree reacts to the user while it says that the window runs.
+    CategoriesController(Widgets widgets, common::DocumentRepository& documents,
                          DocumentListState& list, DocumentsController& documentsArea,
                          const QIcon& folderIcon);  // kept by reference
 
@@ -61,8 +52,9 @@ class CategoriesController {
         kDocumentKeys,  // the document database's keys, the tree file being missing or empty
         kFirstRun,  // neither file: the one category "Default Category", selected as the listed one
     };
-    // Fills the tree when the window is first shown, and says from what. A first run writes
-    // the tree file. A damaged tree file leaves the categories read before the damage in the
+    // Fills the tree when the window is first shown, and says from what; the tree is written
+    // to treeFile from then on, whenever a command changes it. A first run writes the tree
+    // file. A damaged tree file leaves the categories read before the damage in the
     // tree, as the user may need them, and throws; the file is then never written over.
     StartedFrom StartUp(fileio::FileEnv& env, const std::string& treeFile,
                         const std::string& databaseFile);
@@ -106,14 +98,22 @@ class CategoriesController {
     void MoveDocument(const std::string& sourcePath, const std::string& targetPath,
                       const std::string& name);
 
+  signals:
+    // What the commands' enabling looks at may have changed: the window checks them again.
+    void enablingChanged();
+    void statusChanged(const std::string& text);
+    // The category pop-up is about to show: its template submenu is filled now.
+    void popupOpening();
+
   private:
+    // Writes the tree to the tree file.
+    void SaveTree();
     void ConnectWidgets();
     void QueueCategorySync();
     void SyncCategorySelection();
     void MoveDocuments(const std::string& sourcePath, const std::string& targetPath,
                        const std::vector<std::string>& names);
 
-    Window window_;
     QTreeWidget& tree_;
     QLineEdit& renameEdit_;
     // The text the rename edit was shown with, to tell an unchanged confirmation.
@@ -129,6 +129,9 @@ class CategoriesController {
     const QIcon& folderIcon_;
     bool categorySyncQueued_ = false;
     bool treeFileUnreadable_ = false;
+    // Where the tree is written, as StartUp was told.
+    fileio::FileEnv* env_ = nullptr;
+    std::string treeFile_;
     // The category a drag of document rows started from, and whether they were dropped.
     QTreeWidgetItem* DragSourceCategory = nullptr;
     bool DocumentsDropped = false;

@@ -15,6 +15,8 @@ constexpr const char* kDefaultCategory = "Default Category";
 CategoriesController::StartedFrom CategoriesController::StartUp(fileio::FileEnv& env,
                                                                 const std::string& treeFile,
                                                                 const std::string& databaseFile) {
+    env_ = &env;
+    treeFile_ = treeFile;
     const fileio::FileStamp stamp = env.Stat(treeFile);
     if (stamp.exists && stamp.size > 0) {
         std::vector<store::CategoryNode> roots;
@@ -37,4 +39,8 @@ CategoriesController::StartedFrom CategoriesController::StartUp(fileio::FileEnv&
     list_.SetListedCategory(GetCategoryPath(category));
     store::SaveTreeToFile(env, treeFile, CategoryNodes(tree_));
     return StartedFrom::kFirstRun;
+}
+
+void CategoriesController::SaveTree() {
+    if (env_ != nullptr) store::SaveTreeToFile(*env_, treeFile_, CategoryNodes(tree_));
 }

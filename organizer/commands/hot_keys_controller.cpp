@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "common/busy_count.h"
+#include "desktop/window_front.h"
 #include "platform/application.h"
 #include "platform/global_hotkeys.h"
 
@@ -15,8 +16,8 @@ Q_LOGGING_CATEGORY(lcHotKeys, "corrim.hotkeys", QtInfoMsg)
 
 }  // namespace
 
-HotKeysController::HotKeysController(Window window, common::BusyCount& busy, QObject& context)
-    : window_(std::move(window)), busy_(busy), context_(context) {}
+HotKeysController::HotKeysController(QWidget& mainWindow, common::BusyCount& busy)
+    : mainWindow_(mainWindow), busy_(busy) {}
 
 HotKeysController::~HotKeysController() = default;
 
@@ -25,14 +26,16 @@ void HotKeysController::SetUpHotKey(bool alt, bool ctrl, bool shift, const std::
     if (!hotKeys_) {
         hotKeys_ = std::make_unique<platform::GlobalHotKeys>();
         QObject::connect(
-            hotKeys_.get(), &platform::GlobalHotKeys::activated, &context_,
+            hotKeys_.get(), &platform::GlobalHotKeys::activated, this,
             [this](int activated) { platform::Guard([this, activated] { WMHotKey(activated); }); });
     }
     switch (hotKeys_->Register(id, alt, ctrl, shift, key)) {
         case platform::HotKeyResult::kRegistered:
             break;
         case platform::HotKeyResult::kRefused:
-            window_.showMessage("Unable to assign Hotkey #" + std::to_string(id) + ".");
+            if (platform::Application* app = platform::Application::Instance()) {
+                app->messages().Show("Unable to assign Hotkey #" + std::to_string(id) + ".");
+            }
             break;
         case platform::HotKeyResult::kUnsupported:
             // Said once, not once per key: the desktop itself has none.
@@ -53,14 +56,13 @@ void HotKeysController::WMHotKey(int id) {
     if (busy_.Busy()) {
         // Carried out once the database operation that runs now has ended.
         busy_.WhenIdle([this, id] {
-            QTimer::singleShot(0, &context_,
-                               [this, id] { platform::Guard([&] { WMHotKey(id); }); });
+            QTimer::singleShot(0, this, [this, id] { platform::Guard([&] { WMHotKey(id); }); });
         });
         return;
     }
     if (id == 1) {
-        window_.bringToFront();
+        desktop::BringToFront(&mainWindow_);
     } else if (id == 2) {
-        window_.loadFromClipboard();
+        emit loadFromClipboard();
     }
 }

@@ -3,11 +3,11 @@
 // once the operation has ended.
 #pragma once
 
-#include <functional>
+#include <QObject>
 #include <memory>
 #include <string>
 
-class QObject;
+class QWidget;
 namespace common {
 class BusyCount;
 }
@@ -15,18 +15,14 @@ namespace platform {
 class GlobalHotKeys;
 }
 
-class HotKeysController {
-  public:
-    // What the area needs of the window around it.
-    struct Window {
-        std::function<void()> bringToFront;
-        std::function<void()> loadFromClipboard;
-        std::function<void(const std::string& text)> showMessage;
-    };
+class HotKeysController : public QObject {
+    Q_OBJECT
 
-    // Keys arrive and deferred ones run as long as context lives.
-    HotKeysController(Window window, common::BusyCount& busy, QObject& context);
-    ~HotKeysController();
+  public:
+    // Key 1 brings mainWindow to the front; keys arrive and deferred ones run as long as the
+    // controller lives.
+    HotKeysController(QWidget& mainWindow, common::BusyCount& busy);
+    ~HotKeysController() override;
 
     // Registers the combination under id; a combination that another program (or the other
     // id) holds is reported with "Unable to assign Hotkey #<id>.".
@@ -35,10 +31,13 @@ class HotKeysController {
     // A global hot key was pressed.
     void WMHotKey(int id);
 
+  signals:
+    // Key 2 asks for a new document from the clipboard.
+    void loadFromClipboard();
+
   private:
-    Window window_;
+    QWidget& mainWindow_;
     common::BusyCount& busy_;
-    QObject& context_;
     std::unique_ptr<platform::GlobalHotKeys> hotKeys_;
     bool unsupportedReported_ = false;
 };

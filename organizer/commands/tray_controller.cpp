@@ -7,10 +7,11 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
+#include "desktop/window_front.h"
 #include "organizer/commands/clipboard_text.h"
+#include "platform/application.h"
 
-TrayController::TrayController(Window window, QWidget& mainWindow, const QIcon& icon)
-    : window_(std::move(window)), mainWindow_(mainWindow) {
+TrayController::TrayController(QWidget& mainWindow, const QIcon& icon) : mainWindow_(mainWindow) {
     popup_ = new QMenu(&mainWindow);
     popup_->setObjectName("TrayPopup");
     urlListMenu_ = popup_->addMenu("URL List");
@@ -25,16 +26,16 @@ TrayController::TrayController(Window window, QWidget& mainWindow, const QIcon& 
     pendingClick_ = new QTimer(&mainWindow);
     pendingClick_->setSingleShot(true);
     QObject::connect(pendingClick_, &QTimer::timeout, &mainWindow,
-                     [this] { window_.guard([this] { IconClick(); }); });
+                     [this] { platform::Guard([this] { IconClick(); }); });
     QObject::connect(icon_, &QSystemTrayIcon::activated, &mainWindow,
                      [this](QSystemTrayIcon::ActivationReason reason) {
                          if (reason == QSystemTrayIcon::DoubleClick) {
                              pendingClick_->stop();
-                             window_.guard([this] { IconDblClick(); });
+                             platform::Guard([this] { IconDblClick(); });
                          } else if (reason == QSystemTrayIcon::Trigger) {
                              pendingClick_->start(QApplication::doubleClickInterval());
                          } else if (reason == QSystemTrayIcon::Context) {
-                             window_.guard([this] { IconClick(); });
+                             platform::Guard([this] { IconClick(); });
                          }
                      });
     icon_->show();
@@ -44,8 +45,8 @@ void TrayController::SendToTray() {
     // Hidden only where a tray icon can bring the windows back; elsewhere the task bar does.
     const bool toTray = QSystemTrayIcon::isSystemTrayAvailable() && icon_->isVisible();
     sent_.clear();
-    for (QWidget* companion : window_.companions()) {
-        if (companion == nullptr || !companion->isVisible() || companion->isMinimized()) continue;
+    if (QWidget* companion = companion_;
+        companion != nullptr && companion->isVisible() && !companion->isMinimized()) {
         sent_.emplace_back(companion);
         if (toTray) {
             companion->hide();
@@ -61,7 +62,9 @@ void TrayController::SendToTray() {
 }
 
 void TrayController::IconClick() {
-    window_.pasteNewDocument().setEnabled(ClipboardHoldsText());
+    for (QAction* item : popup_->actions()) {
+        if (item->objectName() == kPasteNewDocumentItem) item->setEnabled(ClipboardHoldsText());
+    }
     popup_->popup(QCursor::pos());
 }
 
@@ -77,5 +80,5 @@ void TrayController::IconDblClick() {
         companion->show();
     }
     sent_.clear();
-    window_.bringToFront();
+    desktop::BringToFront(&mainWindow_);
 }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QPointer>
-#include <functional>
 #include <vector>
 
 class QAction;
@@ -15,21 +14,16 @@ class QWidget;
 
 class TrayController {
   public:
-    // What the area needs of the window around it.
-    struct Window {
-        // The program's other windows, which go to the tray with the main window when shown.
-        std::function<std::vector<QWidget*>()> companions;
-        // Shows the main window, restored, in front of the others.
-        std::function<void()> bringToFront;
-        // The item that makes a document from the clipboard.
-        std::function<QAction&()> pasteNewDocument;
-        // Runs a handler the way every event handler runs.
-        std::function<void(const std::function<void()>&)> guard;
-    };
+    // The object name of the menu's item that makes a document from the clipboard.
+    static constexpr const char* kPasteNewDocumentItem = "PasteNewDocumentPop";
 
     // The icon and its menu belong to mainWindow; the menu holds the "URL List" submenu, and
     // the window's commands place their items after it.
-    TrayController(Window window, QWidget& mainWindow, const QIcon& icon);
+    TrayController(QWidget& mainWindow, const QIcon& icon);
+
+    // The program's other window that goes to the tray with the main window when shown; none
+    // for no such window.
+    void SetCompanion(QWidget* companion) { companion_ = companion; }
 
     QMenu& Popup() { return *popup_; }
     QMenu& URLListMenu() { return *urlListMenu_; }
@@ -45,8 +39,8 @@ class TrayController {
     void IconDblClick();
 
   private:
-    Window window_;
     QWidget& mainWindow_;
+    QPointer<QWidget> companion_;
     QMenu* popup_ = nullptr;
     QMenu* urlListMenu_ = nullptr;
     QSystemTrayIcon* icon_ = nullptr;

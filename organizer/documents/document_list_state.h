@@ -51,6 +51,11 @@ class DocumentListState : public QObject {
     const std::optional<std::string>& ListedCategory() const { return listedCategory_; }
     void SetListedCategory(std::optional<std::string> path);
 
+    // The window is shown and neither closing nor closed: the list's and the tree's reactions
+    // to the user run only then. The window says so.
+    bool WindowRunning() const { return windowRunning_; }
+    void SetWindowRunning(bool running) { windowRunning_ = running; }
+
     // Files were dropped on the list (their absolute paths).
     void DropFiles(const std::vector<std::string>& fileNames);
     // The user drags the selected rows out of the list.
@@ -67,4 +72,5 @@ class DocumentListState : public QObject {
     OpenDocument& open_;
     QItemSelectionModel selection_;
     std::optional<std::string> listedCategory_;
+    bool windowRunning_ = false;
 };

@@ -31,6 +31,7 @@
 #include "organizer/run_once_soon.h"
 #include "organizer/widget_event_hook.h"
 #include "platform/application.h"
+#include "platform/clock.h"
 #include "platform/string_table.h"
 #include "platform/wait_cursor.h"
 
@@ -88,6 +89,7 @@ class ListKeyFilter : public QObject {
 DocumentsController::DocumentsController(Window window, Widgets widgets,
                                          common::DocumentRepository& documents,
                                          DocumentListState& state, MainSettings& settings,
+                                         platform::Clock& clock,
                                          const common::DateTimeTextFormat& dateText,
                                          fileio::FileEnv& env)
     : window_(std::move(window)),
@@ -100,12 +102,17 @@ DocumentsController::DocumentsController(Window window, Widgets widgets,
       documents_(documents),
       open_(state.Open()),
       settings_(settings),
+      clock_(clock),
       dateText_(dateText),
       env_(env) {
     ConnectList();
 }
 
 DocumentsController::~DocumentsController() = default;
+
+common::DateTime DocumentsController::Now() const {
+    return common::FromQDateTime(clock_.Now());
+}
 
 int DocumentsController::SelectedRowCount() const {
     return state_.SelectedCount();
@@ -221,22 +228,22 @@ void DocumentsController::StoreRecord(const std::string& key, const std::string&
             documents_.Save(key, record);
         });
         if (gone) {
-            window_.setStatus(kDocumentGone);
+            emit statusChanged(kDocumentGone);
             // Said once per opening: the box itself takes the focus from the window, which
             // would save, and say it, again.
             if (!open_.goneSaid) platform::InformLater(kDocumentGone);
             open_.goneSaid = true;
-            window_.refreshEditorState();
+            emit editorStateChanged();
             return;
         }
         const std::string& written = documents_.LastWrittenFileName();
         if (written == documents_.FileName()) {
             if (key == open_.Key()) open_.inDatabase = true;
             if (!fromEditor) {
-                window_.refreshEditorState();
+                emit editorStateChanged();
                 return;
             }
-            window_.setStatus("Document Saved.");
+            emit statusChanged("Document Saved.");
             memo_.SetModified(false);
         } else {
             // Not in the database the organizer shows: the user is told where it went, and the
@@ -244,14 +251,14 @@ void DocumentsController::StoreRecord(const std::string& key, const std::string&
             const std::string text =
                 common::WrittenBesideText(documents_.FileName(), written) +
                 " The document stays modified and goes into the database at the next save.";
-            window_.setStatus(text);
+            emit statusChanged(text);
             platform::InformLater(text);
         }
     } catch (...) {
-        window_.refreshEditorState();
+        emit editorStateChanged();
         throw;
     }
-    window_.refreshEditorState();
+    emit editorStateChanged();
 }
 
 void DocumentsController::MoveDocumentToDB() {
@@ -266,7 +273,7 @@ void DocumentsController::MoveDocumentToDB() {
 }
 
 void DocumentsController::CheckToSaveUpdatedDocument() {
-    window_.checkEnabled();
+    emit enablingChanged();
     if (!memo_.Modified() || open_.saving) return;
     const int row = OpenRow();
     if (row < 0) return;
@@ -276,7 +283,7 @@ void DocumentsController::CheckToSaveUpdatedDocument() {
     const common::ScopeExit saved([this] { open_.saving = false; });
     const DocumentRow before = *rows_.Row(row);
     DocumentRow changed = before;
-    changed.modified = window_.now();
+    changed.modified = Now();
     rows_.SetRow(row, std::move(changed));
     try {
         MoveDocumentToDB();
@@ -295,7 +302,7 @@ void DocumentsController::SaveBtnClick() {
 void DocumentsController::AppDeactivate() {
     // Not from inside a database operation, nor behind a box or dialog of a command that is
     // running (showing it can take the activation away for a moment): the next trigger saves.
-    if (!window_.running() || open_.Occupied() || QApplication::activeModalWidget() != nullptr)
+    if (!state_.WindowRunning() || open_.Occupied() || QApplication::activeModalWidget() != nullptr)
         return;
     CheckToSaveUpdatedDocument();
 }
@@ -309,7 +316,7 @@ void DocumentsController::FillMemo(const std::string& text) {
     memo_.SetText(text);
     memo_.setEnabled(true);
     memo_.SetModified(false);
-    window_.refreshEditorState();
+    emit editorStateChanged();
 }
 
 void DocumentsController::LoadCurrentDocument() {
@@ -321,13 +328,13 @@ void DocumentsController::LoadCurrentDocument() {
     if (listedRecord_ && rowId != 0 && listedRecord_->first == rowId) {
         // The listing that made the row has just read this record: no second pass over the
         // database file for it.
-        window_.setStatus("Loading Document....");
+        emit statusChanged("Loading Document....");
         stored = std::move(listedRecord_->second);
         listedRecord_.reset();
     } else {
         std::optional<std::string> read = documents_.Read(key);
         if (!read) return;
-        window_.setStatus("Loading Document....");
+        emit statusChanged("Loading Document....");
         stored = std::move(*read);
     }
     common::DocumentRecord record;
@@ -341,7 +348,7 @@ void DocumentsController::LoadCurrentDocument() {
     FillMemo(record.text);
     open_.inDatabase = true;
     const std::vector<std::string> lines = common::SplitHeaderLines(record.header);
-    window_.setStatus("Document Loaded....");
+    emit statusChanged("Document Loaded....");
     MemoEdit& memo = memo_;
     // The numbers are read in header order; those read before a bad one are still applied.
     MemoEdit::Positions positions;
@@ -375,7 +382,7 @@ void DocumentsController::LoadCurrentDocument() {
 
 void DocumentsController::LoadDocumentFromList() {
     if (open_.loading) return;
-    window_.checkEnabled();
+    emit enablingChanged();
     common::FirstError error;
     if (SelectedRowCount() == 1 && !documents_.FileName().empty()) {
         pane_.setUpdatesEnabled(false);
@@ -392,10 +399,10 @@ void DocumentsController::LoadDocumentFromList() {
         memo_.setEnabled(false);
     }
     open_.loading = false;
-    window_.checkEnabled();
+    emit enablingChanged();
     pane_.setUpdatesEnabled(true);
     pane_.update();
-    window_.setStatus("");
+    emit statusChanged("");
     error.Rethrow();
 }
 
@@ -467,8 +474,8 @@ void DocumentsController::TreeView1aClick() {
         list.setUpdatesEnabled(true);
         listedRecord_.reset();
     }
-    window_.checkEnabled();
-    window_.focusTree();
+    emit enablingChanged();
+    emit categoryListed();
     error.Rethrow();
 }
 
@@ -554,7 +561,7 @@ void DocumentsController::QueueListSync() {
 }
 
 void DocumentsController::SyncListSelection() {
-    if (!window_.running() || documents_.FileName().empty()) return;
+    if (!state_.WindowRunning() || documents_.FileName().empty()) return;
     if (open_.Occupied()) {
         // Not inside a load, a save or any database operation: again once it has ended.
         RunOnceSoon(list_, listSyncQueued_, kBusyRetryMs, [this] { SyncListSelection(); });
@@ -569,18 +576,18 @@ void DocumentsController::SyncListSelection() {
                 CheckToSaveUpdatedDocument();
             } catch (...) {
                 SelectOnlyQuietly(OpenRow());
-                window_.checkEnabled();
+                emit enablingChanged();
                 throw;
             }
             if (memo_.Modified()) {
                 SelectOnlyQuietly(OpenRow());
-                window_.checkEnabled();
+                emit enablingChanged();
                 return;
             }
         }
         PZListViewClick();
     } else {
-        window_.checkEnabled();
+        emit enablingChanged();
     }
 }
 
@@ -625,7 +632,7 @@ void DocumentsController::NewDocumentClick() {
         // window not yet active again gives the editor the focus when it is.
         if (memo_.isEnabled()) memo_.setFocus(Qt::OtherFocusReason);
     }
-    window_.checkEnabled();
+    emit enablingChanged();
 }
 
 void DocumentsController::AddNewDocument(const std::string& name, const std::string& text,
@@ -634,7 +641,7 @@ void DocumentsController::AddNewDocument(const std::string& name, const std::str
     // paragraphs end with CR LF, as stored texts do. It is stored as it is, without passing
     // through the editor: the editor takes only the document that is shown.
     const std::string stored = common::NewDocumentText(text);
-    const common::DateTime now = window_.now();
+    const common::DateTime now = Now();
     const int row = rows_.AddRow(
         {common::MakeDocumentKey(ListedPath(), name), name, std::nullopt, now, now, 0});
     const int rowId = rows_.RowId(row);
@@ -658,7 +665,7 @@ void DocumentsController::AddNewDocument(const std::string& name, const std::str
             common::WrittenBesideText(documents_.FileName(), written) +
             (show ? " The document stays modified and goes into the database at the next save."
                   : "");
-        window_.setStatus(note);
+        emit statusChanged(note);
         platform::InformLater(note);
     }
     if (!show) return;
@@ -676,11 +683,11 @@ void DocumentsController::AddNewDocument(const std::string& name, const std::str
     memo_.setEnabled(true);
     // Not in the database the organizer shows: the next save puts it there.
     memo_.SetModified(beside);
-    if (!beside) window_.setStatus("Document Saved.");
-    window_.refreshEditorState();
+    if (!beside) emit statusChanged("Document Saved.");
+    emit editorStateChanged();
     // The row and the editor have changed: the commands and the tool bar follow them now,
     // not at the next menu that happens to be opened.
-    window_.checkEnabled();
+    emit enablingChanged();
 }
 
 void DocumentsController::RenameDocumentClick() {
@@ -775,7 +782,7 @@ void DocumentsController::DeleteDocumentClick() {
         }
     });
     error.Run([this] { PZListViewClick(); });
-    window_.checkEnabled();
+    emit enablingChanged();
     error.Rethrow();
 }
 
@@ -791,7 +798,7 @@ void DocumentsController::SaveDocumentClick() {
 }
 
 void DocumentsController::StoreFirstDocument(const std::string& name) {
-    const common::DateTime now = window_.now();
+    const common::DateTime now = Now();
     const int row = rows_.AddRow(
         {common::MakeDocumentKey(ListedPath(), name), name, std::nullopt, now, now, 0});
     state_.SelectOnly(row);

@@ -3,6 +3,7 @@
 // the document commands (new, rename, delete, Save Document As) with the list's keys.
 #pragma once
 
+#include <QObject>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -30,23 +31,19 @@ class FileEnv;
 namespace desktop {
 class TZVTextTarget;
 }
+namespace platform {
+class Clock;
+}
 
-class DocumentsController {
+class DocumentsController : public QObject {
+    Q_OBJECT
+
   public:
     // What the area needs of the window around it.
     struct Window {
-        // The window is shown and not yet closed: the list's reactions run only then.
-        std::function<bool()> running;
-        std::function<void()> checkEnabled;
-        std::function<void(const std::string& text)> setStatus;
         // Whether a category is selected, and its path (empty when none is).
         std::function<bool()> categorySelected;
         std::function<std::string()> selectedCategoryPath;
-        // The present time, as new and saved rows take it.
-        std::function<common::DateTime()> now;
-        // The editor's position display and buttons follow its state.
-        std::function<void()> refreshEditorState;
-        std::function<void()> focusTree;
     };
 
     // The widgets: the view of the document list, the editor, and the pane around both, whose
@@ -58,11 +55,12 @@ class DocumentsController {
         TDocNameForm& nameForm;
     };
 
-    // The list's rows, selection, listed category and open document are those of state.
+    // The list's rows, selection, listed category and open document are those of state; new
+    // and saved rows take the clock's present time.
     DocumentsController(Window window, Widgets widgets, common::DocumentRepository& documents,
-                        DocumentListState& state, MainSettings& settings,
+                        DocumentListState& state, MainSettings& settings, platform::Clock& clock,
                         const common::DateTimeTextFormat& dateText, fileio::FileEnv& env);
-    ~DocumentsController();
+    ~DocumentsController() override;
 
     // ---- Listing and opening
     void TreeView1aClick();
@@ -117,7 +115,18 @@ class DocumentsController {
     // Stores an empty document of that name in the listed category, as its selected row.
     void StoreFirstDocument(const std::string& name);
 
+  signals:
+    // What the commands' enabling looks at may have changed: the window checks them again.
+    void enablingChanged();
+    void statusChanged(const std::string& text);
+    // The editor's text or positions changed: its position display and buttons follow.
+    void editorStateChanged();
+    // A category was listed: the focus goes back to the category tree.
+    void categoryListed();
+
   private:
+    // The present time, as new and saved rows take it.
+    common::DateTime Now() const;
     void ConnectList();
     void QueueListSync();
     void SyncListSelection();
@@ -149,6 +158,7 @@ class DocumentsController {
     common::DocumentRepository& documents_;
     OpenDocument& open_;
     MainSettings& settings_;
+    platform::Clock& clock_;
     const common::DateTimeTextFormat& dateText_;
     fileio::FileEnv& env_;
     // Takes files dropped on the list; the state hands them on (filesDropped).

@@ -8,7 +8,9 @@
 #include "desktop/url_highlighter.h"
 #include "desktop/url_scanner.h"
 #include "organizer/links/link_target.h"
+#include "organizer/main_settings.h"
 #include "platform/application.h"
+#include "platform/shell_open.h"
 #include "platform/sounds.h"
 #include "platform/wait_cursor.h"
 
@@ -44,14 +46,15 @@ std::optional<LinkSpot> SpotAt(const QTextBlock& block, int positionInBlock) {
 
 }  // namespace
 
-LinksController::LinksController(Window window, common::LinkRepository& links,
+LinksController::LinksController(common::LinkRepository& links, const MainSettings& settings,
                                  platform::SoundPlayer* sounds, QMenu& urlListMenu,
                                  QAction& addToURL)
-    : window_(std::move(window)), links_(links), sounds_(sounds), addToURL_(addToURL) {
+    : links_(links), settings_(settings), sounds_(sounds), addToURL_(addToURL) {
     // URLMenuClick: the chosen item's link is launched.
-    menuItems_ = std::make_unique<UrlMenuList>(urlListMenu, entries_, [this](const Entry& entry) {
-        platform::Guard([this, &entry] { LaunchURL(entry.link); });
-    });
+    menuItems_ = std::make_unique<UrlMenuList>(urlListMenu, entries_);
+    QObject::connect(
+        menuItems_.get(), &UrlMenuList::chosen, menuItems_.get(),
+        [this](const Entry& entry) { platform::Guard([this, &entry] { LaunchURL(entry.link); }); });
     // Nothing to add until a right-click has found a link.
     addToURL_.setEnabled(false);
 }
@@ -67,7 +70,7 @@ std::string LinksController::URLListFileText() const {
 void LinksController::AddLinkToDb(const std::string& link, const std::string& description,
                                   const std::array<std::string, 3>& more) {
     links_.Store(link, {description, more});
-    if (sounds_ != nullptr && window_.useSounds()) sounds_->Play("ADDED");
+    if (sounds_ != nullptr && settings_.UseSounds) sounds_->Play("ADDED");
     FillURLList(1);
     AddURLsToMenu();
 }
@@ -104,7 +107,7 @@ void LinksController::AddURLsToMenu() {
 }
 
 void LinksController::LaunchURL(const std::string& text) {
-    window_.open(LinkTarget(text));
+    platform::OpenWithDesktop(LinkTarget(text));
 }
 
 void LinksController::MemoPadMouseDown(const QTextBlock& block, int positionInBlock) {
@@ -134,9 +137,10 @@ void LinksController::AddToURLClick() {
     const std::string link = addToURL_.statusTip().toStdString();
     if (link.empty()) return;
     const bool email = addToEmailList_;
+    platform::Messages& boxes = platform::Application::Instance()->messages();
     const std::optional<std::string> name =
-        email ? window_.prompt("E-Mail: " + link, "Enter User Friendly name: ")
-              : window_.prompt("Site: " + link, "Site Description: ");
+        email ? boxes.Prompt("E-Mail: " + link, "Enter User Friendly name: ", "")
+              : boxes.Prompt("Site: " + link, "Site Description: ", "");
     if (!name) return;
     AddLinkToDb(link, *name);
 }

@@ -1,10 +1,9 @@
 // The link list of the main window: the web links of the link database behind the tray's
-// "URL List" menu, adding the editor's links to the database from the editor's pop-up, and
-// handing a chosen link to the desktop.
+// "URL List" menu, adding the editor's links to the database from the editor's pop-up (named
+// in the application's prompt), and handing a chosen link to the desktop.
 #pragma once
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +15,7 @@
 class QAction;
 class QMenu;
 class QTextBlock;
+struct MainSettings;
 namespace fileio {
 class FileEnv;
 }
@@ -25,24 +25,13 @@ class SoundPlayer;
 
 class LinksController {
   public:
-    // What the area needs of the window around it.
-    struct Window {
-        std::function<bool()> useSounds;
-        // A one-line prompt with an empty start value; nothing when the user cancels.
-        std::function<std::optional<std::string>(const std::string& caption,
-                                                 const std::string& label)>
-            prompt;
-        // Hands a link to the desktop; its failure is not reported.
-        std::function<void(const std::string& target)> open;
-    };
-
     // One entry of the list: a web link and its display name.
     using Entry = UrlListEntry;
 
     // links is the link database; urlListMenu is the tray's "URL List" submenu, addToURL the
-    // editor pop-up's item.
-    LinksController(Window window, common::LinkRepository& links, platform::SoundPlayer* sounds,
-                    QMenu& urlListMenu, QAction& addToURL);
+    // editor pop-up's item. An added link plays its sound when the settings' switch wants it.
+    LinksController(common::LinkRepository& links, const MainSettings& settings,
+                    platform::SoundPlayer* sounds, QMenu& urlListMenu, QAction& addToURL);
     ~LinksController();
     LinksController(const LinksController&) = delete;
     LinksController& operator=(const LinksController&) = delete;
@@ -72,6 +61,7 @@ class LinksController {
     std::vector<common::StoredLink> ReadAll();
     // Deletes one record of the link database (the list and the menu are left as they are).
     void DeleteLink(const std::string& key);
+    // Hands the link to the desktop; its failure is not reported.
     void LaunchURL(const std::string& text);
 
     // The editor's pop-up opens over the character at positionInBlock of block: its item
@@ -80,8 +70,8 @@ class LinksController {
     void AddToURLClick();
 
   private:
-    Window window_;
     common::LinkRepository& links_;
+    const MainSettings& settings_;
     platform::SoundPlayer* sounds_;
     QAction& addToURL_;
     // The link under the last right-click is an e-mail address rather than a web link.

@@ -210,12 +210,8 @@ class UrlMenuList::View : public QListView {
     bool pressed_ = false;
 };
 
-UrlMenuList::UrlMenuList(QMenu& menu, const std::vector<UrlListEntry>& entries,
-                         std::function<void(const UrlListEntry&)> choose)
-    : menu_(menu),
-      entries_(entries),
-      choose_(std::move(choose)),
-      model_(std::make_unique<Model>(entries)) {
+UrlMenuList::UrlMenuList(QMenu& menu, const std::vector<UrlListEntry>& entries)
+    : menu_(menu), entries_(entries), model_(std::make_unique<Model>(entries)) {
     auto* view = new View(*this);
     view_ = view;
     view->setModel(model_.get());
@@ -316,5 +312,5 @@ void UrlMenuList::Choose(int row) {
         last = open;
         open->hide();
     }
-    choose_(entry);
+    emit chosen(entry);
 }

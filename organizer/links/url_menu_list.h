@@ -7,14 +7,15 @@
 // It answers the user as the menu's own items do: the mouse highlights the row under it and a
 // click chooses it; Up and Down (wrapping at the ends), Page Up, Page Down, Home and End move
 // the highlight, Enter (and Space where the style says so) chooses it, and Esc and Left close
-// the menu. A row's tip is its link. Choosing closes every open menu, then hands the row over.
+// the menu. A row's tip is its link. Choosing closes every open menu, then says which row was
+// chosen (chosen).
 #pragma once
 
+#include <QObject>
 #include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QWidgetAction>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,13 +31,13 @@ struct UrlListEntry {
     friend bool operator==(const UrlListEntry&, const UrlListEntry&) = default;
 };
 
-class UrlMenuList {
+class UrlMenuList : public QObject {
+    Q_OBJECT
+
   public:
-    // Shows entries (read, never copied: call Reset after they change) in menu; choose is
-    // given the chosen row's entry.
-    UrlMenuList(QMenu& menu, const std::vector<UrlListEntry>& entries,
-                std::function<void(const UrlListEntry&)> choose);
-    ~UrlMenuList();
+    // Shows entries (read, never copied: call Reset after they change) in menu.
+    UrlMenuList(QMenu& menu, const std::vector<UrlListEntry>& entries);
+    ~UrlMenuList() override;
     UrlMenuList(const UrlMenuList&) = delete;
     UrlMenuList& operator=(const UrlMenuList&) = delete;
 
@@ -45,6 +46,10 @@ class UrlMenuList {
 
     // The object name of the list inside the menu.
     static constexpr const char* kListName = "UrlListView";
+
+  signals:
+    // The user chose the row of entry; every open menu is closed by then.
+    void chosen(const UrlListEntry& entry);
 
   private:
     class Model;
@@ -56,12 +61,11 @@ class UrlMenuList {
     QSize ListSize() const;
     // The width of the widest caption in the menu's font, measured once after each change.
     int WidestCaption() const;
-    // Closes every open menu, then hands the entry of row over.
+    // Closes every open menu, then says that the entry of row was chosen.
     void Choose(int row);
 
     QMenu& menu_;
     const std::vector<UrlListEntry>& entries_;
-    std::function<void(const UrlListEntry&)> choose_;
     std::unique_ptr<Model> model_;
     QPointer<View> view_;
     // The menu's one item, which holds the view.

@@ -1,38 +1,41 @@
 // The search area of the main window: showing the Power Search window and opening one of its
-// hits in the main window.
+// hits in the main window, through the categories area (which lists the hit's category) and
+// the documents area (which saves the open document and opens the hit).
 #pragma once
 
-#include <functional>
+#include <QObject>
 #include <string>
 
+class CategoriesController;
+class DocumentsController;
 class QWidget;
 
-class SearchController {
-  public:
-    // What the area needs of the window around it.
-    struct Window {
-        // Stores the open document as it is now, when it was modified.
-        std::function<void()> saveOpenDocument;
-        // Whether the category of that path is the selected one.
-        std::function<bool(const std::string& path)> isSelected;
-        // Selects and lists the category of that path, putting it in the tree where the tree
-        // lost it; false when it cannot be found.
-        std::function<bool(const std::string& path)> listCategory;
-        // Opens the listed document of that name; false when the list holds none.
-        std::function<bool(const std::string& name)> openDocument;
-    };
+class SearchController : public QObject {
+    Q_OBJECT
 
-    explicit SearchController(Window window) : window_(std::move(window)) {}
+  public:
+    SearchController(CategoriesController& categoriesArea, DocumentsController& documentsArea)
+        : categoriesArea_(categoriesArea), documentsArea_(documentsArea) {}
 
     // The Power Search window, which the program makes beside the main window.
-    void SetSearchForm(QWidget* form) { form_ = form; }
+    void SetSearchForm(QWidget* form);
     QWidget* SearchForm() const { return form_; }
 
     void s1Click();
     // Lists the category of a search hit and opens the hit.
     void ShowSearchHit(const std::string& categoryPath, const std::string& name);
 
+  signals:
+    // The Power Search window is now form (none: there is none).
+    void searchFormChanged(QWidget* form);
+
   private:
-    Window window_;
+    // Whether the category of that path is the selected one.
+    bool IsSelected(const std::string& path) const;
+    // Opens the listed document of that name; false when the list holds none.
+    bool OpenListedDocument(const std::string& name);
+
+    CategoriesController& categoriesArea_;
+    DocumentsController& documentsArea_;
     QWidget* form_ = nullptr;
 };

@@ -9,22 +9,25 @@
 
 void TForm1::CreateDocumentsArea() {
     DocumentsController::Window window;
-    window.running = [this] { return shown_ && !closed_ && !closing_; };
-    window.checkEnabled = [this] { CheckEnabled(); };
-    window.setStatus = [this](const std::string& text) { SetStatus(text); };
     window.categorySelected = [this] { return categoriesArea_->SelectedCategory() != nullptr; };
     window.selectedCategoryPath = [this] {
         return categoriesArea_->GetCategoryPath(categoriesArea_->SelectedCategory());
     };
-    window.now = [this] { return common::FromQDateTime(context_.clock->Now()); };
-    window.refreshEditorState = [this] { editor_->MemoPadSelMove(); };
-    window.focusTree = [this] { ui->TreeView1->setFocus(); };
     docNameForm_ = new TDocNameForm(this);
     documentsArea_ = std::make_unique<DocumentsController>(
         std::move(window),
         DocumentsController::Widgets{*ui->PZListView, *ui->MemoPad, *ui->CategorySplitter,
                                      *docNameForm_},
-        documents_, *listState_, mainSettings_, dateText_, *context_.fileEnv);
+        documents_, *listState_, mainSettings_, *context_.clock, dateText_, *context_.fileEnv);
+    connect(documentsArea_.get(), &DocumentsController::enablingChanged, this,
+            [this] { CheckEnabled(); });
+    connect(documentsArea_.get(), &DocumentsController::statusChanged, this,
+            [this](const std::string& text) { SetStatus(text); });
+    // The editor area is made after this one.
+    connect(documentsArea_.get(), &DocumentsController::editorStateChanged, this,
+            [this] { editor_->MemoPadSelMove(); });
+    connect(documentsArea_.get(), &DocumentsController::categoryListed, ui->TreeView1,
+            [this] { ui->TreeView1->setFocus(); });
     // Tab goes from the tree to the list and on to the open document, and Shift+Tab back.
     QWidget::setTabOrder(ui->TreeView1, ui->PZListView);
 }

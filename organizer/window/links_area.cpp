@@ -9,18 +9,11 @@
 #include "organizer/widget_event_hook.h"
 #include "organizer/window/main_form.h"
 #include "platform/application.h"
-#include "platform/shell_open.h"
 #include "ui_main_form.h"
 
 void TForm1::CreateLinksArea() {
-    LinksController::Window window;
-    window.useSounds = [this] { return mainSettings_.UseSounds; };
-    window.prompt = [](const std::string& caption, const std::string& label) {
-        return platform::Application::Instance()->messages().Prompt(caption, label, "");
-    };
-    window.open = [](const std::string& target) { platform::OpenWithDesktop(target); };
     QAction& addToURL = commands_->Action("AddToURL");
-    links_ = std::make_unique<LinksController>(std::move(window), linkRepository_, context_.sounds,
+    links_ = std::make_unique<LinksController>(linkRepository_, mainSettings_, context_.sounds,
                                                tray_->URLListMenu(), addToURL);
 
     // The pop-up's item is set up for the link under the mouse, or under the caret when the

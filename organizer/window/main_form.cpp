@@ -326,6 +326,7 @@ void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shown_ || event->spontaneous()) return;
     shown_ = true;
+    listState_->SetWindowRunning(!closed_ && !closing_);
     if (QWindow* window = windowHandle()) window->installEventFilter(this);
     showing_ = true;
     platform::Guard([this] { FormShow(); });
@@ -382,7 +383,11 @@ void TForm1::closeEvent(QCloseEvent* event) {
         return;
     }
     closing_ = true;
-    const common::ScopeExit closingEnds([this] { closing_ = false; });
+    listState_->SetWindowRunning(false);
+    const common::ScopeExit closingEnds([this] {
+        closing_ = false;
+        listState_->SetWindowRunning(shown_ && !closed_);
+    });
     platform::Application* app = platform::Application::Instance();
     // Text typed where no document takes it would go with the program: the user decides.
     if (documentsArea_->HoldsUnstoredText() && app != nullptr &&

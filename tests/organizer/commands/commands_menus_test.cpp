@@ -3,10 +3,12 @@
 // the about box, the tray and the hot keys on a desktop without them.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSystemTrayIcon>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
@@ -157,6 +159,34 @@ TEST_F(CommandsMenusTest, MinimizeToTrayWithoutATrayMinimisesAndRestoreBringsItB
     form_->HotKeysArea().WMHotKey(1);
     EXPECT_TRUE(form_->isVisible());
     EXPECT_FALSE(form_->isMinimized());
+}
+
+// The tray icon's menu offers "Paste New Document..." only while the clipboard holds text,
+// whether it is opened by a right-click or by a click.
+TEST_F(CommandsMenusTest, TrayMenuOffersPasteNewDocumentOnlyWithTextInTheClipboard) {
+    Start();
+    QSystemTrayIcon& icon = *Find<QSystemTrayIcon>("TrayIcon");
+    QAction& paste = Item("PasteNewDocumentPop");
+    QMenu& menu = Menu("TrayPopup");
+    struct Case {
+        const char* clipboard;
+        QSystemTrayIcon::ActivationReason reason;
+        bool offered;
+    };
+    for (const Case& c : {Case{"", QSystemTrayIcon::Context, false},
+                          Case{"Some text", QSystemTrayIcon::Context, true},
+                          Case{"", QSystemTrayIcon::Trigger, false},
+                          Case{"Some text", QSystemTrayIcon::Trigger, true}}) {
+        SCOPED_TRACE(std::string(c.clipboard) +
+                     (c.reason == QSystemTrayIcon::Trigger ? " click" : " right-click"));
+        QApplication::clipboard()->setText(c.clipboard);
+        paste.setEnabled(!c.offered);
+        emit icon.activated(c.reason);
+        // A click waits to learn that no second click follows.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu.isVisible(); }));
+        EXPECT_EQ(paste.isEnabled(), c.offered);
+        menu.hide();
+    }
 }
 
 // A desktop without global hot keys shows no box per key; setting one up again works as well.
