@@ -11,10 +11,11 @@
 #include "platform/application.h"
 #include "platform/wait_cursor.h"
 
-FindReplaceController::FindReplaceController(Window window, QPlainTextEdit& editor, QWidget& parent,
-                                             QAction& findNext)
-    : window_(std::move(window)),
+FindReplaceController::FindReplaceController(platform::Application& app, QPlainTextEdit& editor,
+                                             QWidget& parent, QAction& findNext)
+    : app_(app),
       editor_(editor),
+      parent_(parent),
       findNext_(findNext),
       findDialog_(new SearchDialog(SearchDialog::Kind::kFind, &parent)),
       replaceDialog_(new SearchDialog(SearchDialog::Kind::kReplace, &parent)) {
@@ -27,6 +28,10 @@ FindReplaceController::FindReplaceController(Window window, QPlainTextEdit& edit
                      guarded([this] { ReplaceDialog1Replace(false); }));
     QObject::connect(replaceDialog_, &SearchDialog::replaceAll, replaceDialog_,
                      guarded([this] { ReplaceDialog1Replace(true); }));
+}
+
+void FindReplaceController::Show(const QString& text) {
+    app_.messages().Show(text.toStdString());
 }
 
 void FindReplaceController::FindClick() {
@@ -70,8 +75,8 @@ void FindReplaceController::FindDialogFind() {
         platform::WaitCursor busy;
         found = Search(findDialog_->FindText(), findDialog_->Options());
     }
-    if (!found) window_.show(editing::SearchNotFoundMessage());
-    window_.activate();
+    if (!found) Show(editing::SearchNotFoundMessage());
+    parent_.activateWindow();
     findNext_.setEnabled(true);
 }
 
@@ -82,8 +87,8 @@ void FindReplaceController::ReplaceDialog1Find() {
         platform::WaitCursor busy;
         found = Search(replaceDialog_->FindText(), replaceDialog_->Options());
     }
-    if (!found) window_.show(editing::SearchNotFoundMessage());
-    window_.activate();
+    if (!found) Show(editing::SearchNotFoundMessage());
+    parent_.activateWindow();
     replaceDialog_->hide();
 }
 
@@ -105,6 +110,6 @@ void FindReplaceController::ReplaceDialog1Replace(bool all) {
         editor_.ensureCursorVisible();
         message = result.message;
     }
-    if (message) window_.show(*message);
-    window_.activate();
+    if (message) Show(*message);
+    parent_.activateWindow();
 }

@@ -4,14 +4,19 @@
 #include <optional>
 
 #include "common/scope_exit.h"
+#include "common/text_decoding.h"
 #include "editing/print/print_error.h"
 #include "editing/print/printer_system.h"
+#include "organizer/documents/document_list_state.h"
 #include "organizer/editing/editor_text.h"
 #include "organizer/editor/memo_edit.h"
+#include "platform/app_paths.h"
+#include "platform/application.h"
 #include "platform/wait_cursor.h"
 
-PrintController::PrintController(Window window, MemoEdit& editor)
-    : window_(std::move(window)), editor_(editor) {}
+PrintController::PrintController(platform::Application& app, const DocumentListState& list,
+                                 editing::PrinterFactory printers, MemoEdit& editor)
+    : app_(app), list_(list), printers_(std::move(printers)), editor_(editor) {}
 
 editing::PrintFonts PrintController::Fonts() const {
     editing::PrintFonts fonts;
@@ -24,13 +29,13 @@ editing::PrintFonts PrintController::Fonts() const {
 }
 
 void PrintController::PrintBtnClick() {
-    editing::PrinterFactory printers = window_.printers;
+    editing::PrinterFactory printers = printers_;
     editing::JobFinisher finished;
     std::optional<editing::DefaultPrinterJobs> system;
     if (!printers) {
-        system.emplace(window_.jobFolder ? window_.jobFolder() : std::string("/tmp/"));
+        system.emplace(platform::TempFolder() + "/");
         if (!system->Available()) {
-            window_.show(QString::fromLatin1(editing::NoPrinterMessage()));
+            app_.messages().Show(editing::NoPrinterMessage());
             return;
         }
         printers = system->Factory();
@@ -44,6 +49,6 @@ void PrintController::PrintBtnClick() {
         editor_.ensureCursorVisible();
     });
     editor_text::SetStoredSelection(editor_, {kept.caret, kept.caret});
-    editing::PrintDocument(editor_text::StoredText(*editor_.document()), window_.documentName(),
-                           Fonts(), printers, finished);
+    editing::PrintDocument(editor_text::StoredText(*editor_.document()),
+                           common::TextFromBytes(list_.CurrentName()), Fonts(), printers, finished);
 }
