@@ -32,12 +32,8 @@ void TForm1::CreateTemplatesAndClipboard() {
     templates_ = std::make_unique<TemplatesController>(std::move(templates), documents_, memo,
                                                        commands_->Menu("UseNewTemplatePop"));
 
-    ClipboardController::Window clipboard;
-    clipboard.activeControl = [this] { return ActiveControl(); };
-    clipboard.inTemplate = [this] { return templates_->CheckIfInTemplate(true); };
-    clipboard.now = [this] { return context_.clock->Now(); };
-    clipboard.locale = context_.locale;
-    clipboard_ = std::make_unique<ClipboardController>(std::move(clipboard), memo);
+    clipboard_ = std::make_unique<ClipboardController>(memo, *activeControl_, *context_.clock,
+                                                       context_.locale);
 
     // The editor's own clipboard keys run the commands, with their checks; typed keys and
     // Tab go to the template fields' rules; pastes by mouse and drags are checked as well.

@@ -16,6 +16,7 @@
 #include "desktop/ktop.h"
 #include "desktop/private_folder.h"
 #include "fileio/replace_file.h"
+#include "organizer/active_control_tracker.h"
 #include "organizer/categories/categories_controller.h"
 #include "organizer/categories/category_tree_view.h"
 #include "organizer/commands/hot_keys_controller.h"
@@ -116,7 +117,7 @@ TForm1::TForm1(OrganizerContext context, QWidget* parent)
     CreateHotKeysArea();
     setWindowIcon(platform::ApplicationIcon());
     ConnectHandlers();
-    TrackActiveControl();
+    activeControl_ = new ActiveControlTracker(*this);
     // Before the tree's own drags of document rows are hooked, so that those come first and
     // the drop targets see only what other programs drag.
     CreateImporterArea();

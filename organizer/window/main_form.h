@@ -46,6 +46,7 @@ class SearchController;
 class HotKeysController;
 class TrayController;
 class NormalBounds;
+class ActiveControlTracker;
 class OptionsController;
 class OrganizerNetwork;
 class WhoisController;
@@ -159,8 +160,8 @@ class TForm1 : public QMainWindow {
     void CreateDocumentsArea();
     void CreateOptionsArea();
     void ApplyKeepOnTop();
-    void TrackActiveControl();
-    QPointer<QWidget> lastControl_;
+    // The control the clipboard commands act on (a child of the window).
+    ActiveControlTracker* activeControl_ = nullptr;
 
     OrganizerContext context_;
     std::unique_ptr<Ui::TForm1> ui;
