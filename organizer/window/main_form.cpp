@@ -28,6 +28,7 @@
 #include "organizer/editing/clipboard_controller.h"
 #include "organizer/editing/editing_area.h"
 #include "organizer/editor/editor_controller.h"
+#include "organizer/importer/files_chooser.h"
 #include "organizer/importer/importer_controller.h"
 #include "organizer/links/links_controller.h"
 #include "organizer/mail/mail_controller.h"

@@ -36,6 +36,7 @@ class ImporterController;
 class MemoEdit;
 struct EditingArea;
 class EditorController;
+class FileChooserDialog;
 class TemplatesController;
 class ClipboardController;
 class DocumentsController;
@@ -189,6 +190,8 @@ class TForm1 : public QMainWindow {
     std::unique_ptr<LinksController> links_;
     std::unique_ptr<ImporterController> importer_;
     std::unique_ptr<EditingArea> editing_;
+    // Asks for the files of "Insert Hot Link to File"; outlives the editor area.
+    std::unique_ptr<FileChooserDialog> fileLinkChooser_;
     std::unique_ptr<EditorController> editor_;
     std::unique_ptr<TemplatesController> templates_;
     std::unique_ptr<ClipboardController> clipboard_;
