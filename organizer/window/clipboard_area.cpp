@@ -5,7 +5,6 @@
 #include <QMenu>
 #include <QTreeWidget>
 
-#include "organizer/categories/categories_controller.h"
 #include "organizer/documents/documents_controller.h"
 #include "organizer/editing/clipboard_controller.h"
 #include "organizer/templates/templates_controller.h"
@@ -16,21 +15,19 @@
 
 void TForm1::CreateTemplatesAndClipboard() {
     MemoEdit& memo = *ui->MemoPad;
-    TemplatesController::Window templates;
-    templates.setStatus = [this](const std::string& text) { SetStatus(text); };
-    templates.categorySelected = [this] { return categoriesArea_->SelectedCategory() != nullptr; };
-    templates.saveOpenDocument = [this] { documentsArea_->CheckToSaveUpdatedDocument(); };
-    templates.freeName = [this](const std::string& name) {
-        std::string free;
-        documentsArea_->ReturnValidDocumentName(name, free);
-        return free;
-    };
-    templates.newDocument = [this](const std::string& name, const std::string& text) {
-        documentsArea_->AddNewDocument(name, text);
-    };
-    templates.renameDocument = [this] { documentsArea_->RenameDocumentClick(); };
-    templates_ = std::make_unique<TemplatesController>(std::move(templates), documents_, memo,
-                                                       commands_->Menu("UseNewTemplatePop"));
+    templates_ = std::make_unique<TemplatesController>(
+        documents_, memo, commands_->Menu("UseNewTemplatePop"), *ui->TreeView1->selectionModel());
+    connect(templates_.get(), &TemplatesController::statusChanged, this,
+            [this](const std::string& text) { SetStatus(text); });
+    connect(templates_.get(), &TemplatesController::replacingOpenDocument, this,
+            [this] { documentsArea_->CheckToSaveUpdatedDocument(); });
+    connect(templates_.get(), &TemplatesController::newDocumentFromTemplate, this,
+            [this](const std::string& templateName, const std::string& text) {
+                std::string name;
+                documentsArea_->ReturnValidDocumentName(templateName, name);
+                documentsArea_->AddNewDocument(name, text);
+                documentsArea_->RenameDocumentClick();
+            });
 
     clipboard_ = std::make_unique<ClipboardController>(memo, *activeControl_, *context_.clock,
                                                        context_.locale);
