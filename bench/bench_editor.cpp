@@ -34,12 +34,17 @@
 
 #include "bench/bench_size.h"
 #include "bench/organizer_window.h"
+#include "common/date_time_text.h"
 #include "common/document_header.h"
 #include "common/document_record.h"
+#include "organizer/documents/document_list_model.h"
+#include "organizer/documents/document_list_state.h"
+#include "organizer/documents/open_document.h"
 #include "organizer/editor/editor_controller.h"
 #include "organizer/editor/memo_edit.h"
 #include "organizer/editor/memo_gutter.h"
 #include "organizer/editor/memo_highlighter.h"
+#include "organizer/importer/files_chooser.h"
 #include "organizer/splash_form.h"
 #include "organizer/templates/template_fields.h"
 #include "platform/application.h"
@@ -175,9 +180,10 @@ class Pane {
             for (auto& b : w.styleBtns) b = new QToolButton(&window_);
             for (QLabel** l : {&w.lblOffset, &w.lblPar, &w.lblLine, &w.lblCol, &w.lblOverwrite})
                 *l = new QLabel(&window_);
-            EditorController::Window callbacks;
-            callbacks.selectedRows = [] { return 1; };
-            controller_ = std::make_unique<EditorController>(callbacks, w);
+            // One listed row, selected.
+            model_.AddRow(DocumentRow{.key = "Bench_Text", .name = "Text"});
+            list_.SelectOnly(0);
+            controller_ = std::make_unique<EditorController>(list_, noFiles_, w);
             controller_->GutterBtnClick();
             SetHotKeysForMemo(*memo_, 0xFF0000, 0x0000FF, 0xFF0000);
             // The main window's check of every change.
@@ -243,6 +249,17 @@ class Pane {
     }
 
   private:
+    // "Insert Hot Link to File" is not measured: no files are chosen.
+    class NoFiles : public FilesChooser {
+      public:
+        std::vector<std::string> ChooseFiles() override { return {}; }
+    };
+
+    const common::DateTimeTextFormat shown_{QLocale::system()};
+    DocumentListModel model_{shown_};
+    OpenDocument open_;
+    DocumentListState list_{model_, open_};
+    NoFiles noFiles_;
     QWidget window_;
     QPlainTextEdit* plain_ = nullptr;
     MemoEdit* memo_ = nullptr;

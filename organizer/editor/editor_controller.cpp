@@ -9,10 +9,14 @@
 #include <filesystem>
 
 #include "desktop/text_target.h"
+#include "organizer/commands/clipboard_text.h"
+#include "organizer/documents/document_list_state.h"
+#include "organizer/documents/open_document.h"
 #include "organizer/editor/hot_spot_link.h"
 #include "organizer/editor/memo_edit.h"
 #include "organizer/editor/memo_gutter.h"
 #include "organizer/editor/memo_highlighter.h"
+#include "organizer/importer/files_chooser.h"
 #include "organizer/widget_event_hook.h"
 #include "platform/application.h"
 #include "text_engines/paragraph_spans.h"
@@ -56,8 +60,9 @@ void SetHotKeysForMemo(MemoEdit& memo, platform::TColor hotSpotColor,
     memo.viewport()->update();
 }
 
-EditorController::EditorController(Window window, Widgets widgets)
-    : window_(std::move(window)), w_(widgets) {
+EditorController::EditorController(const DocumentListState& list, FilesChooser& chooser,
+                                   Widgets widgets)
+    : list_(list), chooser_(chooser), w_(widgets) {
     MemoEdit* memo = w_.memo;
     w_.gutter->SetMemo(memo);
     // The captions show their styles.
@@ -142,17 +147,19 @@ void EditorController::MemoPadSelMove() {
     QTextDocument* document = memo.document();
     SetEnabled(w_.redoBtn, document->isRedoAvailable());
     SetEnabled(w_.undoBtn, document->isUndoAvailable());
-    const bool active = window_.editorActive && window_.editorActive();
-    SetEnabled(w_.pasteBtn, active && window_.clipboardHasText && window_.clipboardHasText());
+    const bool active = EditorActive();
+    SetEnabled(w_.pasteBtn, active && ClipboardHoldsText());
     const bool selected = memo.textCursor().hasSelection();
     SetEnabled(w_.copyBtn, selected && active);
     SetEnabled(w_.cutBtn, selected && active);
-    const int rows = window_.selectedRows ? window_.selectedRows() : 0;
+    const int rows = list_.SelectedCount();
     SetEnabled(w_.printBtn, !document->isEmpty() && rows == 1);
     // Only offered for the one document a single selected row shows. An edit is never lost
     // for it: every change of row or category and every close still saves it first.
+    // The open document is a row's record, not a damaged one.
+    const OpenDocument& open = list_.Open();
     const bool saveable =
-        memo.Modified() && rows == 1 && window_.documentOpen && window_.documentOpen();
+        memo.Modified() && rows == 1 && open.IsOpen() && !open.IsDamaged(open.Key());
     SetEnabled(w_.saveBtn, saveable);
     if (w_.saveItem != nullptr) w_.saveItem->setEnabled(saveable);
 }
@@ -171,18 +178,20 @@ void EditorController::ClearBookmarks1Click() {
 }
 
 void EditorController::MemoPadContext(int context, const std::string& text) {
+    // A click on a template field does nothing.
     if (context == text_engines::kPhoneNumberContext) {
-        if (window_.dialNumber) window_.dialNumber(text);
-        return;
-    }
-    if (context == text_engines::kTemplateFieldContext) {
-        if (window_.templateFieldClicked) window_.templateFieldClicked(text);
+        emit numberClicked(text);
         return;
     }
     if (context >= desktop::kFirstLinkContext &&
         context < desktop::kFirstLinkContext + static_cast<int>(desktop::URLPrefixTable.size())) {
-        window_.open(CompletedLink(context, text));
+        emit linkClicked(CompletedLink(context, text));
     }
+}
+
+bool EditorController::EditorActive() const {
+    const QWidget* window = w_.memo->window();
+    return qobject_cast<MemoEdit*>(window->focusWidget()) != nullptr;
 }
 
 void EditorController::InsertAtCaret(const QString& text) {
@@ -190,7 +199,7 @@ void EditorController::InsertAtCaret(const QString& text) {
 }
 
 void EditorController::InsertHotlinktoFilePopClick() {
-    const std::vector<std::string> files = window_.chooseFiles();
+    const std::vector<std::string> files = chooser_.ChooseFiles();
     QString links;
     for (const std::string& file : files) {
         if (file.empty()) continue;

@@ -1,12 +1,13 @@
 // The editor pane of the main window: the inline style buttons, the position panel and the
 // enabling of the editor's tool buttons as the caret moves, the gutter and its bookmarks, the
-// hot spots (clicks on links, phone numbers and template fields), links to files and drops on
-// the editor. It reaches the window around it only through what it is given.
+// hot spots (clicks on links and phone numbers), links to files and drops on the editor. It
+// reads the document list's shared state and tells of the clicked links and numbers by its
+// signals.
 #pragma once
 
 #include <QColor>
+#include <QObject>
 #include <array>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "desktop/drop_effect.h"
 #include "platform/tcolor.h"
 
+class DocumentListState;
+class FilesChooser;
 class MemoEdit;
 class MemoGutter;
 class QAbstractButton;
@@ -28,26 +31,10 @@ class TZVTextTarget;
 void SetHotKeysForMemo(MemoEdit& memo, platform::TColor hotSpotColor,
                        platform::TColor templateColor, platform::TColor phoneColor);
 
-class EditorController {
-  public:
-    // What the area needs of the window around it.
-    struct Window {
-        std::function<int()> selectedRows;
-        // A document is open in the editor (a row's record, not a damaged one).
-        std::function<bool()> documentOpen;
-        std::function<bool()> clipboardHasText;
-        // The window's active control is a text editor.
-        std::function<bool()> editorActive;
-        // Hands a link or a path to the desktop, as one argument.
-        std::function<void(const std::string& target)> open;
-        // A click on a phone number, with the number's text ("#:" and all).
-        std::function<void(const std::string& number)> dialNumber;
-        // A click on a template field, with its text; nothing happens while unset.
-        std::function<void(const std::string& field)> templateFieldClicked;
-        // The files chosen for "Insert Hot Link to File"; none when the user cancelled.
-        std::function<std::vector<std::string>()> chooseFiles;
-    };
+class EditorController : public QObject {
+    Q_OBJECT
 
+  public:
     // The widgets of the pane, all owned by the window.
     struct Widgets {
         MemoEdit* memo = nullptr;
@@ -71,8 +58,10 @@ class EditorController {
         QAction* saveItem = nullptr;
     };
 
-    EditorController(Window window, Widgets widgets);
-    ~EditorController();
+    // Save and Print follow the list's selected rows and its open document; "Insert Hot Link
+    // to File" asks chooser for the files.
+    EditorController(const DocumentListState& list, FilesChooser& chooser, Widgets widgets);
+    ~EditorController() override;
 
     // The style buttons, by the code of their style.
     void StyleBtnClick(char16_t code);
@@ -95,10 +84,19 @@ class EditorController {
 
     desktop::TZVTextTarget& DropTarget() { return *ZVTextTarget1; }
 
+  signals:
+    // A click on a link, completed into what the desktop opens (a link or a path).
+    void linkClicked(const std::string& target);
+    // A click on a phone number, with the number's text ("#:" and all).
+    void numberClicked(const std::string& number);
+
   private:
     void InsertAtCaret(const QString& text);
+    // The window's focused control is a text editor.
+    bool EditorActive() const;
 
-    Window window_;
+    const DocumentListState& list_;
+    FilesChooser& chooser_;
     Widgets w_;
     std::unique_ptr<desktop::TZVTextTarget> ZVTextTarget1;
 };

@@ -1,6 +1,7 @@
 #include "organizer/templates/templates_controller.h"
 
 #include <QAction>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTextBlock>
@@ -42,9 +43,9 @@ QString MenuCaption(const std::string& name) {
 
 }  // namespace
 
-TemplatesController::TemplatesController(Window window, common::DocumentRepository& documents,
-                                         MemoEdit& memo, QMenu& templateMenu)
-    : window_(std::move(window)), documents_(documents), memo_(memo), templateMenu_(templateMenu) {}
+TemplatesController::TemplatesController(common::DocumentRepository& documents, MemoEdit& memo,
+                                         QMenu& templateMenu, const QItemSelectionModel& categories)
+    : documents_(documents), memo_(memo), templateMenu_(templateMenu), categories_(categories) {}
 
 void TemplatesController::FillTemplateMenu() {
     templateMenu_.clear();
@@ -58,16 +59,15 @@ void TemplatesController::FillTemplateMenu() {
 }
 
 void TemplatesController::LoadTemplate(const std::string& templateKey) {
-    if (!window_.categorySelected()) return;
-    // The editor is about to hold the new document.
-    window_.saveOpenDocument();
+    if (!categories_.currentIndex().isValid()) return;
+    // The editor is about to hold the new document. The template is read after the save: an
+    // edit of the template itself is in the new document.
+    emit replacingOpenDocument();
     const std::optional<std::string> stored = documents_.Read(templateKey);
     if (!stored) return;
     // A damaged template is reported before anything is added.
     const common::DocumentRecord record = common::DecodeDocumentRecord(*stored);
-    const std::string name = window_.freeName(common::DocumentNameOfKey(templateKey));
-    window_.newDocument(name, record.text);
-    window_.renameDocument();
+    emit newDocumentFromTemplate(common::DocumentNameOfKey(templateKey), record.text);
 }
 
 void TemplatesController::MakeTemplateFieldClick() {
@@ -96,7 +96,7 @@ bool TemplatesController::CheckIfInTemplate(const QTextCursor& cursor, bool stri
         }
         if (at > lineStart && block.text().at(at - 1) == u']') result = false;
     }
-    window_.setStatus(result ? kReadOnlyTemplateArea : "");
+    emit statusChanged(result ? kReadOnlyTemplateArea : "");
     return result;
 }
 
@@ -149,7 +149,7 @@ bool TemplatesController::ChangeKeepsFields(const MemoEdit::TextChange& change) 
     if (ChangeKeepsTemplateFields(change.before, change.removed, change.removedToParagraphEnd)) {
         return true;
     }
-    window_.setStatus(kReadOnlyTemplateArea);
+    emit statusChanged(kReadOnlyTemplateArea);
     return false;
 }
 

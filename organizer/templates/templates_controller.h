@@ -4,12 +4,13 @@
 // walks through.
 #pragma once
 
-#include <functional>
+#include <QObject>
 #include <optional>
 #include <string>
 
 #include "organizer/editor/memo_edit.h"
 
+class QItemSelectionModel;
 class QKeyEvent;
 class QMenu;
 class QTextCursor;
@@ -17,27 +18,14 @@ namespace common {
 class DocumentRepository;
 }
 
-class TemplatesController {
-  public:
-    // What the area needs of the window around it.
-    struct Window {
-        std::function<void(const std::string& text)> setStatus;
-        // Whether the tree has a selected category, which a new document goes into.
-        std::function<bool()> categorySelected;
-        // Saves the open document when it was modified, before the editor is replaced.
-        std::function<void()> saveOpenDocument;
-        // The free name for a new document of the selected category.
-        std::function<std::string(const std::string& name)> freeName;
-        // Adds the document to the list of the selected category, opens it in the editor
-        // with this text and stores it.
-        std::function<void(const std::string& name, const std::string& text)> newDocument;
-        // Asks the user for another name of the open document.
-        std::function<void()> renameDocument;
-    };
+class TemplatesController : public QObject {
+    Q_OBJECT
 
-    // templateMenu is the tree pop-up's "Insert Template" submenu.
-    TemplatesController(Window window, common::DocumentRepository& documents, MemoEdit& memo,
-                        QMenu& templateMenu);
+  public:
+    // templateMenu is the tree pop-up's "Insert Template" submenu; categories is the category
+    // tree's selection, whose current category a new document goes into.
+    TemplatesController(common::DocumentRepository& documents, MemoEdit& memo, QMenu& templateMenu,
+                        const QItemSelectionModel& categories);
 
     // One item per template document, in key order, captioned with the document's name.
     void FillTemplateMenu();
@@ -65,11 +53,20 @@ class TemplatesController {
     // Area".
     bool ChangeKeepsFields(const MemoEdit::TextChange& change);
 
+  signals:
+    // A text for the status bar: why an edit was refused, or nothing.
+    void statusChanged(const std::string& text);
+    // The editor is about to hold another document: the open one is saved when modified.
+    void replacingOpenDocument();
+    // A new document of the current category is wanted from a template: under the template's
+    // name made free, holding its text, stored at once and offered for renaming.
+    void newDocumentFromTemplate(const std::string& templateName, const std::string& text);
+
   private:
     void TabWalk(bool backwards);
 
-    Window window_;
     common::DocumentRepository& documents_;
     MemoEdit& memo_;
     QMenu& templateMenu_;
+    const QItemSelectionModel& categories_;
 };

@@ -6,7 +6,9 @@
 #include <QMimeData>
 #include <QTextCursor>
 
+#include "organizer/active_control_tracker.h"
 #include "organizer/editor/memo_edit.h"
+#include "platform/clock.h"
 #include "text_engines/date_time_insert.h"
 
 namespace {
@@ -31,15 +33,19 @@ QString ClipboardText() {
 
 }  // namespace
 
-ClipboardController::ClipboardController(Window window, MemoEdit& memo)
-    : window_(std::move(window)), memo_(memo) {}
+ClipboardController::ClipboardController(MemoEdit& memo, const ActiveControlTracker& activeControl,
+                                         const platform::Clock& clock, QLocale locale)
+    : memo_(memo), activeControl_(activeControl), clock_(clock), locale_(std::move(locale)) {}
 
 bool ClipboardController::InEditor() const {
-    return window_.activeControl() == &memo_;
+    return activeControl_.Control() == &memo_;
 }
 
 void ClipboardController::Cut() {
-    if (!InEditor() || window_.inTemplate() || !memo_.textCursor().hasSelection()) return;
+    if (!InEditor() || !memo_.EditAllowed(MemoEdit::EditKind::Cut) ||
+        !memo_.textCursor().hasSelection()) {
+        return;
+    }
     // On the clipboard only once it may be taken out of the text.
     const QString text = SelectionText(memo_);
     if (RemoveSelection()) QGuiApplication::clipboard()->setText(text);
@@ -51,13 +57,13 @@ void ClipboardController::Copy() {
 }
 
 void ClipboardController::Paste() {
-    if (!InEditor() || window_.inTemplate()) return;
+    if (!InEditor() || !memo_.EditAllowed(MemoEdit::EditKind::Paste)) return;
     const QString text = ClipboardText();
     if (!text.isEmpty()) memo_.InsertText(text);
 }
 
 void ClipboardController::Delete() {
-    if (!InEditor() || window_.inTemplate()) return;
+    if (!InEditor() || !memo_.EditAllowed(MemoEdit::EditKind::Delete)) return;
     RemoveSelection();
 }
 
@@ -78,7 +84,7 @@ void ClipboardController::InsertDateClick(text_engines::DateTimeInsert kind) {
     if (!memo_.isEnabled()) return;
     // Allowed anywhere, inside a template field too.
     MemoEdit::UncheckedEdits anywhere(memo_);
-    memo_.InsertText(text_engines::DateTimeInsertText(kind, window_.now(), window_.locale));
+    memo_.InsertText(text_engines::DateTimeInsertText(kind, clock_.Now(), locale_));
 }
 
 void ClipboardController::UndoClick() {

@@ -4,34 +4,27 @@
 // the editor's keys.
 #pragma once
 
-#include <QDateTime>
 #include <QLocale>
-#include <functional>
 
 #include "text_engines/date_time_insert.h"
 
+class ActiveControlTracker;
 class MemoEdit;
 class QKeyEvent;
-class QWidget;
+namespace platform {
+class Clock;
+}
 
 class ClipboardController {
   public:
     // One of the clipboard commands below.
     using Command = void (ClipboardController::*)();
 
-    // What the area needs of the window around it.
-    struct Window {
-        // The window's control with the focus, which the clipboard commands act in only when
-        // it is the editor.
-        std::function<QWidget*()> activeControl;
-        // The template check at the selection's start (strict): true refuses the edit, and
-        // shows why.
-        std::function<bool()> inTemplate;
-        std::function<QDateTime()> now;
-        QLocale locale;
-    };
-
-    ClipboardController(Window window, MemoEdit& memo);
+    // The commands act in memo only while it is the window's active control; cut, paste and
+    // delete pass the editor's own edit check (the template fields' rule), which shows why it
+    // refuses. The date and time come from the clock, written as the locale writes them.
+    ClipboardController(MemoEdit& memo, const ActiveControlTracker& activeControl,
+                        const platform::Clock& clock, QLocale locale);
 
     // The clipboard commands, which act only while the editor is the active control.
     void Cut();
@@ -56,6 +49,8 @@ class ClipboardController {
     // False when the editor's check refused it.
     bool RemoveSelection();
 
-    Window window_;
     MemoEdit& memo_;
+    const ActiveControlTracker& activeControl_;
+    const platform::Clock& clock_;
+    QLocale locale_;
 };

@@ -11,10 +11,11 @@
 #include "text_engines/search_messages.h"
 #include "text_engines/text_replace.h"
 
-FindReplaceController::FindReplaceController(Window window, QPlainTextEdit& editor, QWidget& parent,
-                                             QAction& findNext)
-    : window_(std::move(window)),
+FindReplaceController::FindReplaceController(platform::Application& app, QPlainTextEdit& editor,
+                                             QWidget& parent, QAction& findNext)
+    : app_(app),
       editor_(editor),
+      parent_(parent),
       findNext_(findNext),
       findDialog_(new SearchDialog(SearchDialog::Kind::kFind, &parent)),
       replaceDialog_(new SearchDialog(SearchDialog::Kind::kReplace, &parent)) {
@@ -27,6 +28,10 @@ FindReplaceController::FindReplaceController(Window window, QPlainTextEdit& edit
                      guarded([this] { ReplaceDialog1Replace(false); }));
     QObject::connect(replaceDialog_, &SearchDialog::replaceAll, replaceDialog_,
                      guarded([this] { ReplaceDialog1Replace(true); }));
+}
+
+void FindReplaceController::Show(const QString& text) {
+    app_.messages().Show(text.toStdString());
 }
 
 void FindReplaceController::FindClick() {
@@ -71,8 +76,8 @@ void FindReplaceController::FindDialogFind() {
         platform::WaitCursor busy;
         found = Search(findDialog_->FindText(), findDialog_->Options());
     }
-    if (!found) window_.show(text_engines::SearchNotFoundMessage());
-    window_.activate();
+    if (!found) Show(text_engines::SearchNotFoundMessage());
+    parent_.activateWindow();
     findNext_.setEnabled(true);
 }
 
@@ -83,8 +88,8 @@ void FindReplaceController::ReplaceDialog1Find() {
         platform::WaitCursor busy;
         found = Search(replaceDialog_->FindText(), replaceDialog_->Options());
     }
-    if (!found) window_.show(text_engines::SearchNotFoundMessage());
-    window_.activate();
+    if (!found) Show(text_engines::SearchNotFoundMessage());
+    parent_.activateWindow();
     replaceDialog_->hide();
 }
 
@@ -106,6 +111,6 @@ void FindReplaceController::ReplaceDialog1Replace(bool all) {
         editor_.ensureCursorVisible();
         message = result.message;
     }
-    if (message) window_.show(*message);
-    window_.activate();
+    if (message) Show(*message);
+    parent_.activateWindow();
 }

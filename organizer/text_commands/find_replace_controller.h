@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 
 #include "text_engines/text_search.h"
 
@@ -11,19 +10,16 @@ class QAction;
 class QPlainTextEdit;
 class QWidget;
 class SearchDialog;
+namespace platform {
+class Application;
+}
 
 class FindReplaceController {
   public:
-    // What the area needs of the window around it.
-    struct Window {
-        // A plain message box.
-        std::function<void(const QString& text)> show;
-        // The main window takes the focus back; the dialogs stay open.
-        std::function<void()> activate;
-    };
-
-    // The dialogs are made as children of parent; findNext is the menu's Find Next item.
-    FindReplaceController(Window window, QPlainTextEdit& editor, QWidget& parent,
+    // The dialogs are made as children of parent, the window that takes the focus back after
+    // each search while they stay open; findNext is the menu's Find Next item. What is not
+    // found, and what was replaced, is said in the application's plain message box.
+    FindReplaceController(platform::Application& app, QPlainTextEdit& editor, QWidget& parent,
                           QAction& findNext);
 
     void FindClick();
@@ -44,8 +40,11 @@ class FindReplaceController {
     // Selects the next occurrence from the caret; false when there is none.
     bool Search(const QString& what, const text_engines::SearchOptions& options);
 
-    Window window_;
+    void Show(const QString& text);
+
+    platform::Application& app_;
     QPlainTextEdit& editor_;
+    QWidget& parent_;
     QAction& findNext_;
     SearchDialog* findDialog_;
     SearchDialog* replaceDialog_;

@@ -4,14 +4,19 @@
 #include <optional>
 
 #include "common/scope_exit.h"
+#include "common/text_decoding.h"
+#include "organizer/documents/document_list_state.h"
 #include "organizer/editor/memo_edit.h"
 #include "organizer/text_commands/editor_text.h"
+#include "platform/app_paths.h"
+#include "platform/application.h"
 #include "platform/wait_cursor.h"
 #include "text_engines/print/print_error.h"
 #include "text_engines/print/printer_system.h"
 
-PrintController::PrintController(Window window, MemoEdit& editor)
-    : window_(std::move(window)), editor_(editor) {}
+PrintController::PrintController(platform::Application& app, const DocumentListState& list,
+                                 text_engines::PrinterFactory printers, MemoEdit& editor)
+    : app_(app), list_(list), printers_(std::move(printers)), editor_(editor) {}
 
 text_engines::PrintFonts PrintController::Fonts() const {
     text_engines::PrintFonts fonts;
@@ -24,13 +29,13 @@ text_engines::PrintFonts PrintController::Fonts() const {
 }
 
 void PrintController::PrintBtnClick() {
-    text_engines::PrinterFactory printers = window_.printers;
+    text_engines::PrinterFactory printers = printers_;
     text_engines::JobFinisher finished;
     std::optional<text_engines::DefaultPrinterJobs> system;
     if (!printers) {
-        system.emplace(window_.jobFolder ? window_.jobFolder() : std::string("/tmp/"));
+        system.emplace(platform::TempFolder() + "/");
         if (!system->Available()) {
-            window_.show(QString::fromLatin1(text_engines::NoPrinterMessage()));
+            app_.messages().Show(text_engines::NoPrinterMessage());
             return;
         }
         printers = system->Factory();
@@ -45,5 +50,6 @@ void PrintController::PrintBtnClick() {
     });
     editor_text::SetStoredSelection(editor_, {kept.caret, kept.caret});
     text_engines::PrintDocument(editor_text::StoredText(*editor_.document()),
-                                window_.documentName(), Fonts(), printers, finished);
+                                common::TextFromBytes(list_.CurrentName()), Fonts(), printers,
+                                finished);
 }

@@ -4,29 +4,22 @@
 #pragma once
 
 #include <QString>
-#include <functional>
-#include <string>
 
 #include "text_engines/print/document_printer.h"
 
+class DocumentListState;
 class MemoEdit;
+namespace platform {
+class Application;
+}
 
 class PrintController {
   public:
-    // What the area needs of the window around it.
-    struct Window {
-        // The name cell of the current document row; empty when there is none.
-        std::function<QString()> documentName;
-        // A plain message box.
-        std::function<void(const QString& text)> show;
-        // Where the jobs go; empty for the system's default printer.
-        text_engines::PrinterFactory printers;
-        // The folder in which the default printer's jobs are drawn before they are handed to
-        // the printer system.
-        std::function<std::string()> jobFolder;
-    };
-
-    PrintController(Window window, MemoEdit& editor);
+    // The jobs go to printers, or to the system's default printer when it is empty, drawn in
+    // the program's private temporary folder. The header of each page is the name of the
+    // list's current row; a missing printer is said in the application's plain message box.
+    PrintController(platform::Application& app, const DocumentListState& list,
+                    text_engines::PrinterFactory printers, MemoEdit& editor);
 
     // Prints the whole text. Says so in a message box when there is no printer; a printer
     // error, or a job the printer system refuses, passes as text_engines::PrintError with its
@@ -36,6 +29,8 @@ class PrintController {
   private:
     text_engines::PrintFonts Fonts() const;
 
-    Window window_;
+    platform::Application& app_;
+    const DocumentListState& list_;
+    text_engines::PrinterFactory printers_;
     MemoEdit& editor_;
 };

@@ -20,10 +20,9 @@ constexpr std::string_view kEnglish = "en_US";
 
 }  // namespace
 
-SpellingController::SpellingController(Window window, Dictionaries dictionaries, QWidget& parent)
-    : window_(std::move(window)),
-      dictionaries_(std::move(dictionaries)),
-      dialog_(new SpellDialog(&parent)) {
+SpellingController::SpellingController(platform::Application& app, Dictionaries dictionaries,
+                                       QWidget& parent)
+    : app_(app), dictionaries_(std::move(dictionaries)), dialog_(new SpellDialog(&parent)) {
     auto guarded = [](auto step) { return [step] { platform::Guard(step); }; };
     QObject::connect(dialog_, &SpellDialog::replaceWord, dialog_, guarded([this] { Replace(); }));
     QObject::connect(dialog_, &SpellDialog::skip, dialog_, guarded([this] { Skip(false); }));
@@ -74,7 +73,7 @@ text_engines::SpellChecker& SpellingController::Checker() {
 
 void SpellingController::Check(QPlainTextEdit& editor) {
     Checker();
-    if (!fallbackNote_.isEmpty() && window_.setStatus) window_.setStatus(fallbackNote_);
+    if (!fallbackNote_.isEmpty()) emit statusChanged(fallbackNote_);
     editor_ = &editor;
     word_ = {};
     from_ = 0;
@@ -88,7 +87,7 @@ void SpellingController::Check(QPlainTextEdit& editor) {
         });
         if (MoveToNext()) dialog_->exec();
     }
-    if (completed_) window_.show(text_engines::SpellCheckCompleteMessage());
+    if (completed_) app_.messages().Show(text_engines::SpellCheckCompleteMessage().toStdString());
 }
 
 bool SpellingController::MoveToNext() {
@@ -122,9 +121,11 @@ void SpellingController::Skip(bool all) {
 
 void SpellingController::Add() {
     const QString word = dialog_->Word();
-    if (!window_.confirm(
-            QStringLiteral("Add \"%1\" to %2?")
-                .arg(word, QString::fromLatin1(text_engines::kCustomDictionaryName)))) {
+    const QString question =
+        QStringLiteral("Add \"%1\" to %2?")
+            .arg(word, QString::fromLatin1(text_engines::kCustomDictionaryName));
+    if (app_.messages().Ask(platform::BoxKind::kConfirmation, question.toStdString()) !=
+        platform::Answer::kYes) {
         return;
     }
     checker_->AddToCustom(word);

@@ -4,8 +4,8 @@
 #pragma once
 
 #include <QLocale>
+#include <QObject>
 #include <QString>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,19 +20,14 @@ class SpellDialog;
 namespace text_engines {
 class SpellChecker;
 }
+namespace platform {
+class Application;
+}
 
-class SpellingController {
+class SpellingController : public QObject {
+    Q_OBJECT
+
   public:
-    // What the area needs of the window around it.
-    struct Window {
-        // A plain message box.
-        std::function<void(const QString& text)> show;
-        // A question answered Yes (true) or No.
-        std::function<bool(const QString& text)> confirm;
-        // The status bar's text.
-        std::function<void(const QString& text)> setStatus;
-    };
-
     // Where the dictionaries are.
     struct Dictionaries {
         std::string language;              // "en_US"
@@ -41,8 +36,10 @@ class SpellingController {
         fileio::FileEnv* env = nullptr;
     };
 
-    SpellingController(Window window, Dictionaries dictionaries, QWidget& parent);
-    ~SpellingController();
+    // The end of a check is said, and adding a word asked, in the application's boxes; the
+    // dialog is a child of parent.
+    SpellingController(platform::Application& app, Dictionaries dictionaries, QWidget& parent);
+    ~SpellingController() override;
 
     // The dictionary language for the user's locale: its name, English where the locale
     // names no language.
@@ -57,6 +54,10 @@ class SpellingController {
 
     SpellDialog& Dialog() { return *dialog_; }
 
+  signals:
+    // A text for the status bar.
+    void statusChanged(const QString& text);
+
   private:
     text_engines::SpellChecker& Checker();
     text_engines::DictionaryFiles Dictionary();
@@ -66,7 +67,7 @@ class SpellingController {
     void Skip(bool all);
     void Add();
 
-    Window window_;
+    platform::Application& app_;
     Dictionaries dictionaries_;
     SpellDialog* dialog_;
     std::unique_ptr<text_engines::SpellChecker> checker_;

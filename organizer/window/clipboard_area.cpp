@@ -5,7 +5,6 @@
 #include <QMenu>
 #include <QTreeWidget>
 
-#include "organizer/categories/categories_controller.h"
 #include "organizer/documents/documents_controller.h"
 #include "organizer/templates/templates_controller.h"
 #include "organizer/text_commands/clipboard_controller.h"
@@ -16,28 +15,22 @@
 
 void TForm1::CreateTemplatesAndClipboard() {
     MemoEdit& memo = *ui->MemoPad;
-    TemplatesController::Window templates;
-    templates.setStatus = [this](const std::string& text) { SetStatus(text); };
-    templates.categorySelected = [this] { return categoriesArea_->SelectedCategory() != nullptr; };
-    templates.saveOpenDocument = [this] { documentsArea_->CheckToSaveUpdatedDocument(); };
-    templates.freeName = [this](const std::string& name) {
-        std::string free;
-        documentsArea_->ReturnValidDocumentName(name, free);
-        return free;
-    };
-    templates.newDocument = [this](const std::string& name, const std::string& text) {
-        documentsArea_->AddNewDocument(name, text);
-    };
-    templates.renameDocument = [this] { documentsArea_->RenameDocumentClick(); };
-    templates_ = std::make_unique<TemplatesController>(std::move(templates), documents_, memo,
-                                                       commands_->Menu("UseNewTemplatePop"));
+    templates_ = std::make_unique<TemplatesController>(
+        documents_, memo, commands_->Menu("UseNewTemplatePop"), *ui->TreeView1->selectionModel());
+    connect(templates_.get(), &TemplatesController::statusChanged, this,
+            [this](const std::string& text) { SetStatus(text); });
+    connect(templates_.get(), &TemplatesController::replacingOpenDocument, this,
+            [this] { documentsArea_->CheckToSaveUpdatedDocument(); });
+    connect(templates_.get(), &TemplatesController::newDocumentFromTemplate, this,
+            [this](const std::string& templateName, const std::string& text) {
+                std::string name;
+                documentsArea_->ReturnValidDocumentName(templateName, name);
+                documentsArea_->AddNewDocument(name, text);
+                documentsArea_->RenameDocumentClick();
+            });
 
-    ClipboardController::Window clipboard;
-    clipboard.activeControl = [this] { return ActiveControl(); };
-    clipboard.inTemplate = [this] { return templates_->CheckIfInTemplate(true); };
-    clipboard.now = [this] { return context_.clock->Now(); };
-    clipboard.locale = context_.locale;
-    clipboard_ = std::make_unique<ClipboardController>(std::move(clipboard), memo);
+    clipboard_ = std::make_unique<ClipboardController>(memo, *activeControl_, *context_.clock,
+                                                       context_.locale);
 
     // The editor's own clipboard keys run the commands, with their checks; typed keys and
     // Tab go to the template fields' rules; pastes by mouse and drags are checked as well.

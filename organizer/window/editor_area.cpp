@@ -1,40 +1,19 @@
-// The main window's side of the editor pane: the editor area is made here, and reaches the
-// window only through what is given to it here.
-#include <QDir>
-#include <QFile>
+// The main window's side of the editor pane: the editor area is made here from the list's
+// shared state and the file chooser, and the links and numbers clicked in it go to the desktop
+// and to dialling.
 #include <memory>
 
-#include "organizer/commands/clipboard_text.h"
-#include "organizer/documents/documents_controller.h"
-#include "organizer/documents/open_document.h"
+#include "organizer/documents/document_list_state.h"
 #include "organizer/editor/editor_controller.h"
 #include "organizer/editor/memo_edit.h"
-#include "organizer/importer/file_chooser_form.h"
+#include "organizer/importer/files_chooser.h"
 #include "organizer/whois/whois_controller.h"
 #include "organizer/window/main_form.h"
 #include "platform/shell_open.h"
 #include "ui_main_form.h"
 
 void TForm1::CreateEditorArea() {
-    EditorController::Window window;
-    window.selectedRows = [this] { return documentsArea_->SelectedRowCount(); };
-    window.documentOpen = [this] {
-        return open_.IsOpen() && !documentsArea_->CurrentDocumentDamaged();
-    };
-    window.clipboardHasText = [] { return ClipboardHoldsText(); };
-    window.editorActive = [this] { return qobject_cast<MemoEdit*>(focusWidget()) != nullptr; };
-    window.open = [](const std::string& target) { platform::OpenWithDesktop(target); };
-    window.dialNumber = [this](const std::string& number) { whois_->DialNumber(number); };
-    // The program's own chooser, which hands back the names' own bytes (Qt's leaves out a
-    // name that is not UTF-8); it starts in the folder last chosen from, the home folder at
-    // first.
-    auto folder = std::make_shared<std::string>(QFile::encodeName(QDir::homePath()).toStdString());
-    window.chooseFiles = [this, folder] {
-        TFileChooserForm chooser(*context_.fileEnv, this);
-        std::vector<std::string> files = chooser.ChooseFiles(*folder);
-        *folder = chooser.Folder();
-        return files;
-    };
+    fileLinkChooser_ = std::make_unique<FileChooserDialog>(*context_.fileEnv, *this);
     EditorController::Widgets w;
     w.memo = ui->MemoPad;
     w.gutter = ui->PlusGutter1;
@@ -53,7 +32,11 @@ void TForm1::CreateEditorArea() {
     w.printBtn = ui->PrintBtn;
     w.saveBtn = ui->SaveBtn;
     w.saveItem = &commands_->Action("Save1");
-    editor_ = std::make_unique<EditorController>(std::move(window), w);
+    editor_ = std::make_unique<EditorController>(*listState_, *fileLinkChooser_, w);
+    connect(editor_.get(), &EditorController::linkClicked, this,
+            [](const std::string& target) { platform::OpenWithDesktop(target); });
+    connect(editor_.get(), &EditorController::numberClicked, this,
+            [this](const std::string& number) { whois_->DialNumber(number); });
 }
 
 void TForm1::SetHotKeysForMemo() {

@@ -16,6 +16,7 @@
 #include "desktop/ktop.h"
 #include "desktop/private_folder.h"
 #include "fileio/replace_file.h"
+#include "organizer/active_control_tracker.h"
 #include "organizer/categories/categories_controller.h"
 #include "organizer/categories/category_tree_view.h"
 #include "organizer/commands/hot_keys_controller.h"
@@ -25,6 +26,7 @@
 #include "organizer/documents/document_list_state.h"
 #include "organizer/documents/documents_controller.h"
 #include "organizer/editor/editor_controller.h"
+#include "organizer/importer/files_chooser.h"
 #include "organizer/importer/importer_controller.h"
 #include "organizer/links/links_controller.h"
 #include "organizer/mail/mail_controller.h"
@@ -116,7 +118,7 @@ TForm1::TForm1(OrganizerContext context, QWidget* parent)
     CreateHotKeysArea();
     setWindowIcon(platform::ApplicationIcon());
     ConnectHandlers();
-    TrackActiveControl();
+    activeControl_ = new ActiveControlTracker(*this);
     CreateDocumentsArea();
     // Before the tree's own drags of document rows are hooked, so that those come first and
     // the drop targets see only what other programs drag.

@@ -36,6 +36,7 @@ class ImporterController;
 class MemoEdit;
 struct EditingArea;
 class EditorController;
+class FileChooserDialog;
 class TemplatesController;
 class ClipboardController;
 class DocumentsController;
@@ -46,6 +47,7 @@ class SearchController;
 class HotKeysController;
 class TrayController;
 class NormalBounds;
+class ActiveControlTracker;
 class OptionsController;
 class OrganizerNetwork;
 class WhoisController;
@@ -159,8 +161,8 @@ class TForm1 : public QMainWindow {
     void CreateDocumentsArea();
     void CreateOptionsArea();
     void ApplyKeepOnTop();
-    void TrackActiveControl();
-    QPointer<QWidget> lastControl_;
+    // The control the clipboard commands act on (a child of the window).
+    ActiveControlTracker* activeControl_ = nullptr;
 
     OrganizerContext context_;
     std::unique_ptr<Ui::TForm1> ui;
@@ -188,6 +190,8 @@ class TForm1 : public QMainWindow {
     std::unique_ptr<LinksController> links_;
     std::unique_ptr<ImporterController> importer_;
     std::unique_ptr<EditingArea> editing_;
+    // Asks for the files of "Insert Hot Link to File"; outlives the editor area.
+    std::unique_ptr<FileChooserDialog> fileLinkChooser_;
     std::unique_ptr<EditorController> editor_;
     std::unique_ptr<TemplatesController> templates_;
     std::unique_ptr<ClipboardController> clipboard_;

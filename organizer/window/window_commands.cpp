@@ -20,6 +20,7 @@
 #include "common/ini_file.h"
 #include "desktop/ktop.h"
 #include "organizer/about_form.h"
+#include "organizer/active_control_tracker.h"
 #include "organizer/categories/categories_controller.h"
 #include "organizer/commands/clipboard_text.h"
 #include "organizer/documents/documents_controller.h"
@@ -95,18 +96,7 @@ void TForm1::SetCaptionsAndHints() {
 }
 
 QWidget* TForm1::ActiveControl() const {
-    // The menu bar opened by its keys holds the focus while its menu is open; the commands
-    // act on the control the user left for it.
-    QWidget* control = focusWidget();
-    if (qobject_cast<QMenuBar*>(control) != nullptr) return lastControl_.data();
-    return control;
-}
-
-void TForm1::TrackActiveControl() {
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now != nullptr && now->window() == this && qobject_cast<QMenuBar*>(now) == nullptr)
-            lastControl_ = now;
-    });
+    return activeControl_->Control();
 }
 
 void TForm1::CheckEnabled() {

@@ -12,11 +12,23 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "common/date_time_text.h"
+#include "organizer/documents/document_list_model.h"
+#include "organizer/documents/document_list_state.h"
+#include "organizer/documents/open_document.h"
 #include "organizer/editor/memo_edit.h"
 #include "organizer/editor/memo_gutter.h"
+#include "organizer/importer/files_chooser.h"
 #include "text_engines/style_codes.h"
 
 namespace {
+
+// Hands back the files a test has put in.
+class ChosenFiles : public FilesChooser {
+  public:
+    std::vector<std::string> ChooseFiles() override { return files; }
+    std::vector<std::string> files;
+};
 
 class EditorControllerTest : public ::testing::Test {
   protected:
@@ -44,13 +56,16 @@ class EditorControllerTest : public ::testing::Test {
         w.saveBtn = new QToolButton(&window);
         w.saveItem = new QAction(&window);
         widgets = w;
-        EditorController::Window callbacks;
-        callbacks.selectedRows = [this] { return rows; };
-        callbacks.documentOpen = [] { return true; };
-        callbacks.open = [this](const std::string& target) { opened.push_back(target); };
-        callbacks.dialNumber = [this](const std::string& number) { dialled.push_back(number); };
-        callbacks.chooseFiles = [this] { return chosen; };
-        controller = std::make_unique<EditorController>(callbacks, w);
+        // Two listed documents, the first of them open.
+        model.AddRows(
+            {DocumentRow{.key = "Work_A", .name = "A"}, DocumentRow{.key = "Work_B", .name = "B"}});
+        open.Open("Work_A", model.RowId(0));
+        SelectRows(1);
+        controller = std::make_unique<EditorController>(list, chosen, w);
+        QObject::connect(controller.get(), &EditorController::linkClicked,
+                         [this](const std::string& target) { opened.push_back(target); });
+        QObject::connect(controller.get(), &EditorController::numberClicked,
+                         [this](const std::string& number) { dialled.push_back(number); });
         window.resize(260, 200);
         window.show();
         memo->setFocus();
@@ -65,14 +80,23 @@ class EditorControllerTest : public ::testing::Test {
     }
     using Panel4 = std::vector<std::string>;
 
+    // Selects the first `count` rows of the list.
+    void SelectRows(int count) {
+        list.Selection().clearSelection();
+        for (int row = 0; row < count; ++row) list.SetSelected(row, true);
+    }
+
+    const common::DateTimeTextFormat shown{QLocale(QLocale::English, QLocale::UnitedStates)};
+    DocumentListModel model{shown};
+    OpenDocument open;
+    DocumentListState list{model, open};
     QWidget window;
-    int rows = 1;
     MemoEdit* memo = nullptr;
     EditorController::Widgets widgets;
     std::unique_ptr<EditorController> controller;
     std::vector<std::string> opened;
     std::vector<std::string> dialled;
-    std::vector<std::string> chosen;
+    ChosenFiles chosen;
 };
 
 // The panel follows keys: a paragraph end counts two in the offset, and moving down inside a
@@ -110,7 +134,7 @@ TEST_F(EditorControllerTest, SaveAndPrintAreOfferedForOneSelectedRowOnly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rows << " rows, text '" << c.text << "'");
-        rows = c.rows;
+        SelectRows(c.rows);
         memo->SetText(c.text);
         memo->SetModified(c.modified);
         controller->MemoPadSelMove();
@@ -120,10 +144,10 @@ TEST_F(EditorControllerTest, SaveAndPrintAreOfferedForOneSelectedRowOnly) {
     }
     // The mark set by typing, with two rows and then one.
     memo->SetModified(false);
-    rows = 2;
+    SelectRows(2);
     QTest::keyClicks(memo, "y");
     EXPECT_FALSE(widgets.saveBtn->isEnabled());
-    rows = 1;
+    SelectRows(1);
     QTest::keyClick(memo, Qt::Key_Left);
     EXPECT_TRUE(widgets.saveBtn->isEnabled());
     EXPECT_TRUE(widgets.saveItem->isEnabled());
@@ -184,15 +208,15 @@ TEST_F(EditorControllerTest, HotSpotClicksOpenDialOrDoNothing) {
 TEST_F(EditorControllerTest, InsertHotLinkToFiles) {
     memo->SetText("<sel>");
     memo->selectAll();
-    chosen = {"/tmp/a b.txt", "/tmp/c.txt"};
+    chosen.files = {"/tmp/a b.txt", "/tmp/c.txt"};
     controller->InsertHotlinktoFilePopClick();
     EXPECT_EQ(memo->Text(), "file:///tmp/a%20b.txtfile:///tmp/c.txt");
-    chosen.clear();
+    chosen.files.clear();
     controller->InsertHotlinktoFilePopClick();
     EXPECT_EQ(memo->Text(), "file:///tmp/a%20b.txtfile:///tmp/c.txt");
     // A name that is not UTF-8 keeps its bytes, escaped, and gains no U+FFFD.
     memo->SetText("");
-    chosen = {"/tmp/caf\xE9.txt"};
+    chosen.files = {"/tmp/caf\xE9.txt"};
     controller->InsertHotlinktoFilePopClick();
     EXPECT_EQ(memo->Text(), "file:///tmp/caf%E9.txt");
 }
