@@ -11,9 +11,9 @@
 
 #include "common/text_decoding.h"
 #include "desktop/url_highlighter.h"
-#include "organizer/editor/editor_controller.h"
 #include "organizer/editor/memo_edit.h"
 #include "organizer/editor/memo_highlighter.h"
+#include "organizer/editor_pane/editor_controller.h"
 #include "organizer/links/links_controller.h"
 #include "platform/application.h"
 #include "platform/messages.h"

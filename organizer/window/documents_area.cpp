@@ -3,7 +3,7 @@
 #include "organizer/categories/categories_controller.h"
 #include "organizer/documents/doc_name_form.h"
 #include "organizer/documents/documents_controller.h"
-#include "organizer/editor/editor_controller.h"
+#include "organizer/editor_pane/editor_controller.h"
 #include "organizer/window/main_form.h"
 #include "ui_main_form.h"
 

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "organizer/documents/document_list_state.h"
-#include "organizer/editor/editor_controller.h"
 #include "organizer/editor/memo_edit.h"
-#include "organizer/importer/files_chooser.h"
+#include "organizer/editor_pane/editor_controller.h"
+#include "organizer/files_chooser.h"
 #include "organizer/whois/whois_controller.h"
 #include "organizer/window/main_form.h"
 #include "platform/shell_open.h"

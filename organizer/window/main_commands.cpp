@@ -8,7 +8,7 @@
 #include "organizer/commands/launch.h"
 #include "organizer/commands/tray_controller.h"
 #include "organizer/documents/documents_controller.h"
-#include "organizer/editor/editor_controller.h"
+#include "organizer/editor_pane/editor_controller.h"
 #include "organizer/importer/importer_controller.h"
 #include "organizer/links/links_controller.h"
 #include "organizer/mail/mail_controller.h"

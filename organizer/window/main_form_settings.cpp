@@ -9,7 +9,7 @@
 #include "common/text_decoding.h"
 #include "organizer/categories/categories_controller.h"
 #include "organizer/documents/document_list.h"
-#include "organizer/editor/editor_controller.h"
+#include "organizer/editor_pane/editor_controller.h"
 #include "organizer/main_settings.h"
 #include "organizer/normal_bounds.h"
 #include "organizer/whois/whois_controller.h"

@@ -2,7 +2,7 @@
 // reaches the window only through what is given to it here.
 #include "desktop/ktop.h"
 #include "organizer/commands/hot_keys_controller.h"
-#include "organizer/editor/editor_controller.h"
+#include "organizer/editor_pane/editor_controller.h"
 #include "organizer/links/links_controller.h"
 #include "organizer/options/options_controller.h"
 #include "organizer/whois/whois_controller.h"

@@ -24,7 +24,7 @@
 #include "organizer/categories/categories_controller.h"
 #include "organizer/commands/clipboard_text.h"
 #include "organizer/documents/documents_controller.h"
-#include "organizer/editor/editor_controller.h"
+#include "organizer/editor_pane/editor_controller.h"
 #include "organizer/mail/mail_controller.h"
 #include "organizer/reminders/reminders_controller.h"
 #include "organizer/window/main_form.h"

@@ -14,7 +14,7 @@
 #include "../../fileio/fault_injection_env.h"
 #include "../modal_script.h"
 #include "../organizer_fixture.h"
-#include "organizer/importer/file_chooser_form.h"
+#include "organizer/file_chooser_form.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "common/date_time.h"
 #include "common/document_header.h"
 #include "fileio/file_env.h"
-#include "organizer/importer/file_chooser_form.h"
+#include "organizer/file_chooser_form.h"
 
 namespace {
 

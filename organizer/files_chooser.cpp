@@ -1,9 +1,9 @@
-#include "organizer/importer/files_chooser.h"
+#include "organizer/files_chooser.h"
 
 #include <QDir>
 #include <QFile>
 
-#include "organizer/importer/file_chooser_form.h"
+#include "organizer/file_chooser_form.h"
 
 FileChooserDialog::FileChooserDialog(fileio::FileEnv& env, QWidget& parent)
     : env_(env), parent_(parent), folder_(QFile::encodeName(QDir::homePath()).toStdString()) {}

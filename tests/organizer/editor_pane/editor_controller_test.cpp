@@ -1,5 +1,5 @@
 // The editor pane's controller over real widgets on a fixed font and size.
-#include "organizer/editor/editor_controller.h"
+#include "organizer/editor_pane/editor_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 #include "organizer/documents/open_document.h"
 #include "organizer/editor/memo_edit.h"
 #include "organizer/editor/memo_gutter.h"
-#include "organizer/importer/files_chooser.h"
+#include "organizer/files_chooser.h"
 #include "text_engines/style_codes.h"
 
 namespace {

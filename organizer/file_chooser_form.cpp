@@ -1,4 +1,4 @@
-#include "organizer/importer/file_chooser_form.h"
+#include "organizer/file_chooser_form.h"
 
 #include <pwd.h>
 #include <sys/stat.h>

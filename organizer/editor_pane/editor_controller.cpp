@@ -1,4 +1,4 @@
-#include "organizer/editor/editor_controller.h"
+#include "organizer/editor_pane/editor_controller.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -16,7 +16,7 @@
 #include "organizer/editor/memo_edit.h"
 #include "organizer/editor/memo_gutter.h"
 #include "organizer/editor/memo_highlighter.h"
-#include "organizer/importer/files_chooser.h"
+#include "organizer/files_chooser.h"
 #include "organizer/widget_event_hook.h"
 #include "platform/application.h"
 #include "text_engines/paragraph_spans.h"
