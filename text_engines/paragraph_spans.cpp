@@ -111,7 +111,10 @@ StyleSet StyleBefore(QStringView paragraph, int at, StyleSet carried) {
     StyleSet s = carried;
     const int n = std::min(at, static_cast<int>(paragraph.size()));
     for (int i = 0; i < n; ++i) {
-        if (IsStyleCode(paragraph[i])) s = Toggled(s, paragraph[i].unicode());
+        // Every style code is a control character: the rest is passed over at once.
+        if (paragraph[i].unicode() < 0x20 && IsStyleCode(paragraph[i])) {
+            s = Toggled(s, paragraph[i].unicode());
+        }
     }
     return s;
 }

@@ -12,6 +12,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <cstring>
 
 #include "common/scope_exit.h"
 #include "common/text_decoding.h"
@@ -28,6 +29,11 @@ using paragraph_ends::kStandIn;
 
 bool IsDocumentMark(char16_t c) {
     return c == QChar::ParagraphSeparator || c == 0xFDD0 || c == 0xFDD1;
+}
+
+// Paragraph ends, the document's marks and the surrogates; anything else is copied as it is.
+bool NeedsALook(char16_t c) {
+    return c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator || c >= 0xD800;
 }
 
 const char* EndText(MemoEdit::LineEnd end) {
@@ -100,14 +106,26 @@ MemoEdit::OpenedText MemoEdit::EditorText(QString text) const {
         bound = 0;
         boundKnown = true;
     };
+    // Wider than this, a paragraph may take more than one display line.
+    const qreal most = (room - 4) / 1.02;
     QChar* data = text.data();
     const qsizetype size = text.size();
     qsizetype out = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = data[i];
+    for (qsizetype i = 0; i < size;) {
+        if (opened.firstLong >= 0) {
+            // From the first paragraph that may wrap on, only paragraph ends, the marks and
+            // what lies beyond the basic plane need a look: the rest moves along in runs.
+            qsizetype run = i;
+            while (run < size && !NeedsALook(data[run].unicode())) ++run;
+            if (out != i) std::memmove(data + out, data + i, (run - i) * sizeof(QChar));
+            out += run - i;
+            i = run;
+            if (i >= size) break;
+        }
+        const QChar c = data[i++];
         if (c == u'\r' || c == u'\n') {
             LineEnd end = c == u'\n' ? LineEnd::Lf : LineEnd::Cr;
-            if (c == u'\r' && i + 1 < size && data[i + 1] == u'\n') {
+            if (c == u'\r' && i < size && data[i] == u'\n') {
                 end = LineEnd::CrLf;
                 ++i;
             }
@@ -128,8 +146,10 @@ MemoEdit::OpenedText MemoEdit::EditorText(QString text) const {
         const char16_t u = c.unicode();
         if (u < advances.size() && advances[u] >= 0) {
             bound += advances[u];
+            if (bound > most) opened.firstLong = paragraph;
         } else {
             boundKnown = false;
+            opened.firstLong = paragraph;
             if (c.isHighSurrogate()) opened.surrogates = true;
         }
     }
