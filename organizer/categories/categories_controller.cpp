@@ -16,6 +16,7 @@
 #include "common/document_repository.h"
 #include "common/first_error.h"
 #include "common/name_rule.h"
+#include "fileio/file_env.h"
 #include "organizer/categories/category_tree_view.h"
 #include "organizer/documents/doc_name_form.h"
 #include "organizer/documents/document_list_state.h"
@@ -27,6 +28,7 @@
 #include "platform/application.h"
 #include "platform/string_table.h"
 #include "platform/wait_cursor.h"
+#include "store/category_tree.h"
 
 namespace {
 
@@ -463,4 +465,8 @@ void CategoriesController::DropRename() {
         tree_.setFocus();
         renameEdit_.hide();
     }
+}
+
+void CategoriesController::SaveTree() {
+    if (env_ != nullptr) store::SaveTreeToFile(*env_, treeFile_, CategoryNodes(tree_));
 }

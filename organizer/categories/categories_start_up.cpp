@@ -40,7 +40,3 @@ CategoriesController::StartedFrom CategoriesController::StartUp(fileio::FileEnv&
     store::SaveTreeToFile(env, treeFile, CategoryNodes(tree_));
     return StartedFrom::kFirstRun;
 }
-
-void CategoriesController::SaveTree() {
-    if (env_ != nullptr) store::SaveTreeToFile(*env_, treeFile_, CategoryNodes(tree_));
-}
