@@ -42,10 +42,10 @@ std::optional<HotSpot> HotSpotAt(const QTextBlock& block, int positionInBlock) {
 }
 
 TURLHighlighter::TURLHighlighter(QObject* parent)
-    : QSyntaxHighlighter(parent), infos_(kDefaultInfos) {}
+    : ParagraphHighlighter(parent), infos_(kDefaultInfos) {}
 
 TURLHighlighter::TURLHighlighter(QTextDocument* document)
-    : QSyntaxHighlighter(document), infos_(kDefaultInfos) {}
+    : ParagraphHighlighter(document), infos_(kDefaultInfos) {}
 
 const THighlightInfo& TURLHighlighter::Info(TLinkClass linkClass) const {
     return infos_[static_cast<std::size_t>(linkClass)];

@@ -3,7 +3,7 @@
 // other hot spots, as the paragraph's hot spots, so that the editor can tell which one the
 // user clicked (HotSpotAt) and show the hand cursor over links.
 //
-// A document has one QSyntaxHighlighter, so the editor's own hot spots (template fields,
+// A document has one highlighter, so the editor's own hot spots (template fields,
 // phone numbers) are found through the hook SetStartStopKeys and marked here too; links are
 // not looked for inside them.
 //
@@ -13,7 +13,6 @@
 //     if (auto spot = desktop::HotSpotAt(block, positionInBlock)) Open(spot->context, ...);
 #pragma once
 
-#include <QSyntaxHighlighter>
 #include <QTextCharFormat>
 #include <array>
 #include <cstdint>
@@ -21,6 +20,7 @@
 #include <optional>
 #include <vector>
 
+#include "desktop/paragraph_highlighter.h"
 #include "desktop/url_scanner.h"
 #include "platform/tcolor.h"
 
@@ -58,7 +58,7 @@ const std::vector<HotSpot>* HotSpotsOf(const QTextBlock& block);
 // The hot spot that holds the character at `positionInBlock`, if any.
 std::optional<HotSpot> HotSpotAt(const QTextBlock& block, int positionInBlock);
 
-class TURLHighlighter : public QSyntaxHighlighter {
+class TURLHighlighter : public ParagraphHighlighter {
     Q_OBJECT
 
   public:

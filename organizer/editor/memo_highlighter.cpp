@@ -52,20 +52,13 @@ void MemoHighlighter::ReplaceText(const std::function<void()>& replace, QStringV
     deferring_ = true;
     const common::ScopeExit reset([this] { deferring_ = false; });
     // The highlighter goes over every changed paragraph as the text changes; a new text's
-    // paragraphs are kept from that, when the connection can be lifted, and only noted here.
+    // paragraphs are kept from that and only noted here.
     QTextDocument* doc = document();
-    const bool detached = QObject::disconnect(doc, SIGNAL(contentsChange(int, int, int)), this,
-                                              SLOT(_q_reformatBlocks(int, int, int)));
+    SetFollowing(false);
     {
-        const common::ScopeExit reattach([&] {
-            if (detached) {
-                QObject::connect(doc, SIGNAL(contentsChange(int, int, int)), this,
-                                 SLOT(_q_reformatBlocks(int, int, int)));
-            }
-        });
+        const common::ScopeExit follow([this] { SetFollowing(true); });
         replace();
     }
-    if (!detached) return;
     if (doc->characterCount() - 1 != text.size()) {
         rehighlight();
         return;
