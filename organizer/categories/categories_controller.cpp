@@ -22,7 +22,7 @@
 #include "organizer/documents/document_list_state.h"
 #include "organizer/documents/documents_controller.h"
 #include "organizer/documents/open_document.h"
-#include "organizer/editor/memo_edit.h"
+#include "organizer/editor/text_editor.h"
 #include "organizer/run_once_soon.h"
 #include "organizer/widget_event_hook.h"
 #include "platform/application.h"

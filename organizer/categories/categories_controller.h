@@ -10,7 +10,6 @@
 
 class DocumentListState;
 class DocumentsController;
-class MemoEdit;
 class OpenDocument;
 class QLineEdit;
 class QMenu;
@@ -18,6 +17,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 class TDocNameForm;
+class TextEditor;
 namespace common {
 class DocumentRepository;
 }
@@ -30,11 +30,11 @@ class CategoriesController : public QObject {
 
   public:
     // The widgets: the tree, the rename edit (taken out of its layout and laid over the
-    // tree), the editor, and the " »" button with its menu.
+    // tree), the " »" button with its menu; and the editor, emptied when its document goes.
     struct Widgets {
         QTreeWidget& tree;
         QLineEdit& renameEdit;
-        MemoEdit& memo;
+        TextEditor& memo;
         QWidget& newCategoryDropBtn;
         QMenu& newCatPopup;
         TDocNameForm& nameForm;
@@ -119,7 +119,7 @@ class CategoriesController : public QObject {
     // The text the rename edit was shown with, to tell an unchanged confirmation.
     QString shownName_;
     DocumentListState& list_;
-    MemoEdit& memo_;
+    TextEditor& memo_;
     QWidget& newCategoryDropBtn_;
     QMenu& newCatPopup_;
     TDocNameForm& nameForm_;

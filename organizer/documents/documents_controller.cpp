@@ -26,7 +26,7 @@
 #include "organizer/documents/document_row_order.h"
 #include "organizer/documents/open_document.h"
 #include "organizer/documents/save_as_name.h"
-#include "organizer/editor/memo_edit.h"
+#include "organizer/editor/text_editor.h"
 #include "organizer/main_settings.h"
 #include "organizer/run_once_soon.h"
 #include "organizer/widget_event_hook.h"
@@ -314,7 +314,7 @@ bool DocumentsController::HoldsUnstoredText() const {
 void DocumentsController::FillMemo(const std::string& text) {
     memo_.Clear();
     memo_.SetText(text);
-    memo_.setEnabled(true);
+    memo_.SetEnabled(true);
     memo_.SetModified(false);
     emit editorStateChanged();
 }
@@ -342,16 +342,16 @@ void DocumentsController::LoadCurrentDocument() {
         record = common::DecodeDocumentRecord(stored);
     } catch (const common::EDamagedRecord&) {
         open_.MarkDamaged(key);
-        memo_.setEnabled(false);
+        memo_.SetEnabled(false);
         throw;
     }
     FillMemo(record.text);
     open_.inDatabase = true;
     const std::vector<std::string> lines = common::SplitHeaderLines(record.header);
     emit statusChanged("Document Loaded....");
-    MemoEdit& memo = memo_;
+    TextEditor& memo = memo_;
     // The numbers are read in header order; those read before a bad one are still applied.
-    MemoEdit::Positions positions;
+    TextEditor::Positions positions;
     try {
         const std::string caretLine = common::HeaderLineAt(lines, common::kHeaderCaretLine);
         if (!caretLine.empty()) positions.caretLine = HeaderNumber(caretLine);
@@ -396,7 +396,7 @@ void DocumentsController::LoadDocumentFromList() {
     } else {
         open_.Close();
         memo_.Clear();
-        memo_.setEnabled(false);
+        memo_.SetEnabled(false);
     }
     open_.loading = false;
     emit enablingChanged();
@@ -462,7 +462,7 @@ void DocumentsController::TreeView1aClick() {
                 error.Run([this] { ListSelectedCategory(); });
                 error.Run([this] {
                     if (rows_.rowCount() == 0) {
-                        memo_.setEnabled(false);
+                        memo_.SetEnabled(false);
                     } else {
                         PerformListViewSort();
                         state_.SelectOnly(0);
@@ -550,8 +550,6 @@ void DocumentsController::ConnectList() {
         if (SelectedRowCount() > 0 && list.indexAt(at).isValid()) state_.DragRows();
         return true;
     });
-    // Tab goes from the tree to the list and on to the open document, and Shift+Tab back.
-    QWidget::setTabOrder(&list, &memo_);
 }
 
 void DocumentsController::QueueListSync() {
@@ -568,7 +566,7 @@ void DocumentsController::SyncListSelection() {
         return;
     }
     const int wanted = SelectedRowCount() == 1 ? rows_.RowId(state_.CurrentRow()) : 0;
-    if (wanted != open_.RowId() || (wanted == 0 && memo_.isEnabled())) {
+    if (wanted != open_.RowId() || (wanted == 0 && memo_.Enabled())) {
         // An edit that could not be stored is never dropped for another row: the save is
         // tried again, and while it fails the open row stays selected with its edit.
         if (open_.IsOpen() && memo_.Modified()) {
@@ -630,7 +628,7 @@ void DocumentsController::NewDocumentClick() {
         });
         // The user goes on by typing the new document, wherever the command came from; a
         // window not yet active again gives the editor the focus when it is.
-        if (memo_.isEnabled()) memo_.setFocus(Qt::OtherFocusReason);
+        if (memo_.Enabled()) memo_.SetFocus();
     }
     emit enablingChanged();
 }
@@ -679,8 +677,8 @@ void DocumentsController::AddNewDocument(const std::string& name, const std::str
     open_.inDatabase = !beside;
     memo_.Clear();
     memo_.ClearBookmarks();
-    if (!stored.empty()) memo_.SetText(stored, MemoEdit::Ends::CrLf);
-    memo_.setEnabled(true);
+    if (!stored.empty()) memo_.SetText(stored, TextEditor::Ends::CrLf);
+    memo_.SetEnabled(true);
     // Not in the database the organizer shows: the next save puts it there.
     memo_.SetModified(beside);
     if (!beside) emit statusChanged("Document Saved.");

@@ -17,13 +17,13 @@
 
 class DocumentListModel;
 class DocumentListState;
-class MemoEdit;
 class OpenDocument;
 class QObject;
 class QTreeView;
 class QWidget;
 struct DocumentRow;
 class TDocNameForm;
+class TextEditor;
 struct MainSettings;
 namespace fileio {
 class FileEnv;
@@ -46,11 +46,11 @@ class DocumentsController : public QObject {
         std::function<std::string()> selectedCategoryPath;
     };
 
-    // The widgets: the view of the document list, the editor, and the pane around both, whose
-    // painting waits while a document loads.
+    // The view of the document list; the editor, which holds the open document; the pane
+    // around both, whose painting waits while a document loads; the name dialog.
     struct Widgets {
         QTreeView& list;
-        MemoEdit& memo;
+        TextEditor& memo;
         QWidget& pane;
         TDocNameForm& nameForm;
     };
@@ -152,7 +152,7 @@ class DocumentsController : public QObject {
     QTreeView& list_;
     DocumentListState& state_;
     DocumentListModel& rows_;
-    MemoEdit& memo_;
+    TextEditor& memo_;
     QWidget& pane_;
     TDocNameForm& nameForm_;
     common::DocumentRepository& documents_;

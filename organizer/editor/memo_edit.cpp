@@ -1005,6 +1005,23 @@ void MemoEdit::SetAltFont(const QFont& font) {
     viewport()->update();
 }
 
+EditorLook MemoEdit::Look() const {
+    return {font(),
+            AltFont(),
+            TextColor(),
+            BackgroundColor(),
+            HighlightTextColor(),
+            HighlightBackColor()};
+}
+
+void MemoEdit::SetLook(const EditorLook& look) {
+    setFont(look.font);
+    SetTextColor(look.fontColor);
+    SetBackgroundColor(look.windowColor);
+    SetHighlightColors(look.highlightText, look.highlightBack);
+    SetAltFont(look.altFont);
+}
+
 void MemoEdit::ToggleStyle(char16_t code) {
     CheckedEdit([&] { ToggleStyleNow(code); });
 }

@@ -19,41 +19,41 @@
 #include <vector>
 
 #include "common/document_header.h"
+#include "organizer/editor/text_editor.h"
 #include "text_engines/style_codes.h"
 
 class CaretBeyondEnd;
 class MemoHighlighter;
 class QPainter;
 
-class MemoEdit : public QPlainTextEdit {
+// What the main window's areas use of it is their TextEditor; the rest serves the editor pane.
+class MemoEdit : public QPlainTextEdit, public TextEditor {
     Q_OBJECT
 
   public:
     explicit MemoEdit(QWidget* parent = nullptr);
 
-    // The whole text as stored: UTF-8, paragraphs separated by CR LF, or by the lone LF or
-    // CR that ended them in the text that was set.
-    std::string Text() const;
-    // Replaces the whole text; CR LF, LF and a lone CR all end a paragraph. A stored text
-    // keeps each paragraph's own end; new text (from a drop, for a new document) gets CR LF.
-    enum class Ends { Kept, CrLf };
-    void SetText(std::string_view text, Ends ends = Ends::Kept);
+    std::string Text() const override;
+    void SetText(std::string_view text, Ends ends = Ends::Kept) override;
     enum class LineEnd : uint8_t { CrLf = 0, Lf = 1, Cr = 2 };
-    // Empties the editor; the emptied editor counts as unmodified.
-    void Clear();
+    void Clear() override;
+    const QTextDocument& Document() const override { return *document(); }
 
-    // Whether the text changed since it was put in or saved: set by every change of the
-    // text (an undo and a redo too) and by a bookmark, cleared only by SetModified(false),
-    // Clear and SetText; the undo history never clears it.
-    bool Modified() const { return modified_; }
-    void SetModified(bool modified);
+    // The undo history never clears the modified mark.
+    bool Modified() const override { return modified_; }
+    void SetModified(bool modified) override;
+
+    bool Enabled() const override { return isEnabled(); }
+    void SetEnabled(bool enabled) override { setEnabled(enabled); }
+    void SetFocus() override { setFocus(Qt::OtherFocusReason); }
+    bool IsControl(const QWidget* control) const override { return control == this; }
 
     // Positions by display line: wrapped lines count separately, counted from 0. Columns and
     // offsets count characters, the inline style codes among them; an offset counts each
     // paragraph end as two characters, as the stored text holds CR LF there.
-    int CaretDisplayLine() const;
-    int CaretColumn() const;
-    int TopDisplayLine() const;
+    int CaretDisplayLine() const override;
+    int CaretColumn() const override;
+    int TopDisplayLine() const override;
     int CaretOffset() const { return OffsetOf(textCursor()); }
     int OffsetOf(const QTextCursor& cursor) const;
     // Out-of-range values are taken to the nearest position that exists.
@@ -62,24 +62,24 @@ class MemoEdit : public QPlainTextEdit {
     void SetTopDisplayLine(int line);
     void SetCaretOffset(int offset);
 
-    // The stored positions of a document just opened. Display lines depend on the width the
-    // text wraps at, so they are applied now and again each time the editor gets a new size,
-    // until the user moves the caret, scrolls or edits; until then the position getters give
-    // these values back, so that saving an untouched document keeps what it had.
-    struct Positions {
-        std::optional<int> caretLine;
-        std::optional<int> caretColumn;
-        std::optional<int> topLine;
-    };
-    void RestorePositions(const Positions& positions);
+    void RestorePositions(const Positions& positions) override;
     bool PositionsPending() const { return pending_.has_value(); }
 
-    // Bookmark n (0 to 9) and the display line it marks.
-    const common::Bookmarks& Bookmarks() const { return bookmarks_; }
-    void ClearBookmarks() { bookmarks_ = {}; }
-    // A line holds at most one bookmark: toggling n where it is takes it off; on a line that
-    // carries another bookmark nothing happens; else n is set there, leaving its old line.
-    void ToggleBookmark(int line, int number);
+    const common::Bookmarks& Bookmarks() const override { return bookmarks_; }
+    void ClearBookmarks() override { bookmarks_ = {}; }
+    void ToggleBookmark(int line, int number) override;
+
+    // The caret, the selection and the edits there (memo_selection.cpp).
+    int CaretPosition() const override;
+    int AnchorPosition() const override;
+    void Select(int anchor, int caret) override;
+    QString SelectedText() const override;
+    void SelectAll() override { selectAll(); }
+    void EnsureCaretVisible() override { ensureCursorVisible(); }
+    void ReplaceSelection(const QString& text) override;
+    bool DeleteSelection() override;
+    void Undo() override { undo(); }
+    void Redo() override { redo(); }
 
     // Colours and fonts that the settings carry. The alternate font takes the text colour
     // as well, so both fonts always share one colour.
@@ -92,6 +92,9 @@ class MemoEdit : public QPlainTextEdit {
     void SetHighlightColors(const QColor& text, const QColor& back);
     const QFont& AltFont() const { return altFont_; }
     void SetAltFont(const QFont& font);
+    // All of them at once.
+    EditorLook Look() const override;
+    void SetLook(const EditorLook& look) override;
 
     // The editor's one highlighter: links, hot spots and the inline styles.
     MemoHighlighter& Highlighter() { return *highlighter_; }
@@ -113,8 +116,7 @@ class MemoEdit : public QPlainTextEdit {
     // a paragraph's end puts the caret there, and the blanks are put into the text only when
     // something is typed, pasted or dropped there. The caret's column counts them.
     int VirtualColumns() const;
-    // Inserts at the caret, replacing the selection, after the blanks beyond the line's end.
-    void InsertText(const QString& text);
+    void InsertText(const QString& text) override;
     // Puts the caret at the position under a point of the viewport, beyond the line's end too.
     void PlaceCaretAt(const QPoint& at);
 
@@ -145,23 +147,11 @@ class MemoEdit : public QPlainTextEdit {
     // Also the Insert key switches it; overwriteChanged tells either way.
     void SetOverwrite(bool on);
 
-    // The edits that the editor's own keys, middle-click paste and drags within the editor make;
-    // the owner's check runs first and the edit is left undone when it says no, so that these
-    // ways in pass the same checks as the editing commands.
-    enum class EditKind { Cut, Copy, Paste, Delete, DragMove };
+    // The owner's check of the edits EditKind names runs first, and the edit is left undone
+    // when it says no.
     using EditCheck = std::function<bool(EditKind)>;
     void SetEditCheck(EditCheck check) { editCheck_ = std::move(check); }
-    bool EditAllowed(EditKind kind) const { return !editCheck_ || editCheck_(kind); }
-    // A change of the text as the change check sees it: at document position `from`,
-    // `removed` is taken out (paragraph ends as U+2029) and text put in its place. `before` is
-    // the changed paragraph's text up to `from`; `removedToParagraphEnd` tells whether what is
-    // taken out reaches the end of a paragraph or of the text.
-    struct TextChange {
-        int from = 0;
-        QStringView before;
-        QStringView removed;
-        bool removedToParagraphEnd = false;
-    };
+    bool EditAllowed(EditKind kind) const override { return !editCheck_ || editCheck_(kind); }
     // The owner's check of every change that a key, an input method, a mouse paste, a drop or
     // one of the editor's own edits below makes, whatever part of the text control makes it.
     // A refused change is not made, or taken back together with the other changes of the same
@@ -172,18 +162,6 @@ class MemoEdit : public QPlainTextEdit {
     // Runs an edit with its changes checked; false when a change was refused and the edit
     // taken back. `also` names a further position the edit may change besides the selection.
     bool CheckedEdit(const std::function<void()>& edit, std::optional<int> also = std::nullopt);
-    // While one lives, changes of the text are not checked: undo and redo, which only bring
-    // back text the user had, and the commands free to change any text.
-    class UncheckedEdits {
-      public:
-        explicit UncheckedEdits(MemoEdit& memo) : memo_(memo) { ++memo_.uncheckedDepth_; }
-        ~UncheckedEdits() { --memo_.uncheckedDepth_; }
-        UncheckedEdits(const UncheckedEdits&) = delete;
-        UncheckedEdits& operator=(const UncheckedEdits&) = delete;
-
-      private:
-        MemoEdit& memo_;
-    };
 
     // The owner's key hook sees every key press first, and text an input method composed as
     // a key press carrying that text, and returns true when it has dealt with it.
@@ -240,6 +218,10 @@ class MemoEdit : public QPlainTextEdit {
     void insertFromMimeData(const QMimeData* source) override;
 
   private:
+    // Changes are not checked while an UncheckedEdits lives.
+    void BeginUncheckedEdits() override { ++uncheckedDepth_; }
+    void EndUncheckedEdits() override { --uncheckedDepth_; }
+
     // The editor lays out only what it shows; display lines are known once every paragraph
     // is laid out at the present width.
     void LayOutAll() const;

@@ -17,13 +17,13 @@ TDefineDataForm::TDefineDataForm(const QTreeWidget& mainTree, platform::LockWait
 
 TDefineDataForm::~TDefineDataForm() = default;
 
-MemoEdit& TDefineDataForm::colormemo1() const {
+TextEditor& TDefineDataForm::colormemo1() const {
     return static_cast<MemoEdit&>(Memo());
 }
 
 void TDefineDataForm::ShowBeside(const std::string& text) {
     // A new document: its paragraphs end with CR LF, as stored texts do.
-    colormemo1().SetText(text, MemoEdit::Ends::CrLf);
+    colormemo1().SetText(text, TextEditor::Ends::CrLf);
     if (isVisible()) {
         raise();
         activateWindow();

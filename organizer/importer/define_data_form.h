@@ -10,8 +10,8 @@
 
 #include "platform/document_importer_form.h"
 
-class MemoEdit;
 class QTreeWidget;
+class TextEditor;
 
 class TDefineDataForm : public platform::DocumentImporterForm {
     Q_OBJECT
@@ -23,7 +23,8 @@ class TDefineDataForm : public platform::DocumentImporterForm {
     TDefineDataForm(const QTreeWidget& mainTree, platform::LockWait* lockWait, QWidget* parent);
     ~TDefineDataForm() override;
 
-    MemoEdit& colormemo1() const;
+    // The dialog's own editor, which holds the new document's text.
+    TextEditor& colormemo1() const;
 
     // Shows the dialog beside the main window, which stays usable, with text in its memo; when
     // it is already shown only its text is replaced and it comes to the front.

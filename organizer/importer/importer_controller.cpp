@@ -24,7 +24,7 @@
 #include "organizer/documents/document_list_state.h"
 #include "organizer/documents/documents_controller.h"
 #include "organizer/documents/open_document.h"
-#include "organizer/editor/memo_edit.h"
+#include "organizer/editor/text_editor.h"
 #include "organizer/file_chooser_form.h"
 #include "organizer/importer/combined_text.h"
 #include "organizer/importer/define_data_form.h"
@@ -260,7 +260,7 @@ void ImporterController::MergeSelectedClick() {
     importer_->ShowModal();
 }
 
-bool ImporterController::CombineContents(MemoEdit& target) {
+bool ImporterController::CombineContents(TextEditor& target) {
     emit enabledStateChanged();
     const std::vector<std::string> names = list_.SelectedNames();
     if (names.size() < 2) return false;

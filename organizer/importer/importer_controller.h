@@ -14,12 +14,12 @@
 
 class DocumentListState;
 class DocumentsController;
-class MemoEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 class TDefineDataForm;
 class TDocNameForm;
+class TextEditor;
 struct MainSettings;
 namespace common {
 class DocumentRepository;
@@ -78,7 +78,7 @@ class ImporterController : public QObject {
     void MergeSelectedClick();
     // Puts the texts of the selected documents, joined, into target; false, and target as it
     // was, when fewer than two rows are selected or the database holds no documents.
-    bool CombineContents(MemoEdit& target);
+    bool CombineContents(TextEditor& target);
     void PasteNewDocumentPopClick();
     void PerformLoadFromClipboard();
 

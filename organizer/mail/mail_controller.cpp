@@ -6,7 +6,7 @@
 #include "common/link_repository.h"
 #include "netcomp/mail_body.h"
 #include "organizer/documents/document_list_state.h"
-#include "organizer/editor/memo_edit.h"
+#include "organizer/editor/text_editor.h"
 #include "organizer/mail/desktop_mail.h"
 #include "organizer/mail/email_doc_form.h"
 #include "organizer/main_settings.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 class DocumentListState;
-class MemoEdit;
 class OrganizerNetwork;
 class SpellingController;
+class TextEditor;
 struct MainSettings;
 class QWidget;
 namespace common {
@@ -26,7 +26,7 @@ class MailController {
         // The list's selection and current row.
         const DocumentListState* list = nullptr;
         // The editor, whose text is mailed as it is now, unsaved changes included.
-        const MemoEdit* editor = nullptr;
+        const TextEditor* editor = nullptr;
         // The stored texts of the selected documents, joined.
         std::function<std::string()> selectedTexts;
         // Whether hints show.

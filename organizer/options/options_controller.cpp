@@ -5,7 +5,7 @@
 #include "common/ini_file.h"
 #include "common/protected_secret.h"
 #include "common/scope_exit.h"
-#include "organizer/editor/memo_edit.h"
+#include "organizer/editor/text_editor.h"
 #include "organizer/main_settings.h"
 #include "organizer/options/dial_up.h"
 #include "platform/application.h"
@@ -50,7 +50,7 @@ void OptionsController::ShowDialog() {
                                  ".");
         }
         values.buttonBar = !window_.buttonBar->isHidden();
-        values.look = EditorLook::Of(*window_.memo);
+        values.look = window_.memo->Look();
         dialog->FormShow(values, DialUpEntries(window_.rasLibrary));
     }
     if (dialog->exec() == QDialog::Accepted) FormClose(dialog->Result());
@@ -74,8 +74,7 @@ void OptionsController::FormClose(const TOptionsForm::Values& values) {
     s.HotSpotColor = chosen.HotSpotColor;
     s.PhoneColor = chosen.PhoneColor;
 
-    MemoEdit& memo = *window_.memo;
-    values.look.ApplyTo(memo);
+    window_.memo->SetLook(values.look);
     for (QWidget* view : window_.views) {
         view->setFont(values.look.font);
         QPalette palette = view->palette();
@@ -98,5 +97,4 @@ void OptionsController::FormClose(const TOptionsForm::Values& values) {
     emit hotKeyChosen(s.NewDocALT, s.NewDocCTRL, s.NewDocSHIFT, s.NewDocKEY, 2);
 
     emit hotSpotColorsChosen();
-    memo.viewport()->update();
 }

@@ -13,7 +13,7 @@
 
 class QWidget;
 class LinksController;
-class MemoEdit;
+class TextEditor;
 struct MainSettings;
 namespace common {
 class IniFile;
@@ -28,7 +28,7 @@ class OptionsController : public QObject {
         QWidget* parent = nullptr;
         MainSettings* settings = nullptr;
         common::IniFile* settingsFile = nullptr;
-        MemoEdit* memo = nullptr;
+        TextEditor* memo = nullptr;
         // The category tree and the document list, which take the editor's font and colour.
         std::vector<QWidget*> views;
         QWidget* buttonBar = nullptr;

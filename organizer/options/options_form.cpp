@@ -109,23 +109,6 @@ std::optional<QString> ChosenFont(const QComboBox* box) {
 
 }  // namespace
 
-EditorLook EditorLook::Of(const MemoEdit& memo) {
-    return {memo.font(),
-            memo.AltFont(),
-            memo.TextColor(),
-            memo.BackgroundColor(),
-            memo.HighlightTextColor(),
-            memo.HighlightBackColor()};
-}
-
-void EditorLook::ApplyTo(MemoEdit& memo) const {
-    memo.setFont(font);
-    memo.SetTextColor(fontColor);
-    memo.SetBackgroundColor(windowColor);
-    memo.SetHighlightColors(highlightText, highlightBack);
-    memo.SetAltFont(altFont);
-}
-
 TOptionsForm::TOptionsForm(LinksController& links, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TOptionsForm>()), links_(links) {
     ui->setupUi(this);
@@ -162,7 +145,7 @@ void TOptionsForm::FitToContents() {
 
 TOptionsForm::~TOptionsForm() = default;
 
-const MemoEdit& TOptionsForm::Sample() const {
+const TextEditor& TOptionsForm::Sample() const {
     return *ui->MemoSample;
 }
 
@@ -431,7 +414,7 @@ TOptionsForm::Values TOptionsForm::Result() const {
     s.NewDocSHIFT = ui->NewDocSHIFT->isChecked();
     s.AutoGenDocName = ui->AutoGenDocName->isChecked();
     s.NewDocKEY = store::CutUtf8(ui->NewDocUSEKEY->currentText().toStdString(), kMaxKeyName);
-    v.look = EditorLook::Of(*ui->MemoSample);
+    v.look = ui->MemoSample->Look();
     return v;
 }
 

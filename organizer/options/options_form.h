@@ -5,38 +5,23 @@
 // the dialog, once it is closed with OK.
 #pragma once
 
-#include <QColor>
 #include <QDialog>
-#include <QFont>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "common/link_store.h"
+#include "organizer/editor/text_editor.h"
 #include "organizer/main_settings.h"
 
 class LinksController;
-class MemoEdit;
 class QTreeWidget;
 class QLineEdit;
 class QPushButton;
 namespace Ui {
 class TOptionsForm;
 }
-
-// The fonts and colours of an editor that the dialog shows and sets.
-struct EditorLook {
-    QFont font;
-    QFont altFont;
-    QColor fontColor;
-    QColor windowColor;
-    QColor highlightText;
-    QColor highlightBack;
-
-    static EditorLook Of(const MemoEdit& memo);
-    void ApplyTo(MemoEdit& memo) const;
-};
 
 class TOptionsForm : public QDialog {
     Q_OBJECT
@@ -61,7 +46,7 @@ class TOptionsForm : public QDialog {
     // The dialog's choices over the values it was shown with.
     Values Result() const;
     // The sample editor, which holds the chosen fonts and colours.
-    const MemoEdit& Sample() const;
+    const TextEditor& Sample() const;
 
     // Applies the dialog's current choices to the sample editor.
     void UpdateColors();

@@ -7,12 +7,12 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <algorithm>
 
 #include "common/document_key.h"
 #include "common/document_record.h"
 #include "common/document_repository.h"
 #include "common/text_decoding.h"
-#include "organizer/editor/memo_edit.h"
 #include "organizer/templates/template_fields.h"
 #include "organizer/text_commands/editor_text.h"
 #include "platform/application.h"
@@ -43,7 +43,7 @@ QString MenuCaption(const std::string& name) {
 
 }  // namespace
 
-TemplatesController::TemplatesController(common::DocumentRepository& documents, MemoEdit& memo,
+TemplatesController::TemplatesController(common::DocumentRepository& documents, TextEditor& memo,
                                          QMenu& templateMenu, const QItemSelectionModel& categories)
     : documents_(documents), memo_(memo), templateMenu_(templateMenu), categories_(categories) {}
 
@@ -71,24 +71,20 @@ void TemplatesController::LoadTemplate(const std::string& templateKey) {
 }
 
 void TemplatesController::MakeTemplateFieldClick() {
-    if (!memo_.isEnabled()) return;
+    if (!memo_.Enabled()) return;
     // Allowed anywhere, inside a field too.
-    MemoEdit::UncheckedEdits anywhere(memo_);
-    QTextCursor cursor = memo_.textCursor();
-    cursor.insertText(QStringLiteral("[") + cursor.selectedText() + QStringLiteral("]"));
-    memo_.setTextCursor(cursor);
+    TextEditor::UncheckedEdits anywhere(memo_);
+    memo_.ReplaceSelection(QStringLiteral("[") + memo_.SelectedText() + QStringLiteral("]"));
 }
 
 bool TemplatesController::CheckIfInTemplate(bool strict) {
-    return CheckIfInTemplate(memo_.textCursor(), strict);
-}
-
-bool TemplatesController::CheckIfInTemplate(const QTextCursor& cursor, bool strict) {
-    bool result = FieldAtPosition(*memo_.document(), cursor.selectionStart());
+    const QTextDocument& document = memo_.Document();
+    const int caret = memo_.CaretPosition();
+    bool result = FieldAtPosition(document, std::min(memo_.AnchorPosition(), caret));
     if (result && !strict) {
         // Right after a field's "]" the user types the field's value.
-        const QTextBlock block = cursor.block();
-        const int at = cursor.positionInBlock();
+        const QTextBlock block = document.findBlock(caret);
+        const int at = caret - block.position();
         int lineStart = 0;
         if (const QTextLayout* layout = block.layout(); layout != nullptr && layout->lineCount()) {
             const QTextLine line = layout->lineForTextPosition(at);
@@ -101,13 +97,13 @@ bool TemplatesController::CheckIfInTemplate(const QTextCursor& cursor, bool stri
 }
 
 bool TemplatesController::IsTemplateFieldAt(int offset) const {
-    const QTextDocument& document = *memo_.document();
+    const QTextDocument& document = memo_.Document();
     return FieldAtPosition(document, editor_text::ToDocument(document, offset)) &&
            editor_text::ToStored(document, editor_text::ToDocument(document, offset)) == offset;
 }
 
 bool TemplatesController::HasTemplateField() const {
-    const QTextDocument& document = *memo_.document();
+    const QTextDocument& document = memo_.Document();
     const int count = editor_text::ToStored(document, document.characterCount() - 1);
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         const int start = block.position() + block.blockNumber();
@@ -130,7 +126,7 @@ bool TemplatesController::MemoPadKeyDown(QKeyEvent& event) {
             break;
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
-            if (!memo_.textCursor().hasSelection() && HasTemplateField()) {
+            if (!memo_.HasSelection() && HasTemplateField()) {
                 TabWalk(event.key() == Qt::Key_Backtab && mods == Qt::ShiftModifier);
                 return true;
             }
@@ -145,7 +141,7 @@ bool TemplatesController::MemoPadKeyDown(QKeyEvent& event) {
     return typed && CheckIfInTemplate(false);
 }
 
-bool TemplatesController::ChangeKeepsFields(const MemoEdit::TextChange& change) {
+bool TemplatesController::ChangeKeepsFields(const TextEditor::TextChange& change) {
     if (ChangeKeepsTemplateFields(change.before, change.removed, change.removedToParagraphEnd)) {
         return true;
     }
@@ -154,12 +150,11 @@ bool TemplatesController::ChangeKeepsFields(const MemoEdit::TextChange& change) 
 }
 
 void TemplatesController::TabWalk(bool backwards) {
-    const QTextDocument& document = *memo_.document();
+    const QTextDocument& document = memo_.Document();
     const TemplateFieldText text(editor_text::StoredText(document));
     const int stop =
-        text.TabStop(editor_text::ToStored(document, memo_.textCursor().position()), backwards);
-    QTextCursor cursor = memo_.textCursor();
-    cursor.setPosition(editor_text::ToDocument(document, stop));
-    memo_.setTextCursor(cursor);
-    memo_.ensureCursorVisible();
+        text.TabStop(editor_text::ToStored(document, memo_.CaretPosition()), backwards);
+    const int position = editor_text::ToDocument(document, stop);
+    memo_.Select(position, position);
+    memo_.EnsureCaretVisible();
 }

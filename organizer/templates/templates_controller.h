@@ -8,12 +8,11 @@
 #include <optional>
 #include <string>
 
-#include "organizer/editor/memo_edit.h"
+#include "organizer/editor/text_editor.h"
 
 class QItemSelectionModel;
 class QKeyEvent;
 class QMenu;
-class QTextCursor;
 namespace common {
 class DocumentRepository;
 }
@@ -24,8 +23,8 @@ class TemplatesController : public QObject {
   public:
     // templateMenu is the tree pop-up's "Insert Template" submenu; categories is the category
     // tree's selection, whose current category a new document goes into.
-    TemplatesController(common::DocumentRepository& documents, MemoEdit& memo, QMenu& templateMenu,
-                        const QItemSelectionModel& categories);
+    TemplatesController(common::DocumentRepository& documents, TextEditor& memo,
+                        QMenu& templateMenu, const QItemSelectionModel& categories);
 
     // One item per template document, in key order, captioned with the document's name.
     void FillTemplateMenu();
@@ -38,8 +37,6 @@ class TemplatesController : public QObject {
     // Whether the caret (strictly: also right after a field's "]") lies in a field; shows
     // "Read Only Template Area" then, and empties the status otherwise.
     bool CheckIfInTemplate(bool strict);
-    // The same for the selection start of another cursor of the editor.
-    bool CheckIfInTemplate(const QTextCursor& cursor, bool strict);
     // Positions as offsets count them: a paragraph end counts two.
     bool IsTemplateFieldAt(int offset) const;
     bool HasTemplateField() const;
@@ -51,7 +48,7 @@ class TemplatesController : public QObject {
     // The editor's check of each change of its text, whatever makes it: no change may put
     // text into a field or take part of one away; a refused one shows "Read Only Template
     // Area".
-    bool ChangeKeepsFields(const MemoEdit::TextChange& change);
+    bool ChangeKeepsFields(const TextEditor::TextChange& change);
 
   signals:
     // A text for the status bar: why an edit was refused, or nothing.
@@ -66,7 +63,7 @@ class TemplatesController : public QObject {
     void TabWalk(bool backwards);
 
     common::DocumentRepository& documents_;
-    MemoEdit& memo_;
+    TextEditor& memo_;
     QMenu& templateMenu_;
     const QItemSelectionModel& categories_;
 };

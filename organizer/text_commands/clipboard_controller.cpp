@@ -4,18 +4,17 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QTextCursor>
 
 #include "organizer/active_control_tracker.h"
-#include "organizer/editor/memo_edit.h"
+#include "organizer/editor/text_editor.h"
 #include "platform/clock.h"
 #include "text_engines/date_time_insert.h"
 
 namespace {
 
 // The selection as plain text: paragraph ends become line feeds.
-QString SelectionText(const MemoEdit& memo) {
-    QString text = memo.textCursor().selectedText();
+QString SelectionText(const TextEditor& memo) {
+    QString text = memo.SelectedText();
     text.replace(QChar::ParagraphSeparator, u'\n');
     text.replace(QChar::LineSeparator, u'\n');
     return text;
@@ -33,69 +32,61 @@ QString ClipboardText() {
 
 }  // namespace
 
-ClipboardController::ClipboardController(MemoEdit& memo, const ActiveControlTracker& activeControl,
+ClipboardController::ClipboardController(TextEditor& memo,
+                                         const ActiveControlTracker& activeControl,
                                          const platform::Clock& clock, QLocale locale)
     : memo_(memo), activeControl_(activeControl), clock_(clock), locale_(std::move(locale)) {}
 
 bool ClipboardController::InEditor() const {
-    return activeControl_.Control() == &memo_;
+    return memo_.IsControl(activeControl_.Control());
 }
 
 void ClipboardController::Cut() {
-    if (!InEditor() || !memo_.EditAllowed(MemoEdit::EditKind::Cut) ||
-        !memo_.textCursor().hasSelection()) {
+    if (!InEditor() || !memo_.EditAllowed(TextEditor::EditKind::Cut) || !memo_.HasSelection()) {
         return;
     }
     // On the clipboard only once it may be taken out of the text.
     const QString text = SelectionText(memo_);
-    if (RemoveSelection()) QGuiApplication::clipboard()->setText(text);
+    if (memo_.DeleteSelection()) QGuiApplication::clipboard()->setText(text);
 }
 
 void ClipboardController::Copy() {
-    if (!InEditor() || !memo_.textCursor().hasSelection()) return;
+    if (!InEditor() || !memo_.HasSelection()) return;
     QGuiApplication::clipboard()->setText(SelectionText(memo_));
 }
 
 void ClipboardController::Paste() {
-    if (!InEditor() || !memo_.EditAllowed(MemoEdit::EditKind::Paste)) return;
+    if (!InEditor() || !memo_.EditAllowed(TextEditor::EditKind::Paste)) return;
     const QString text = ClipboardText();
     if (!text.isEmpty()) memo_.InsertText(text);
 }
 
 void ClipboardController::Delete() {
-    if (!InEditor() || !memo_.EditAllowed(MemoEdit::EditKind::Delete)) return;
-    RemoveSelection();
+    if (!InEditor() || !memo_.EditAllowed(TextEditor::EditKind::Delete)) return;
+    memo_.DeleteSelection();
 }
 
 void ClipboardController::SelectAll() {
-    if (InEditor()) memo_.selectAll();
-}
-
-bool ClipboardController::RemoveSelection() {
-    return memo_.CheckedEdit([this] {
-        QTextCursor cursor = memo_.textCursor();
-        cursor.removeSelectedText();
-        memo_.setTextCursor(cursor);
-    });
+    if (InEditor()) memo_.SelectAll();
 }
 
 void ClipboardController::InsertDateClick(text_engines::DateTimeInsert kind) {
     // An editor without an open document takes no text.
-    if (!memo_.isEnabled()) return;
+    if (!memo_.Enabled()) return;
     // Allowed anywhere, inside a template field too.
-    MemoEdit::UncheckedEdits anywhere(memo_);
+    TextEditor::UncheckedEdits anywhere(memo_);
     memo_.InsertText(text_engines::DateTimeInsertText(kind, clock_.Now(), locale_));
 }
 
 void ClipboardController::UndoClick() {
     // Undo and redo only bring back text the user had.
-    MemoEdit::UncheckedEdits back(memo_);
-    memo_.undo();
+    TextEditor::UncheckedEdits back(memo_);
+    memo_.Undo();
 }
 
 void ClipboardController::RedoClick() {
-    MemoEdit::UncheckedEdits again(memo_);
-    memo_.redo();
+    TextEditor::UncheckedEdits again(memo_);
+    memo_.Redo();
 }
 
 ClipboardController::Command ClipboardController::CommandOfKey(const QKeyEvent& event) {

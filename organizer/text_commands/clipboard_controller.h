@@ -9,7 +9,7 @@
 #include "text_engines/date_time_insert.h"
 
 class ActiveControlTracker;
-class MemoEdit;
+class TextEditor;
 class QKeyEvent;
 namespace platform {
 class Clock;
@@ -23,7 +23,7 @@ class ClipboardController {
     // The commands act in memo only while it is the window's active control; cut, paste and
     // delete pass the editor's own edit check (the template fields' rule), which shows why it
     // refuses. The date and time come from the clock, written as the locale writes them.
-    ClipboardController(MemoEdit& memo, const ActiveControlTracker& activeControl,
+    ClipboardController(TextEditor& memo, const ActiveControlTracker& activeControl,
                         const platform::Clock& clock, QLocale locale);
 
     // The clipboard commands, which act only while the editor is the active control.
@@ -46,10 +46,8 @@ class ClipboardController {
   private:
     // The editor is the active control: the clipboard commands act only then.
     bool InEditor() const;
-    // False when the editor's check refused it.
-    bool RemoveSelection();
 
-    MemoEdit& memo_;
+    TextEditor& memo_;
     const ActiveControlTracker& activeControl_;
     const platform::Clock& clock_;
     QLocale locale_;

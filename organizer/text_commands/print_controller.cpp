@@ -6,7 +6,7 @@
 #include "common/scope_exit.h"
 #include "common/text_decoding.h"
 #include "organizer/documents/document_list_state.h"
-#include "organizer/editor/memo_edit.h"
+#include "organizer/editor/text_editor.h"
 #include "organizer/text_commands/editor_text.h"
 #include "platform/app_paths.h"
 #include "platform/application.h"
@@ -15,16 +15,17 @@
 #include "text_engines/print/printer_system.h"
 
 PrintController::PrintController(platform::Application& app, const DocumentListState& list,
-                                 text_engines::PrinterFactory printers, MemoEdit& editor)
+                                 text_engines::PrinterFactory printers, TextEditor& editor)
     : app_(app), list_(list), printers_(std::move(printers)), editor_(editor) {}
 
 text_engines::PrintFonts PrintController::Fonts() const {
+    const EditorLook look = editor_.Look();
     text_engines::PrintFonts fonts;
-    fonts.font = editor_.font();
-    fonts.altFont = editor_.AltFont();
-    fonts.textColor = editor_.TextColor();
-    fonts.highlightText = editor_.HighlightTextColor();
-    fonts.highlightBack = editor_.HighlightBackColor();
+    fonts.font = look.font;
+    fonts.altFont = look.altFont;
+    fonts.textColor = look.fontColor;
+    fonts.highlightText = look.highlightText;
+    fonts.highlightBack = look.highlightBack;
     return fonts;
 }
 
@@ -43,13 +44,14 @@ void PrintController::PrintBtnClick() {
     }
     platform::WaitCursor busy;
     // Nothing prints as selected; the caret and the selection come back however printing ends.
-    const text_engines::Selection kept = editor_text::StoredSelection(editor_);
+    const int anchor = editor_.AnchorPosition();
+    const int caret = editor_.CaretPosition();
     common::ScopeExit restore([&] {
-        editor_text::SetStoredSelection(editor_, kept);
-        editor_.ensureCursorVisible();
+        editor_.Select(anchor, caret);
+        editor_.EnsureCaretVisible();
     });
-    editor_text::SetStoredSelection(editor_, {kept.caret, kept.caret});
-    text_engines::PrintDocument(editor_text::StoredText(*editor_.document()),
+    editor_.Select(caret, caret);
+    text_engines::PrintDocument(editor_text::StoredText(editor_.Document()),
                                 common::TextFromBytes(list_.CurrentName()), Fonts(), printers,
                                 finished);
 }

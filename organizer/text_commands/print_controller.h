@@ -8,7 +8,7 @@
 #include "text_engines/print/document_printer.h"
 
 class DocumentListState;
-class MemoEdit;
+class TextEditor;
 namespace platform {
 class Application;
 }
@@ -19,7 +19,7 @@ class PrintController {
     // the program's private temporary folder. The header of each page is the name of the
     // list's current row; a missing printer is said in the application's plain message box.
     PrintController(platform::Application& app, const DocumentListState& list,
-                    text_engines::PrinterFactory printers, MemoEdit& editor);
+                    text_engines::PrinterFactory printers, TextEditor& editor);
 
     // Prints the whole text. Says so in a message box when there is no printer; a printer
     // error, or a job the printer system refuses, passes as text_engines::PrintError with its
@@ -32,5 +32,5 @@ class PrintController {
     platform::Application& app_;
     const DocumentListState& list_;
     text_engines::PrinterFactory printers_;
-    MemoEdit& editor_;
+    TextEditor& editor_;
 };

@@ -19,6 +19,8 @@ void TForm1::CreateDocumentsArea() {
         DocumentsController::Widgets{*ui->PZListView, *ui->MemoPad, *ui->CategorySplitter,
                                      *docNameForm_},
         documents_, *listState_, mainSettings_, *context_.clock, dateText_, *context_.fileEnv);
+    // Tab goes from the tree to the list and on to the open document, and Shift+Tab back.
+    QWidget::setTabOrder(ui->PZListView, ui->MemoPad);
     connect(documentsArea_.get(), &DocumentsController::enablingChanged, this,
             [this] { CheckEnabled(); });
     connect(documentsArea_.get(), &DocumentsController::statusChanged, this,
@@ -28,6 +30,5 @@ void TForm1::CreateDocumentsArea() {
             [this] { editor_->MemoPadSelMove(); });
     connect(documentsArea_.get(), &DocumentsController::categoryListed, ui->TreeView1,
             [this] { ui->TreeView1->setFocus(); });
-    // Tab goes from the tree to the list and on to the open document, and Shift+Tab back.
     QWidget::setTabOrder(ui->TreeView1, ui->PZListView);
 }

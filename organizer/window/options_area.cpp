@@ -38,8 +38,10 @@ void TForm1::CreateOptionsArea() {
             [this](bool alt, bool ctrl, bool shift, const std::string& key, int id) {
                 hotKeys_->SetUpHotKey(alt, ctrl, shift, key, id);
             });
-    connect(options, &OptionsController::hotSpotColorsChosen, this,
-            [this] { SetHotKeysForMemo(); });
+    connect(options, &OptionsController::hotSpotColorsChosen, this, [this] {
+        SetHotKeysForMemo();
+        ui->MemoPad->viewport()->update();
+    });
     connect(options, &OptionsController::closed, this, [this] {
         // A link database that cannot be read was reported when the dialog showed its lists;
         // the menu is then empty.
