@@ -76,12 +76,7 @@ void OptionsController::FormClose(const TOptionsForm::Values& values) {
 
     MemoEdit& memo = *window_.memo;
     values.look.ApplyTo(memo);
-    for (QWidget* view : window_.views) {
-        view->setFont(values.look.font);
-        QPalette palette = view->palette();
-        palette.setColor(QPalette::Base, values.look.windowColor);
-        view->setPalette(palette);
-    }
+    emit viewLookChosen(values.look.font, values.look.windowColor);
 
     s.CTRL = chosen.CTRL;
     s.ALT = chosen.ALT;
