@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QComboBox>
+#include <QModelIndex>
 #include <QTreeWidgetItem>
 
 #include "common/text_decoding.h"
@@ -16,6 +17,15 @@ QByteArray Bytes(std::string_view bytes) {
     return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
+std::string StoredOrShown(const QString& shown, const QVariant& stored) {
+    if (stored.isValid()) {
+        // Only while the text is still the one the bytes gave: a text set since then wins.
+        std::string bytes = stored.toByteArray().toStdString();
+        if (common::TextFromBytes(bytes) == shown) return bytes;
+    }
+    return shown.toStdString();
+}
+
 }  // namespace
 
 void SetStoredText(QTreeWidgetItem& item, int column, std::string_view bytes) {
@@ -24,14 +34,11 @@ void SetStoredText(QTreeWidgetItem& item, int column, std::string_view bytes) {
 }
 
 std::string StoredText(const QTreeWidgetItem& item, int column) {
-    const QString shown = item.text(column);
-    const QVariant stored = item.data(column, kStoredBytesRole);
-    if (stored.isValid()) {
-        // Only while the text is still the one the bytes gave: a text set since then wins.
-        std::string bytes = stored.toByteArray().toStdString();
-        if (common::TextFromBytes(bytes) == shown) return bytes;
-    }
-    return shown.toStdString();
+    return StoredOrShown(item.text(column), item.data(column, kStoredBytesRole));
+}
+
+std::string StoredText(const QModelIndex& index) {
+    return StoredOrShown(index.data(Qt::DisplayRole).toString(), index.data(kStoredBytesRole));
 }
 
 void AddStoredEntry(QComboBox& box, std::string_view bytes) {

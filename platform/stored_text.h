@@ -9,6 +9,7 @@
 #include <string_view>
 
 class QComboBox;
+class QModelIndex;
 class QTreeWidgetItem;
 
 namespace platform {
@@ -17,6 +18,8 @@ void SetStoredText(QTreeWidgetItem& item, int column, std::string_view bytes);
 // The bytes the column was given; the shown text as UTF-8 where it was set otherwise, also
 // where it was changed since.
 std::string StoredText(const QTreeWidgetItem& item, int column);
+// The same read through the view's model, for those that are given the model only.
+std::string StoredText(const QModelIndex& index);
 
 // The same for the entries of a combo box: an entry showing the bytes' text, and the bytes of
 // what the box holds (those of the entry whose text it shows, else the text as typed).

@@ -16,8 +16,10 @@
 #include "common/document_repository.h"
 #include "common/first_error.h"
 #include "common/name_rule.h"
+#include "desktop/text_target.h"
 #include "fileio/file_env.h"
 #include "organizer/categories/category_tree_view.h"
+#include "organizer/category_tree_state.h"
 #include "organizer/documents/doc_name_form.h"
 #include "organizer/documents/document_list_state.h"
 #include "organizer/documents/documents_controller.h"
@@ -56,12 +58,13 @@ using platform::WaitCursor;
 }  // namespace
 
 CategoriesController::CategoriesController(Widgets widgets, common::DocumentRepository& documents,
-                                           DocumentListState& list,
+                                           DocumentListState& list, CategoryTreeState& categories,
                                            DocumentsController& documentsArea,
                                            const QIcon& folderIcon)
     : tree_(widgets.tree),
       renameEdit_(widgets.renameEdit),
       list_(list),
+      categories_(categories),
       memo_(widgets.memo),
       newCategoryDropBtn_(widgets.newCategoryDropBtn),
       newCatPopup_(widgets.newCatPopup),
@@ -70,9 +73,82 @@ CategoriesController::CategoriesController(Widgets widgets, common::DocumentRepo
       open_(list.Open()),
       documentsArea_(documentsArea),
       folderIcon_(folderIcon) {
+    FollowSelection();
+    SetUpDropTarget();
     ConnectWidgets();
     QObject::connect(&tree_, &QTreeWidget::currentItemChanged, &tree_,
                      [this] { QueueCategorySync(); });
+}
+
+CategoriesController::~CategoriesController() = default;
+
+void CategoriesController::FollowSelection() {
+    // Another category, or the selected one's path changed: renamed, or moved by a rebuild.
+    auto follow = [this] {
+        const QTreeWidgetItem* current = tree_.currentItem();
+        categories_.SetSelected(current != nullptr ? std::optional(CategoryPathOf(current))
+                                                   : std::nullopt);
+    };
+    follow();
+    // Connected for this area's life: the tree empties itself when the window goes, after
+    // the areas.
+    const QAbstractItemModel* model = tree_.model();
+    connect(&tree_, &QTreeWidget::currentItemChanged, this, follow);
+    connect(model, &QAbstractItemModel::dataChanged, this, follow);
+    connect(model, &QAbstractItemModel::rowsInserted, this, follow);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, follow);
+    connect(model, &QAbstractItemModel::rowsMoved, this, follow);
+    connect(model, &QAbstractItemModel::modelReset, this, follow);
+    connect(model, &QAbstractItemModel::layoutChanged, this, follow);
+}
+
+// ---- Text and files dropped from elsewhere
+
+void CategoriesController::SetUpDropTarget() {
+    using desktop::TDropTextFormat;
+    ZVTextTarget2 = std::make_unique<desktop::TZVTextTarget>(tree_.window());
+    ZVTextTarget2->SetAcceptTextFormats({TDropTextFormat::dtfText, TDropTextFormat::dtfFiles});
+    ZVTextTarget2->SetAcceptorControl(&tree_);
+    ZVTextTarget2->OnDragOver = [this](desktop::TZVTextTarget&, desktop::TDropEffect effect,
+                                       int32_t x, int32_t y) {
+        if (effect == desktop::TDropEffect::deNone) {
+            HighlightDropCategory(nullptr);
+        } else {
+            ZVTextTarget2DragOver(x, y);
+        }
+    };
+    ZVTextTarget2->OnDragLeave = [this](desktop::TZVTextTarget&) {
+        HighlightDropCategory(nullptr);
+    };
+    ZVTextTarget2->OnDrop = [this](desktop::TZVTextTarget& sender, QWidget*,
+                                   const std::string& text, int32_t x, int32_t y) {
+        HighlightDropCategory(nullptr);
+        // The category under the pointer takes the drop; over empty space, the selected one.
+        const std::string path = CategoryPathOf(tree_.itemAt(QPoint(x, y)));
+        if (sender.DroppedFormat() == TDropTextFormat::dtfFiles) {
+            categories_.DropFiles(path, sender.DroppedFiles());
+        } else {
+            categories_.DropText(path, text);
+        }
+    };
+}
+
+void CategoriesController::HighlightDropCategory(QTreeWidgetItem* item) {
+    // Only a mark: the selection, and with it the listed category, changes on the drop, so a
+    // drag that is given up changes nothing.
+    if (QTreeWidgetItem* old = LookupCategory(tree_, highlightedPath_)) {
+        old->setData(0, Qt::BackgroundRole, QVariant());
+        old->setData(0, Qt::ForegroundRole, QVariant());
+    }
+    highlightedPath_.clear();
+    if (item == nullptr) return;
+    highlightedPath_ = CategoryPathOf(item);
+    item->setBackground(0, tree_.palette().brush(QPalette::Highlight));
+    item->setForeground(0, tree_.palette().brush(QPalette::HighlightedText));
+}
+
+void CategoriesController::ZVTextTarget2DragOver(int x, int y) {
+    HighlightDropCategory(tree_.itemAt(QPoint(x, y)));
 }
 
 std::string CategoriesController::GetCategoryPath(const QTreeWidgetItem* item) const {
@@ -452,6 +528,14 @@ bool CategoriesController::ListCategoryOf(const std::string& path) {
 
 bool CategoriesController::ListExistingCategory(const std::string& path) {
     QTreeWidgetItem* category = LookupCategory(tree_, path);
+    if (category == nullptr) return false;
+    SelectCategoryItem(tree_, category);
+    documentsArea_.TreeView1aClick();
+    return true;
+}
+
+bool CategoriesController::ListSelectedCategory() {
+    QTreeWidgetItem* category = SelectedCategory();
     if (category == nullptr) return false;
     SelectCategoryItem(tree_, category);
     documentsArea_.TreeView1aClick();

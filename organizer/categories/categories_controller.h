@@ -1,13 +1,17 @@
 // The categories area of the main window: adding, deleting and renaming categories (the
 // rename in an edit laid over the item), rebuilding the tree from the document keys, keeping
 // the list with the current category, and moving documents by dragging list rows onto one.
+// It owns the tree: the shared state of the tree follows its selection, and text and files
+// dropped on a category are handed on through that state.
 #pragma once
 
 #include <QIcon>
 #include <QObject>
+#include <memory>
 #include <string>
 #include <vector>
 
+class CategoryTreeState;
 class DocumentListState;
 class DocumentsController;
 class OpenDocument;
@@ -20,6 +24,9 @@ class TDocNameForm;
 class TextEditor;
 namespace common {
 class DocumentRepository;
+}
+namespace desktop {
+class TZVTextTarget;
 }
 namespace fileio {
 class FileEnv;
@@ -41,10 +48,13 @@ class CategoriesController : public QObject {
     };
 
     // list: the document list whose rows are dragged to a category, with the open document;
-    // the tree reacts to the user while it says that the window runs.
+    // the tree reacts to the user while it says that the window runs. categories: the tree's
+    // shared state, whose selected category this area keeps.
     CategoriesController(Widgets widgets, common::DocumentRepository& documents,
-                         DocumentListState& list, DocumentsController& documentsArea,
+                         DocumentListState& list, CategoryTreeState& categories,
+                         DocumentsController& documentsArea,
                          const QIcon& folderIcon);  // kept by reference
+    ~CategoriesController() override;
 
     // Where the tree came from when the window was first shown.
     enum class StartedFrom {
@@ -71,6 +81,8 @@ class CategoriesController : public QObject {
     // Selects and lists the category of that path when the tree holds it; false, and a
     // deleted category not made again, when it does not.
     bool ListExistingCategory(const std::string& path);
+    // Lists the selected category, brought into view; false when none is selected.
+    bool ListSelectedCategory();
     void BuildTree();
 
     void NewBaseCategoryClick();
@@ -95,6 +107,9 @@ class CategoriesController : public QObject {
     bool TreeView1aDragOver(QTreeWidgetItem* target);
     void TreeView1aDragDrop(QTreeWidgetItem* target);
     void PZListViewEndDrag();
+    // Text or files dragged over the tree: the category under the pointer is marked as the
+    // place of the drop.
+    void ZVTextTarget2DragOver(int x, int y);
     void MoveDocument(const std::string& sourcePath, const std::string& targetPath,
                       const std::string& name);
 
@@ -109,6 +124,11 @@ class CategoriesController : public QObject {
     // Writes the tree to the tree file.
     void SaveTree();
     void ConnectWidgets();
+    // The tree takes text and files dropped from elsewhere; the state hands them on.
+    void SetUpDropTarget();
+    void HighlightDropCategory(QTreeWidgetItem* item);
+    // The shared state follows the current category and its path.
+    void FollowSelection();
     void QueueCategorySync();
     void SyncCategorySelection();
     void MoveDocuments(const std::string& sourcePath, const std::string& targetPath,
@@ -119,6 +139,7 @@ class CategoriesController : public QObject {
     // The text the rename edit was shown with, to tell an unchanged confirmation.
     QString shownName_;
     DocumentListState& list_;
+    CategoryTreeState& categories_;
     TextEditor& memo_;
     QWidget& newCategoryDropBtn_;
     QMenu& newCatPopup_;
@@ -132,6 +153,9 @@ class CategoriesController : public QObject {
     // Where the tree is written, as StartUp was told.
     fileio::FileEnv* env_ = nullptr;
     std::string treeFile_;
+    std::unique_ptr<desktop::TZVTextTarget> ZVTextTarget2;
+    // The category a drag over the tree shows as its drop place; empty when none.
+    std::string highlightedPath_;
     // The category a drag of document rows started from, and whether they were dropped.
     QTreeWidgetItem* DragSourceCategory = nullptr;
     bool DocumentsDropped = false;

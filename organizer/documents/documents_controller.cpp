@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QTreeView>
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "common/convert_error.h"
@@ -20,6 +21,7 @@
 #include "common/text_decoding.h"
 #include "desktop/text_target.h"
 #include "fileio/replace_file.h"
+#include "organizer/category_tree_state.h"
 #include "organizer/documents/doc_name_form.h"
 #include "organizer/documents/document_list_model.h"
 #include "organizer/documents/document_list_state.h"
@@ -86,13 +88,13 @@ class ListKeyFilter : public QObject {
 
 }  // namespace
 
-DocumentsController::DocumentsController(Window window, Widgets widgets,
+DocumentsController::DocumentsController(const CategoryTreeState& categories, Widgets widgets,
                                          common::DocumentRepository& documents,
                                          DocumentListState& state, MainSettings& settings,
                                          platform::Clock& clock,
                                          const common::DateTimeTextFormat& dateText,
                                          fileio::FileEnv& env)
-    : window_(std::move(window)),
+    : categories_(categories),
       list_(widgets.list),
       state_(state),
       rows_(state.Model()),
@@ -124,7 +126,7 @@ bool DocumentsController::CurrentDocumentDamaged() const {
 
 std::string DocumentsController::ListedPath() const {
     if (state_.ListedCategory()) return *state_.ListedCategory();
-    return window_.selectedCategoryPath();
+    return categories_.SelectedPath();
 }
 
 int DocumentsController::OpenRow() const {
@@ -419,7 +421,7 @@ bool DocumentsController::SortsBefore(const DocumentRow& a, const DocumentRow& b
 }
 
 void DocumentsController::ListSelectedCategory() {
-    if (!window_.categorySelected()) return;
+    if (!categories_.HasSelection()) return;
     // The rows go into the list as one insertion, those read before a failure as well.
     std::vector<DocumentRow> listed;
     std::optional<std::size_t> first;
@@ -431,7 +433,7 @@ void DocumentsController::ListSelectedCategory() {
             listedRecord_.emplace(rows_.RowId(base + static_cast<int>(*first)),
                                   std::move(firstRecord));
     });
-    documents_.ListCategory(window_.selectedCategoryPath(), [&](common::DocumentListing& listing) {
+    documents_.ListCategory(categories_.SelectedPath(), [&](common::DocumentListing& listing) {
         AddToList(listing, listed);
         // The record of the row that sorts first is kept: that document is opened next.
         if (!first || SortsBefore(listed.back(), listed[*first])) {
@@ -451,7 +453,7 @@ void DocumentsController::TreeView1aClick() {
         list.setUpdatesEnabled(false);
         rows_.Clear();
         open_.Close();
-        state_.SetListedCategory(window_.selectedCategoryPath());
+        state_.SetListedCategory(categories_.SelectedPath());
         listedRecord_.reset();
         memo_.Clear();
         memo_.ClearBookmarks();
@@ -613,19 +615,13 @@ void DocumentsController::ReturnValidDocumentName(const std::string& name, std::
 }
 
 void DocumentsController::NewDocumentClick() {
-    if (!window_.categorySelected()) return;
+    if (!categories_.HasSelection()) return;
     CheckToSaveUpdatedDocument();
     TDocNameForm& dialog = nameForm_;
     dialog.SetText("");
     const std::optional<std::string> text = dialog.Ask(platform::LoadQStr(52));
     if (text && !text->empty()) {
-        // Found free and stored under one hold of the lock: the floater cannot take the name
-        // in between.
-        documents_.Locked([&] {
-            std::string name;
-            ReturnValidDocumentName(*text, name);
-            AddNewDocument(name, "");
-        });
+        AddNewDocumentNamedFrom(*text, "");
         // The user goes on by typing the new document, wherever the command came from; a
         // window not yet active again gives the editor the focus when it is.
         if (memo_.Enabled()) memo_.SetFocus();
@@ -688,9 +684,18 @@ void DocumentsController::AddNewDocument(const std::string& name, const std::str
     emit enablingChanged();
 }
 
+void DocumentsController::AddNewDocumentNamedFrom(const std::string& name,
+                                                  const std::string& text) {
+    documents_.Locked([&] {
+        std::string free;
+        ReturnValidDocumentName(name, free);
+        AddNewDocument(free, text);
+    });
+}
+
 void DocumentsController::RenameDocumentClick() {
     const int row = state_.CurrentRow();
-    if (row < 0 || !window_.categorySelected()) return;
+    if (row < 0 || !categories_.HasSelection()) return;
     const std::string oldName = rows_.Cell(row, kNameColumn);
     TDocNameForm& dialog = nameForm_;
     dialog.SetText(oldName);
@@ -758,7 +763,7 @@ void DocumentsController::DeleteActualDocument(const std::string& key, bool quie
 }
 
 void DocumentsController::DeleteDocumentClick() {
-    if (!window_.categorySelected()) return;
+    if (!categories_.HasSelection()) return;
     // A document the user decides to keep must not lose its edits to the reload that follows.
     CheckToSaveUpdatedDocument();
     common::FirstError error;

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QObject>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +14,7 @@
 #include "common/document_header.h"
 #include "common/document_repository.h"
 
+class CategoryTreeState;
 class DocumentListModel;
 class DocumentListState;
 class OpenDocument;
@@ -39,13 +39,6 @@ class DocumentsController : public QObject {
     Q_OBJECT
 
   public:
-    // What the area needs of the window around it.
-    struct Window {
-        // Whether a category is selected, and its path (empty when none is).
-        std::function<bool()> categorySelected;
-        std::function<std::string()> selectedCategoryPath;
-    };
-
     // The view of the document list; the editor, which holds the open document; the pane
     // around both, whose painting waits while a document loads; the name dialog.
     struct Widgets {
@@ -55,10 +48,12 @@ class DocumentsController : public QObject {
         TDocNameForm& nameForm;
     };
 
-    // The list's rows, selection, listed category and open document are those of state; new
-    // and saved rows take the clock's present time.
-    DocumentsController(Window window, Widgets widgets, common::DocumentRepository& documents,
-                        DocumentListState& state, MainSettings& settings, platform::Clock& clock,
+    // The list's rows, selection, listed category and open document are those of state; the
+    // category listed is the one selected in categories; new and saved rows take the clock's
+    // present time.
+    DocumentsController(const CategoryTreeState& categories, Widgets widgets,
+                        common::DocumentRepository& documents, DocumentListState& state,
+                        MainSettings& settings, platform::Clock& clock,
                         const common::DateTimeTextFormat& dateText, fileio::FileEnv& env);
     ~DocumentsController() override;
 
@@ -95,6 +90,10 @@ class DocumentsController : public QObject {
     // CR LF) and adds its row; shown, the row becomes the selected one and the document the
     // open one. Nothing is added when the store fails.
     void AddNewDocument(const std::string& name, const std::string& text, bool show = true);
+    // The same under the first free name made of name: the name is found and the document
+    // stored under one hold of the database's lock, so that no other program takes the name
+    // in between.
+    void AddNewDocumentNamedFrom(const std::string& name, const std::string& text);
     void RenameDocumentClick();
     void DeleteDocumentClick();
     void DeleteActualDocument(const std::string& key, bool quiet);
@@ -148,7 +147,7 @@ class DocumentsController : public QObject {
     // document that was in the database and is gone is said so and not written.
     void StoreRecord(const std::string& key, const std::string& record, bool fromEditor);
 
-    Window window_;
+    const CategoryTreeState& categories_;
     QTreeView& list_;
     DocumentListState& state_;
     DocumentListModel& rows_;

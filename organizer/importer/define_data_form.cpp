@@ -4,15 +4,16 @@
 #include <QTreeWidget>
 
 #include "organizer/categories/category_tree_view.h"
+#include "organizer/category_tree_state.h"
 #include "organizer/editor/memo_edit.h"
 #include "platform/bitmaps.h"
 
-TDefineDataForm::TDefineDataForm(const QTreeWidget& mainTree, platform::LockWait* lockWait,
+TDefineDataForm::TDefineDataForm(const CategoryTreeState& categories, platform::LockWait* lockWait,
                                  QWidget* parent)
     : platform::DocumentImporterForm(
           {.memo = new MemoEdit, .saveCaption = "OK", .textFirst = false, .lockWait = lockWait},
           parent),
-      mainTree_(mainTree),
+      categories_(categories),
       folderIcon_(platform::LoadBitmap(platform::kFolderBitmap)) {}
 
 TDefineDataForm::~TDefineDataForm() = default;
@@ -47,17 +48,17 @@ std::string TDefineDataForm::ChosenCategoryPath() const {
 
 void TDefineDataForm::FormShow() {
     QTreeWidget& tree = DMTreeView1();
-    FillCategoryTree(tree, CategoryNodes(mainTree_), folderIcon_);
+    FillCategoryTree(tree, categories_.Categories(), folderIcon_);
     tree.setCurrentItem(nullptr);
     tree.clearSelection();
-    if (const QTreeWidgetItem* selected = mainTree_.currentItem()) {
-        SelectCategoryItem(tree, LookupCategory(tree, CategoryPathOf(selected)));
+    if (const std::optional<std::string>& selected = categories_.Selected()) {
+        SelectCategoryItem(tree, LookupCategory(tree, *selected));
     }
 }
 
 bool TDefineDataForm::CategoryChosen() const {
     const QTreeWidgetItem* chosen = DMTreeView1().currentItem();
-    return chosen != nullptr && LookupCategory(mainTree_, CategoryPathOf(chosen)) != nullptr;
+    return chosen != nullptr && categories_.Holds(CategoryPathOf(chosen));
 }
 
 void TDefineDataForm::FormClose() {

@@ -1,5 +1,5 @@
 // The organizer's document importer: the user names a text (dropped on the category tree, or
-// several documents joined) and picks its category in a copy of the main window's tree. It
+// several documents joined) and picks its category in a copy of the main window's categories. It
 // is shown beside the main window for drops and modally for merging; closing it by Cancel or
 // the title bar stores nothing.
 #pragma once
@@ -10,17 +10,19 @@
 
 #include "platform/document_importer_form.h"
 
-class QTreeWidget;
+class CategoryTreeState;
 class TextEditor;
 
 class TDefineDataForm : public platform::DocumentImporterForm {
     Q_OBJECT
 
   public:
-    // mainTree is the tree the dialog copies each time it is shown and checks the chosen
-    // category against; lockWait the main window's wait for the floater's hold of the
-    // database, given up when the dialog is closed during a save.
-    TDefineDataForm(const QTreeWidget& mainTree, platform::LockWait* lockWait, QWidget* parent);
+    // categories: the main window's categories, which the dialog copies each time it is shown
+    // (the selected one chosen) and checks the chosen category against; lockWait the main
+    // window's wait for the floater's hold of the database, given up when the dialog is
+    // closed during a save.
+    TDefineDataForm(const CategoryTreeState& categories, platform::LockWait* lockWait,
+                    QWidget* parent);
     ~TDefineDataForm() override;
 
     // The dialog's own editor, which holds the new document's text.
@@ -47,6 +49,6 @@ class TDefineDataForm : public platform::DocumentImporterForm {
     void FormClose() override;
 
   private:
-    const QTreeWidget& mainTree_;
+    const CategoryTreeState& categories_;
     QIcon folderIcon_;
 };

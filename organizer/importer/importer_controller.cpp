@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTimer>
-#include <QTreeWidget>
 
 #include "common/busy_count.h"
 #include "common/date_time.h"
@@ -17,16 +16,16 @@
 #include "common/imported_file.h"
 #include "common/name_rule.h"
 #include "common/scope_exit.h"
-#include "desktop/text_target.h"
 #include "desktop/window_front.h"
-#include "organizer/categories/category_tree_view.h"
+#include "organizer/categories/categories_controller.h"
+#include "organizer/category_tree_state.h"
+#include "organizer/documents/combined_text.h"
 #include "organizer/documents/doc_name_form.h"
 #include "organizer/documents/document_list_state.h"
 #include "organizer/documents/documents_controller.h"
 #include "organizer/documents/open_document.h"
 #include "organizer/editor/text_editor.h"
 #include "organizer/file_chooser_form.h"
-#include "organizer/importer/combined_text.h"
 #include "organizer/importer/define_data_form.h"
 #include "organizer/main_settings.h"
 #include "platform/application.h"
@@ -35,8 +34,6 @@
 #include "platform/wait_cursor.h"
 
 namespace {
-
-using desktop::TDropTextFormat;
 
 constexpr const char* kNoCategory = "Must select a category before saving.";
 constexpr const char* kAutoCapture = "Auto Capture - ";
@@ -60,7 +57,8 @@ ImporterController::ImporterController(common::DocumentRepository& documents, fi
                                        Parts parts)
     : documents_(documents),
       env_(env),
-      tree_(parts.tree),
+      categories_(parts.categories),
+      categoriesArea_(parts.categoriesArea),
       list_(parts.list),
       documentsArea_(parts.documentsArea),
       nameForm_(parts.nameForm),
@@ -68,41 +66,29 @@ ImporterController::ImporterController(common::DocumentRepository& documents, fi
       clock_(parts.clock),
       dateText_(parts.dateText),
       mainWindow_(parts.mainWindow),
-      importer_(std::make_unique<TDefineDataForm>(parts.tree, parts.lockWait, &parts.mainWindow)),
+      importer_(
+          std::make_unique<TDefineDataForm>(parts.categories, parts.lockWait, &parts.mainWindow)),
       chooserFolder_(QFile::encodeName(QDir::homePath()).toStdString()) {
     importer_->OnSave = [this] { CreateFromImporter(); };
-    SetUpDropTargets();
+    ConnectDrops();
 }
 
 ImporterController::~ImporterController() = default;
 
 // ---- Drops on the tree and the list
 
-void ImporterController::SetUpDropTargets() {
-    ZVTextTarget2 = std::make_unique<desktop::TZVTextTarget>(&mainWindow_);
-    ZVTextTarget2->SetAcceptTextFormats({TDropTextFormat::dtfText, TDropTextFormat::dtfFiles});
-    ZVTextTarget2->SetAcceptorControl(&tree_);
-    ZVTextTarget2->OnDragOver = [this](desktop::TZVTextTarget&, desktop::TDropEffect effect,
-                                       int32_t x, int32_t y) {
-        if (effect == desktop::TDropEffect::deNone) {
-            HighlightDropCategory(nullptr);
-        } else {
-            ZVTextTarget2DragOver(x, y);
-        }
-    };
-    ZVTextTarget2->OnDragLeave = [this](desktop::TZVTextTarget&) {
-        HighlightDropCategory(nullptr);
-    };
-    ZVTextTarget2->OnDrop = [this](desktop::TZVTextTarget& sender, QWidget*,
-                                   const std::string& text, int32_t x, int32_t y) {
-        HighlightDropCategory(nullptr);
-        // The category under the pointer takes the drop; over empty space, the selected one.
-        const std::string path = CategoryPathOf(tree_.itemAt(QPoint(x, y)));
-        const bool files = sender.DroppedFormat() == TDropTextFormat::dtfFiles;
-        RunWhenFree([this, path, files, text, names = sender.DroppedFiles()] {
-            ZVTextTarget2Drop(path, files, text, names);
+void ImporterController::ConnectDrops() {
+    // Text and files dropped on the category tree.
+    QObject::connect(
+        &categories_, &CategoryTreeState::textDropped, &mainWindow_,
+        [this](const std::string& path, const std::string& text) {
+            RunWhenFree([this, path, text] { ZVTextTarget2Drop(path, false, text, {}); });
         });
-    };
+    QObject::connect(
+        &categories_, &CategoryTreeState::filesDropped, &mainWindow_,
+        [this](const std::string& path, const std::vector<std::string>& names) {
+            RunWhenFree([this, path, names] { ZVTextTarget2Drop(path, true, {}, names); });
+        });
 
     // Files dropped on the document list.
     QObject::connect(&list_, &DocumentListState::filesDropped, &mainWindow_,
@@ -123,30 +109,14 @@ void ImporterController::RunWhenFree(std::function<void()> step, int delayMs) {
     });
 }
 
-void ImporterController::HighlightDropCategory(QTreeWidgetItem* item) {
-    // Only a mark: the selection, and with it the listed category, changes on the drop, so a
-    // drag that is given up changes nothing.
-    if (QTreeWidgetItem* old = LookupCategory(tree_, highlightedPath_)) {
-        old->setData(0, Qt::BackgroundRole, QVariant());
-        old->setData(0, Qt::ForegroundRole, QVariant());
-    }
-    highlightedPath_.clear();
-    if (item == nullptr) return;
-    highlightedPath_ = CategoryPathOf(item);
-    item->setBackground(0, tree_.palette().brush(QPalette::Highlight));
-    item->setForeground(0, tree_.palette().brush(QPalette::HighlightedText));
-}
-
-void ImporterController::ZVTextTarget2DragOver(int x, int y) {
-    HighlightDropCategory(tree_.itemAt(QPoint(x, y)));
-}
-
 void ImporterController::ZVTextTarget2Drop(const std::string& categoryPath, bool files,
                                            const std::string& text,
                                            const std::vector<std::string>& fileNames) {
-    QTreeWidgetItem* category =
-        categoryPath.empty() ? tree_.currentItem() : LookupCategory(tree_, categoryPath);
-    if (category != nullptr) ListCategory(category);
+    if (categoryPath.empty()) {
+        categoriesArea_.ListSelectedCategory();
+    } else {
+        categoriesArea_.ListExistingCategory(categoryPath);
+    }
     if (files) {
         ImportLocalFiles(fileNames);
     } else {
@@ -156,19 +126,13 @@ void ImporterController::ZVTextTarget2Drop(const std::string& categoryPath, bool
 
 // ---- New documents
 
-void ImporterController::ListCategory(QTreeWidgetItem* category) {
-    SelectCategoryItem(tree_, category);
-    documentsArea_.TreeView1aClick();
-}
-
-QTreeWidgetItem* ImporterController::ListedSelectedCategory() {
-    QTreeWidgetItem* category = tree_.currentItem();
-    if (category == nullptr) {
+std::optional<std::string> ImporterController::ListedSelectedCategory() {
+    if (!categories_.HasSelection()) {
         ShowMessage(kNoCategory);
-        return nullptr;
+        return std::nullopt;
     }
-    if (list_.ListedCategory() != CategoryPathOf(category)) ListCategory(category);
-    return category;
+    if (list_.ListedCategory() != categories_.Selected()) categoriesArea_.ListSelectedCategory();
+    return categories_.Selected();
 }
 
 void ImporterController::StoreNewDocument(const std::string& categoryPath, const std::string& name,
@@ -181,20 +145,19 @@ void ImporterController::StoreNewDocument(const std::string& categoryPath, const
 }
 
 void ImporterController::CreateFromImporter() {
-    QTreeWidgetItem* category = LookupCategory(tree_, importer_->ChosenCategoryPath());
-    if (category == nullptr) {
+    // Listed by the tree's own path of it, which the document is stored under.
+    if (!categoriesArea_.ListExistingCategory(importer_->ChosenCategoryPath())) {
         ShowMessage(kNoCategory);
         return;
     }
-    ListCategory(category);
-    StoreNewDocument(CategoryPathOf(category),
+    StoreNewDocument(categories_.SelectedPath(),
                      common::CleanName(importer_->description().text().toStdString(),
                                        common::NameKind::kDocument),
                      importer_->colormemo1().Text());
 }
 
 void ImporterController::ImportDocumentClick() {
-    if (tree_.currentItem() == nullptr) return;
+    if (!categories_.HasSelection()) return;
     const std::vector<std::string> files = ChooseFiles();
     if (!files.empty()) ImportLocalFiles(files);
 }
@@ -208,9 +171,9 @@ std::vector<std::string> ImporterController::ChooseFiles() {
 
 void ImporterController::ImportLocalFiles(const std::vector<std::string>& fileNames) {
     documentsArea_.CheckToSaveUpdatedDocument();
-    QTreeWidgetItem* category = ListedSelectedCategory();
-    if (category == nullptr) return;
-    const std::string path = CategoryPathOf(category);
+    const std::optional<std::string> category = ListedSelectedCategory();
+    if (!category) return;
+    const std::string& path = *category;
     emit importingFiles();
     platform::WaitCursor wait;
     // Timers, a close of the window and further drops wait until the import is over.
@@ -262,25 +225,11 @@ void ImporterController::MergeSelectedClick() {
 
 bool ImporterController::CombineContents(TextEditor& target) {
     emit enabledStateChanged();
-    const std::vector<std::string> names = list_.SelectedNames();
-    if (names.size() < 2) return false;
-    const std::string path = list_.ListedCategory().value_or(CategoryPathOf(tree_.currentItem()));
-    bool held = false;
-    std::vector<std::string> texts;
-    documents_.InOneOpening([&] {
-        if (documents_.Empty()) return;
-        held = true;
-        for (const std::string& name : names) {
-            // A row whose record is gone is passed over.
-            if (std::optional<std::string> stored =
-                    documents_.Read(common::MakeDocumentKey(path, name))) {
-                texts.push_back(common::DecodeDocumentRecord(*stored).text);
-            }
-        }
-    });
-    if (!held) return false;
+    const std::optional<std::string> joined = CombinedSelectedTexts(
+        documents_, list_, list_.ListedCategory().value_or(categories_.SelectedPath()));
+    if (!joined) return false;
     target.Clear();
-    target.SetText(CombinedText(texts));
+    target.SetText(*joined);
     return true;
 }
 
@@ -294,7 +243,7 @@ void ImporterController::PerformLoadFromClipboard() {
     if (text.empty()) return;
     const common::ScopeExit enabled([this] { emit enabledStateChanged(); });
     documentsArea_.CheckToSaveUpdatedDocument();
-    if (tree_.currentItem() == nullptr) {
+    if (!categories_.HasSelection()) {
         ShowMessage(kNoCategory);
         return;
     }
@@ -307,7 +256,7 @@ void ImporterController::PerformLoadFromClipboard() {
         name = nameForm_.Ask(platform::LoadQStr(52)).value_or(std::string());
     }
     if (name.empty()) return;
-    QTreeWidgetItem* category = ListedSelectedCategory();
-    if (category == nullptr) return;
-    StoreNewDocument(CategoryPathOf(category), name, text);
+    const std::optional<std::string> category = ListedSelectedCategory();
+    if (!category) return;
+    StoreNewDocument(*category, name, text);
 }

@@ -7,15 +7,17 @@
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/date_time_text.h"
 
+class CategoriesController;
+class CategoryTreeState;
 class DocumentListState;
 class DocumentsController;
-class QTreeWidget;
-class QTreeWidgetItem;
+class TextEditor;
 class QWidget;
 class TDefineDataForm;
 class TDocNameForm;
@@ -24,9 +26,6 @@ struct MainSettings;
 namespace common {
 class DocumentRepository;
 }  // namespace common
-namespace desktop {
-class TZVTextTarget;
-}
 namespace fileio {
 class FileEnv;
 }
@@ -41,8 +40,10 @@ class ImporterController : public QObject {
   public:
     // What the importer works with besides the database.
     struct Parts {
-        // The main window's category tree, which becomes a drop target.
-        QTreeWidget& tree;
+        // The categories and the selected one; text and files dropped on a category.
+        const CategoryTreeState& categories;
+        // Selects and lists a category.
+        CategoriesController& categoriesArea;
         // The document list, whose selected rows are merged and whose dropped files are
         // imported, with the open document; a database operation running there holds off the
         // importer's work, and the importer's files hold off the others'.
@@ -58,8 +59,7 @@ class ImporterController : public QObject {
         // The window's wait for the floater's hold of the database, which a close of the
         // importer during its save gives up.
         platform::LockWait* lockWait = nullptr;
-        // Owns the importer dialog and the drop target, and is brought to the front for a
-        // pasted document's name.
+        // Owns the importer dialog, and is brought to the front for a pasted document's name.
         QWidget& mainWindow;
     };
 
@@ -92,29 +92,26 @@ class ImporterController : public QObject {
     void importingFiles();
 
   private:
-    void SetUpDropTargets();
-    void ZVTextTarget2DragOver(int x, int y);
+    void ConnectDrops();
     void ZVTextTarget2Drop(const std::string& categoryPath, bool files, const std::string& text,
                            const std::vector<std::string>& fileNames);
     // Runs a drop's work once the drop is over, and once no database operation runs.
     void RunWhenFree(std::function<void()> step, int delayMs = 0);
-    void HighlightDropCategory(QTreeWidgetItem* item);
     // The importer's OK, before it closes: a new document of the chosen category from its
     // text.
     void CreateFromImporter();
-    // The selected category, listed when the list does not show it yet; null when none is
-    // selected (the user is told so).
-    QTreeWidgetItem* ListedSelectedCategory();
+    // The selected category's path, the category listed when the list does not show it yet;
+    // none when no category is selected (the user is told so).
+    std::optional<std::string> ListedSelectedCategory();
     void StoreNewDocument(const std::string& categoryPath, const std::string& name,
                           const std::string& text, bool show = true);
-    // Makes the category the selected one and lists it, the open document saved first.
-    void ListCategory(QTreeWidgetItem* category);
     // The open-file dialog: the files chosen, none on Cancel.
     std::vector<std::string> ChooseFiles();
 
     common::DocumentRepository& documents_;
     fileio::FileEnv& env_;
-    QTreeWidget& tree_;
+    const CategoryTreeState& categories_;
+    CategoriesController& categoriesArea_;
     DocumentListState& list_;
     DocumentsController& documentsArea_;
     TDocNameForm& nameForm_;
@@ -123,9 +120,6 @@ class ImporterController : public QObject {
     const common::DateTimeTextFormat& dateText_;
     QWidget& mainWindow_;
     std::unique_ptr<TDefineDataForm> importer_;
-    std::unique_ptr<desktop::TZVTextTarget> ZVTextTarget2;
-    // The category a drag over the tree shows as its drop place; empty when none.
-    std::string highlightedPath_;
     // The folder last chosen from, for the next Import Document; the home folder at first.
     std::string chooserFolder_;
 };

@@ -5,7 +5,10 @@
 #include "common/ini_file.h"
 #include "common/link_repository.h"
 #include "netcomp/mail_body.h"
+#include "organizer/category_tree_state.h"
+#include "organizer/documents/combined_text.h"
 #include "organizer/documents/document_list_state.h"
+#include "organizer/editor/memo_edit.h"
 #include "organizer/editor/text_editor.h"
 #include "organizer/mail/desktop_mail.h"
 #include "organizer/mail/email_doc_form.h"
@@ -56,11 +59,21 @@ std::vector<std::string> MailController::FillList() {
     return entries;
 }
 
+std::string MailController::SelectedTexts() const {
+    const std::optional<std::string> joined = CombinedSelectedTexts(
+        *window_.documents, *window_.list,
+        window_.list->ListedCategory().value_or(window_.categories->SelectedPath()));
+    // Through an editor of its own, as the merge puts them: bytes that are not UTF-8 are
+    // sent as the letters the editor shows for them.
+    MemoEdit editor;
+    if (joined) editor.SetText(*joined);
+    return editor.Text();
+}
+
 void MailController::EmailDocPopClick() {
     TEmailDocForm::Setup setup;
     setup.addresses = FillList();
-    setup.body =
-        window_.list->SelectedCount() > 1 ? window_.selectedTexts() : window_.editor->Text();
+    setup.body = window_.list->SelectedCount() > 1 ? SelectedTexts() : window_.editor->Text();
     setup.subject = window_.list->CurrentName();
     // As the file holds them now: the options dialog may have changed them.
     MainSettings options;

@@ -2,11 +2,11 @@
 // window opens filled in, or through the e-mail dialog straight to an SMTP server.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+class CategoryTreeState;
 class DocumentListState;
 class OrganizerNetwork;
 class SpellingController;
@@ -14,6 +14,7 @@ class TextEditor;
 struct MainSettings;
 class QWidget;
 namespace common {
+class DocumentRepository;
 class IniFile;
 class LinkRepository;
 }  // namespace common
@@ -27,8 +28,10 @@ class MailController {
         const DocumentListState* list = nullptr;
         // The editor, whose text is mailed as it is now, unsaved changes included.
         const TextEditor* editor = nullptr;
-        // The stored texts of the selected documents, joined.
-        std::function<std::string()> selectedTexts;
+        // The database and the selected category, from which the stored texts of several
+        // selected documents are read.
+        common::DocumentRepository* documents = nullptr;
+        const CategoryTreeState* categories = nullptr;
         // Whether hints show.
         const MainSettings* settings = nullptr;
         // Checks the spelling of the e-mail's body.
@@ -49,6 +52,10 @@ class MailController {
     std::vector<std::string> FillList();
 
   private:
+    // The stored texts of the selected documents, joined as merging joins them, as the
+    // editor would hold them; empty when there are none.
+    std::string SelectedTexts() const;
+
     Window window_;
     OrganizerNetwork& network_;
     const common::IniFile& settings_;

@@ -75,12 +75,7 @@ void OptionsController::FormClose(const TOptionsForm::Values& values) {
     s.PhoneColor = chosen.PhoneColor;
 
     window_.memo->SetLook(values.look);
-    for (QWidget* view : window_.views) {
-        view->setFont(values.look.font);
-        QPalette palette = view->palette();
-        palette.setColor(QPalette::Base, values.look.windowColor);
-        view->setPalette(palette);
-    }
+    emit viewLookChosen(values.look.font, values.look.windowColor);
 
     s.CTRL = chosen.CTRL;
     s.ALT = chosen.ALT;

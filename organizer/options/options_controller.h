@@ -5,9 +5,9 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QObject>
 #include <string>
-#include <vector>
 
 #include "organizer/options/options_form.h"
 
@@ -29,8 +29,6 @@ class OptionsController : public QObject {
         MainSettings* settings = nullptr;
         common::IniFile* settingsFile = nullptr;
         TextEditor* memo = nullptr;
-        // The category tree and the document list, which take the editor's font and colour.
-        std::vector<QWidget*> views;
         QWidget* buttonBar = nullptr;
         // The library of dial-up networking, whose phone-book entries the dialog lists.
         std::string rasLibrary;
@@ -56,6 +54,9 @@ class OptionsController : public QObject {
     void dialUpChosen(bool useRas, const std::string& service);
     // OK chose a global hot key: 1 the window's, 2 a new document's.
     void hotKeyChosen(bool alt, bool ctrl, bool shift, const std::string& key, int id);
+    // OK chose the editor's font and window colour, which the category tree and the document
+    // list take as well.
+    void viewLookChosen(const QFont& font, const QColor& windowColor);
     // OK chose the colours of the editor's hot spots, which the settings now hold.
     void hotSpotColorsChosen();
     // The dialog closed, however: the link lists may have changed in the link database.

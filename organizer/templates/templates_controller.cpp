@@ -1,7 +1,6 @@
 #include "organizer/templates/templates_controller.h"
 
 #include <QAction>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTextBlock>
@@ -13,6 +12,7 @@
 #include "common/document_record.h"
 #include "common/document_repository.h"
 #include "common/text_decoding.h"
+#include "organizer/category_tree_state.h"
 #include "organizer/templates/template_fields.h"
 #include "organizer/text_commands/editor_text.h"
 #include "platform/application.h"
@@ -44,7 +44,7 @@ QString MenuCaption(const std::string& name) {
 }  // namespace
 
 TemplatesController::TemplatesController(common::DocumentRepository& documents, TextEditor& memo,
-                                         QMenu& templateMenu, const QItemSelectionModel& categories)
+                                         QMenu& templateMenu, const CategoryTreeState& categories)
     : documents_(documents), memo_(memo), templateMenu_(templateMenu), categories_(categories) {}
 
 void TemplatesController::FillTemplateMenu() {
@@ -59,7 +59,7 @@ void TemplatesController::FillTemplateMenu() {
 }
 
 void TemplatesController::LoadTemplate(const std::string& templateKey) {
-    if (!categories_.currentIndex().isValid()) return;
+    if (!categories_.HasSelection()) return;
     // The editor is about to hold the new document. The template is read after the save: an
     // edit of the template itself is in the new document.
     emit replacingOpenDocument();

@@ -10,7 +10,7 @@
 
 #include "organizer/editor/text_editor.h"
 
-class QItemSelectionModel;
+class CategoryTreeState;
 class QKeyEvent;
 class QMenu;
 namespace common {
@@ -21,10 +21,10 @@ class TemplatesController : public QObject {
     Q_OBJECT
 
   public:
-    // templateMenu is the tree pop-up's "Insert Template" submenu; categories is the category
-    // tree's selection, whose current category a new document goes into.
+    // templateMenu is the tree pop-up's "Insert Template" submenu; a new document goes into
+    // the selected one of categories.
     TemplatesController(common::DocumentRepository& documents, TextEditor& memo,
-                        QMenu& templateMenu, const QItemSelectionModel& categories);
+                        QMenu& templateMenu, const CategoryTreeState& categories);
 
     // One item per template document, in key order, captioned with the document's name.
     void FillTemplateMenu();
@@ -65,5 +65,5 @@ class TemplatesController : public QObject {
     common::DocumentRepository& documents_;
     TextEditor& memo_;
     QMenu& templateMenu_;
-    const QItemSelectionModel& categories_;
+    const CategoryTreeState& categories_;
 };

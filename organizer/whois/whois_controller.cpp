@@ -5,7 +5,9 @@
 #include "common/ini_file.h"
 #include "common/scope_exit.h"
 #include "netcomp/error_texts.h"
+#include "organizer/category_tree_state.h"
 #include "organizer/documents/doc_name_form.h"
+#include "organizer/documents/documents_controller.h"
 #include "organizer/network/organizer_network.h"
 #include "organizer/whois/dial_settings.h"
 #include "organizer/whois/whois_reply.h"
@@ -44,8 +46,8 @@ void WhoisController::SetRasSettings(bool useRas, const std::string& service) {
 
 void WhoisController::ImportWhoisClick() {
     // A second look-up would share the running one's socket.
-    if (running_ || !window_.hasCategory()) return;
-    window_.saveModified();
+    if (running_ || !window_.categories->HasSelection()) return;
+    window_.documentsArea->CheckToSaveUpdatedDocument();
     nkWhoIs1.SetWinsockLoaded(true);
     window_.names->SetText("");
     const std::optional<std::string> query = window_.names->Ask(platform::LoadQStr(55));
@@ -79,7 +81,7 @@ void WhoisController::ImportWhoisClick() {
         // Stored even when the query failed: the name was asked for, and the document holds
         // what is known (nothing, then). The name is made free only now, under the lock with
         // the storing: another program may have taken it while the server was asked.
-        error.Run([&] { window_.storeNew(*query, text); });
+        error.Run([&] { window_.documentsArea->AddNewDocumentNamedFrom(*query, text); });
         if (nkWhoIs1.Truncated()) emit statusChanged(WhoisCutText());
         emit queryEnded();
         emit locked(false);

@@ -5,7 +5,6 @@
 
 #include <QObject>
 #include <QString>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -13,6 +12,8 @@
 #include "netcomp/nk_whois.h"
 #include "organizer/main_settings.h"
 
+class CategoryTreeState;
+class DocumentsController;
 class OrganizerNetwork;
 class TDocNameForm;
 namespace common {
@@ -26,18 +27,16 @@ class WhoisController : public QObject {
     Q_OBJECT
 
   public:
-    // What the area needs of the window around it.
+    // What the area works with.
     struct Window {
-        bool hasCategory() const { return categorySelected && categorySelected(); }
-        std::function<bool()> categorySelected;
-        // Stores the open document when it was changed.
-        std::function<void()> saveModified;
+        // The selected category, which a query needs.
+        const CategoryTreeState* categories = nullptr;
+        // Stores the open document when it was changed, before the query; stores the answer
+        // as a new document of the listed category, named with the first free name made of
+        // the name looked up.
+        DocumentsController* documentsArea = nullptr;
         // The name dialog, which asks for the name to look up.
         TDocNameForm* names = nullptr;
-        // Adds and selects a list row for a new document of the selected category, named with
-        // the first free name made of `name`, and stores it with this text: the name is found
-        // and the document stored under one hold of the database's lock.
-        std::function<void(const std::string& name, const std::string& text)> storeNew;
     };
 
     // busy is held while a query runs, so that timers and closes wait for its end.

@@ -10,7 +10,7 @@ void TForm1::CreateCategoriesArea() {
         CategoriesController::Widgets{*ui->TreeView1, *ui->CatRenameEdit, *ui->MemoPad,
                                       *ui->NewCategoryDropBtn, commands_->Menu("NewCatPopup"),
                                       *docNameForm_},
-        documents_, *listState_, *documentsArea_, folderIcon_);
+        documents_, *listState_, *categoryState_, *documentsArea_, folderIcon_);
     connect(categoriesArea_.get(), &CategoriesController::enablingChanged, this,
             [this] { CheckEnabled(); });
     connect(categoriesArea_.get(), &CategoriesController::statusChanged, this,

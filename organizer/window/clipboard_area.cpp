@@ -16,16 +16,14 @@
 void TForm1::CreateTemplatesAndClipboard() {
     MemoEdit& memo = *ui->MemoPad;
     templates_ = std::make_unique<TemplatesController>(
-        documents_, memo, commands_->Menu("UseNewTemplatePop"), *ui->TreeView1->selectionModel());
+        documents_, memo, commands_->Menu("UseNewTemplatePop"), *categoryState_);
     connect(templates_.get(), &TemplatesController::statusChanged, this,
             [this](const std::string& text) { SetStatus(text); });
     connect(templates_.get(), &TemplatesController::replacingOpenDocument, this,
             [this] { documentsArea_->CheckToSaveUpdatedDocument(); });
     connect(templates_.get(), &TemplatesController::newDocumentFromTemplate, this,
             [this](const std::string& templateName, const std::string& text) {
-                std::string name;
-                documentsArea_->ReturnValidDocumentName(templateName, name);
-                documentsArea_->AddNewDocument(name, text);
+                documentsArea_->AddNewDocumentNamedFrom(templateName, text);
                 documentsArea_->RenameDocumentClick();
             });
 

@@ -1,6 +1,5 @@
 // The main window's side of the documents: the documents area is made here, and reaches the
 // window only through what is given to it here.
-#include "organizer/categories/categories_controller.h"
 #include "organizer/documents/doc_name_form.h"
 #include "organizer/documents/documents_controller.h"
 #include "organizer/editor_pane/editor_controller.h"
@@ -8,14 +7,9 @@
 #include "ui_main_form.h"
 
 void TForm1::CreateDocumentsArea() {
-    DocumentsController::Window window;
-    window.categorySelected = [this] { return categoriesArea_->SelectedCategory() != nullptr; };
-    window.selectedCategoryPath = [this] {
-        return categoriesArea_->GetCategoryPath(categoriesArea_->SelectedCategory());
-    };
     docNameForm_ = new TDocNameForm(this);
     documentsArea_ = std::make_unique<DocumentsController>(
-        std::move(window),
+        *categoryState_,
         DocumentsController::Widgets{*ui->PZListView, *ui->MemoPad, *ui->CategorySplitter,
                                      *docNameForm_},
         documents_, *listState_, mainSettings_, *context_.clock, dateText_, *context_.fileEnv);

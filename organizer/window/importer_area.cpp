@@ -7,8 +7,9 @@
 void TForm1::CreateImporterArea() {
     importer_ = std::make_unique<ImporterController>(
         documents_, *context_.fileEnv,
-        ImporterController::Parts{*ui->TreeView1, *listState_, *documentsArea_, *docNameForm_,
-                                  mainSettings_, *context_.clock, dateText_, &lockWait_, *this});
+        ImporterController::Parts{*categoryState_, *categoriesArea_, *listState_, *documentsArea_,
+                                  *docNameForm_, mainSettings_, *context_.clock, dateText_,
+                                  &lockWait_, *this});
     connect(importer_.get(), &ImporterController::statusChanged, this, &TForm1::SetStatus);
     connect(importer_.get(), &ImporterController::enabledStateChanged, this, &TForm1::CheckEnabled);
     connect(importer_.get(), &ImporterController::importingFiles, ui->MemoPad,

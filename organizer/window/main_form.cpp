@@ -19,6 +19,7 @@
 #include "organizer/active_control_tracker.h"
 #include "organizer/categories/categories_controller.h"
 #include "organizer/categories/category_tree_view.h"
+#include "organizer/category_tree_state.h"
 #include "organizer/commands/hot_keys_controller.h"
 #include "organizer/commands/tray_controller.h"
 #include "organizer/documents/doc_name_form.h"
@@ -108,6 +109,7 @@ TForm1::TForm1(OrganizerContext context, QWidget* parent)
     QItemSelectionModel* own = ui->PZListView->selectionModel();
     ui->PZListView->setSelectionModel(&listState_->Selection());
     delete own;
+    categoryState_ = new CategoryTreeState(*ui->TreeView1->model(), this);
     normalBounds_ = new NormalBounds(*this);
     CreateStatusPanels();
     Timer1 = new QTimer(this);
@@ -120,10 +122,8 @@ TForm1::TForm1(OrganizerContext context, QWidget* parent)
     ConnectHandlers();
     activeControl_ = new ActiveControlTracker(*this);
     CreateDocumentsArea();
-    // Before the tree's own drags of document rows are hooked, so that those come first and
-    // the drop targets see only what other programs drag.
-    CreateImporterArea();
     CreateCategoriesArea();
+    CreateImporterArea();
     CreateSearchArea();
     CreateRemindersArea();
     CreateLinksArea();

@@ -41,6 +41,7 @@ class TemplatesController;
 class ClipboardController;
 class DocumentsController;
 class DocumentListModel;
+class CategoryTreeState;
 class DocumentListState;
 class CategoriesController;
 class SearchController;
@@ -123,6 +124,8 @@ class TForm1 : public QMainWindow {
     OpenDocument& Open() { return open_; }
     // The document list's rows, selection and listed category, which the areas share.
     DocumentListState& ListState() { return *listState_; }
+    // The categories of the tree and the selected one, which the areas share.
+    CategoryTreeState& CategoryState() { return *categoryState_; }
     CategoriesController& CategoriesArea() { return *categoriesArea_; }
     DocumentsController& DocumentsArea() { return *documentsArea_; }
     ClipboardController& ClipboardArea() { return *clipboard_; }
@@ -180,6 +183,7 @@ class TForm1 : public QMainWindow {
     // the state's child.
     DocumentListModel* listModel_ = nullptr;
     DocumentListState* listState_ = nullptr;
+    CategoryTreeState* categoryState_ = nullptr;
     // What the window does while a lock is waited for; before the locks that use it.
     platform::LockWait lockWait_;
     // How this program locks corrim.db and links.db; before every user of it.

@@ -3,12 +3,10 @@
 #include <QAction>
 #include <QApplication>
 
-#include "organizer/categories/categories_controller.h"
 #include "organizer/documents/doc_name_form.h"
 #include "organizer/documents/document_list_state.h"
 #include "organizer/documents/documents_controller.h"
 #include "organizer/editor/memo_edit.h"
-#include "organizer/importer/importer_controller.h"
 #include "organizer/mail/mail_controller.h"
 #include "organizer/network/organizer_network.h"
 #include "organizer/text_commands/editing_area.h"
@@ -21,16 +19,9 @@ void TForm1::CreateNetworkAreas() {
     network_ = std::make_unique<OrganizerNetwork>();
 
     WhoisController::Window whois;
-    whois.categorySelected = [this] { return categoriesArea_->SelectedCategory() != nullptr; };
-    whois.saveModified = [this] { documentsArea_->CheckToSaveUpdatedDocument(); };
+    whois.categories = categoryState_;
+    whois.documentsArea = documentsArea_.get();
     whois.names = &DocNameForm();
-    whois.storeNew = [this](const std::string& name, const std::string& text) {
-        documents_.Locked([&] {
-            std::string free;
-            documentsArea_->ReturnValidDocumentName(name, free);
-            documentsArea_->AddNewDocument(free, text);
-        });
-    };
     whois_ = std::make_unique<WhoisController>(std::move(whois), *network_, settingsFile_,
                                                &open_.Busy());
     WhoisController* area = whois_.get();
@@ -52,12 +43,8 @@ void TForm1::CreateNetworkAreas() {
     mail.parent = this;
     mail.list = listState_;
     mail.editor = ui->MemoPad;
-    mail.selectedTexts = [this] {
-        // Joined by the importer's merge, into an editor of its own.
-        MemoEdit joined;
-        importer_->CombineContents(joined);
-        return joined.Text();
-    };
+    mail.documents = &documents_;
+    mail.categories = categoryState_;
     mail.settings = &mainSettings_;
     mail.spelling = editing_->spelling.get();
     mail_ = std::make_unique<MailController>(std::move(mail), *network_, settingsFile_,

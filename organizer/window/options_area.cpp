@@ -15,7 +15,6 @@ void TForm1::CreateOptionsArea() {
     window.settings = &mainSettings_;
     window.settingsFile = &settingsFile_;
     window.memo = ui->MemoPad;
-    window.views = {ui->TreeView1, ui->PZListView};
     window.buttonBar = ui->ButtonPanel1;
     window.rasLibrary = context_.rasLibrary;
     window.links = links_.get();
@@ -37,6 +36,16 @@ void TForm1::CreateOptionsArea() {
     connect(options, &OptionsController::hotKeyChosen, this,
             [this](bool alt, bool ctrl, bool shift, const std::string& key, int id) {
                 hotKeys_->SetUpHotKey(alt, ctrl, shift, key, id);
+            });
+    connect(options, &OptionsController::viewLookChosen, this,
+            [this](const QFont& font, const QColor& windowColor) {
+                for (QWidget* view : {static_cast<QWidget*>(ui->TreeView1),
+                                      static_cast<QWidget*>(ui->PZListView)}) {
+                    view->setFont(font);
+                    QPalette palette = view->palette();
+                    palette.setColor(QPalette::Base, windowColor);
+                    view->setPalette(palette);
+                }
             });
     connect(options, &OptionsController::hotSpotColorsChosen, this, [this] {
         SetHotKeysForMemo();

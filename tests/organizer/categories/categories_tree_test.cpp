@@ -9,6 +9,7 @@
 #include "../modal_script.h"
 #include "../organizer_fixture.h"
 #include "organizer/categories/category_tree_view.h"
+#include "organizer/category_tree_state.h"
 #include "organizer/documents/doc_name_form.h"
 
 namespace organizer_testing {
@@ -210,6 +211,43 @@ TEST_F(CategoriesTest, RenameEditDropsSeparatorsAndEscAbandons) {
     EXPECT_EQ(form_->StatusText(), "Rename Abandoned.");
     EXPECT_EQ(StoredKeys(), std::vector<std::string>{"Work_a"});
     EXPECT_EQ(TreeOutline(Tree()), "Work\n");
+}
+
+// The selected category the other areas read is the tree's, through a selection, a rename, a
+// delete and a rebuild.
+TEST_F(CategoriesTest, SharedSelectionFollowsTheTree) {
+    WriteFile(TreeFile(), "Work\r\n Sub\r\nWork2\r\n");
+    StoreRecords({{"Work_Sub_a", Record("a")}, {"Work2_b", Record("b")}});
+    Start();
+    const CategoryTreeState& state = form_->CategoryState();
+    auto treeSelection = [this]() -> std::optional<std::string> {
+        const QTreeWidgetItem* current = Tree().currentItem();
+        if (current == nullptr) return std::nullopt;
+        return CategoryPathOf(current);
+    };
+    Select("Work_Sub");
+    EXPECT_EQ(state.Selected(), "Work_Sub");
+    Rename("Part");
+    EXPECT_EQ(state.Selected(), "Work_Part");
+    // Listed again, the renamed category shows its documents.
+    form_->DocumentsArea().TreeView1aClick();
+    EXPECT_EQ(RowCount(), 1);
+
+    Select("Work2");
+    const std::string question =
+        "Delete Category \"Work2\" including all Sub-Categories and documents contained within?";
+    messages_.ExpectAsk(BoxKind::kWarning, question, Answer::kYes);
+    messages_.ExpectAsk(BoxKind::kWarning, "ARE YOU SURE....\n" + question, Answer::kYes);
+    form_->CategoriesArea().DeleteCategoryClick();
+    EXPECT_EQ(state.Selected(), treeSelection());
+
+    messages_.ExpectAsk(BoxKind::kInformation,
+                        "Would you like to rebuild the Category tree from the existing items in "
+                        "the database?",
+                        Answer::kYes);
+    form_->CategoriesArea().RebuildCategories1Click();
+    EXPECT_EQ(state.Selected(), std::nullopt);
+    EXPECT_EQ(treeSelection(), std::nullopt);
 }
 
 // ---- Deleting

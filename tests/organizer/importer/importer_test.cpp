@@ -21,10 +21,10 @@
 #include "../modal_script.h"
 #include "../organizer_fixture.h"
 #include "common/document_key.h"
+#include "organizer/documents/combined_text.h"
 #include "organizer/documents/doc_name_form.h"
 #include "organizer/documents/document_list.h"
 #include "organizer/editor/memo_edit.h"
-#include "organizer/importer/combined_text.h"
 #include "organizer/importer/define_data_form.h"
 
 namespace {

@@ -225,20 +225,17 @@ TEST_F(WhoisTest, StatusFollowsTheQueryAndASecondOneWaits) {
     settings.WriteString("Whois", "Server", server.Address());
     OrganizerNetwork network;
     std::vector<std::string> status;
-    std::vector<std::string> stored;
     int asked = 0;
+    StartActive();
     WhoisController::Window window;
-    window.categorySelected = [] { return true; };
-    window.saveModified = [] {};
+    window.categories = &form_->CategoryState();
+    window.documentsArea = &form_->DocumentsArea();
     TDocNameForm names;
     window.names = &names;
     ModalScript script({[&](QWidget& dialog) {
         ++asked;
         TypeQuery("example.com")(dialog);
     }});
-    window.storeNew = [&](const std::string& name, const std::string& text) {
-        stored = {name, text};
-    };
     WhoisController whois(std::move(window), network, settings, nullptr);
     QObject::connect(&whois, &WhoisController::statusChanged, [&](const std::string& text) {
         status.push_back(text);
@@ -249,7 +246,7 @@ TEST_F(WhoisTest, StatusFollowsTheQueryAndASecondOneWaits) {
     whois.ImportWhoisClick();
 
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(stored, (std::vector<std::string>{"example.com", reply}));
+    EXPECT_EQ(StoredText("Default Category_example.com"), reply);
     // The server's close and the socket's own both say the connection is closed.
     status.erase(std::unique(status.begin(), status.end()), status.end());
     ASSERT_GE(status.size(), 4u);
