@@ -64,7 +64,8 @@ std::vector<CommandRow> TForm1::WindowCommands() {
 
 std::vector<CommandRow> TForm1::CommandRows() {
     // The areas are made after the commands, which they are given: their rows reach them
-    // through the members that will hold them.
+    // through the members that will hold them. The parts go in the order the menus first show
+    // them; no more depends on it, as no two commands share a short cut.
     std::vector<CommandRow> parts[] = {
         DocumentsCommands(documentsArea_),
         EditingCommands(editing_, *ui->MemoPad),
