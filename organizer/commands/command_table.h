@@ -48,6 +48,9 @@ enum class EnableRule {
     kActiveEditor,
 };
 
+// Each area builds its own rows (in its *_commands files) and the window joins them. The areas
+// are made after the table, which gives them its actions and menus: an area's rows take the
+// pointer that will hold the area, and reach it when they run.
 struct CommandRow {
     const char* name;     // object name of the command's action, e.g. "NewDocument1"
     const char* handler;  // the name of what it runs, e.g. "NewDocumentClick"

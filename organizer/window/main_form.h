@@ -242,7 +242,9 @@ class TForm1 : public QMainWindow {
     void CreateTrayIcon();
     // The command table, bound to the areas, and where menus and buttons place it.
     void CreateCommands();
+    // The areas' rows and the window's own, joined.
     std::vector<CommandRow> CommandRows();
+    std::vector<CommandRow> WindowCommands();
     std::vector<MenuLayout> MenuLayouts();
     std::vector<ButtonPlace> ButtonPlaces();
     void CreateHotKeysArea();
