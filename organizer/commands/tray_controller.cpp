@@ -14,9 +14,6 @@
 TrayController::TrayController(QWidget& mainWindow, const QIcon& icon) : mainWindow_(mainWindow) {
     popup_ = new QMenu(&mainWindow);
     popup_->setObjectName("TrayPopup");
-    urlListMenu_ = popup_->addMenu("URL List");
-    urlListMenu_->setObjectName("UrlListPop");
-    urlListMenu_->menuAction()->setObjectName("UrlListPopItem");
 
     icon_ = new QSystemTrayIcon(icon, &mainWindow);
     icon_->setObjectName("TrayIcon");

@@ -17,8 +17,8 @@ class TrayController {
     // The object name of the menu's item that makes a document from the clipboard.
     static constexpr const char* kPasteNewDocumentItem = "PasteNewDocumentPop";
 
-    // The icon and its menu belong to mainWindow; the menu holds the "URL List" submenu, and
-    // the window's commands place their items after it.
+    // The icon and its menu belong to mainWindow; the window's commands and the link list place
+    // their items in the menu.
     TrayController(QWidget& mainWindow, const QIcon& icon);
 
     // The program's other window that goes to the tray with the main window when shown; none
@@ -26,7 +26,6 @@ class TrayController {
     void SetCompanion(QWidget* companion) { companion_ = companion; }
 
     QMenu& Popup() { return *popup_; }
-    QMenu& URLListMenu() { return *urlListMenu_; }
     QSystemTrayIcon& Icon() { return *icon_; }
 
     // Minimize To Tray: the main window and every shown companion go; where no tray can bring
@@ -42,7 +41,6 @@ class TrayController {
     QWidget& mainWindow_;
     QPointer<QWidget> companion_;
     QMenu* popup_ = nullptr;
-    QMenu* urlListMenu_ = nullptr;
     QSystemTrayIcon* icon_ = nullptr;
     // A left click waiting to learn whether it is the first of a double click.
     QTimer* pendingClick_ = nullptr;

@@ -1,6 +1,7 @@
 #include "organizer/links/links_controller.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QTextBlock>
 #include <algorithm>
 #include <iterator>
@@ -47,11 +48,14 @@ std::optional<LinkSpot> SpotAt(const QTextBlock& block, int positionInBlock) {
 }  // namespace
 
 LinksController::LinksController(common::LinkRepository& links, const MainSettings& settings,
-                                 platform::SoundPlayer* sounds, QMenu& urlListMenu,
+                                 platform::SoundPlayer* sounds, QWidget& menuOwner,
                                  QAction& addToURL)
     : links_(links), settings_(settings), sounds_(sounds), addToURL_(addToURL) {
+    urlListMenu_ = new QMenu("URL List", &menuOwner);
+    urlListMenu_->setObjectName("UrlListPop");
+    urlListMenu_->menuAction()->setObjectName("UrlListPopItem");
     // URLMenuClick: the chosen item's link is launched.
-    menuItems_ = std::make_unique<UrlMenuList>(urlListMenu, entries_);
+    menuItems_ = std::make_unique<UrlMenuList>(*urlListMenu_, entries_);
     QObject::connect(
         menuItems_.get(), &UrlMenuList::chosen, menuItems_.get(),
         [this](const Entry& entry) { platform::Guard([this, &entry] { LaunchURL(entry.link); }); });

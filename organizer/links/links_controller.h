@@ -15,6 +15,7 @@
 class QAction;
 class QMenu;
 class QTextBlock;
+class QWidget;
 struct MainSettings;
 namespace fileio {
 class FileEnv;
@@ -28,10 +29,11 @@ class LinksController {
     // One entry of the list: a web link and its display name.
     using Entry = UrlListEntry;
 
-    // links is the link database; urlListMenu is the tray's "URL List" submenu, addToURL the
-    // editor pop-up's item. An added link plays its sound when the settings' switch wants it.
+    // links is the link database; addToURL the editor pop-up's item. The "URL List" menu is
+    // the list's own, made as a child of menuOwner for the window to place. An added link plays
+    // its sound when the settings' switch wants it.
     LinksController(common::LinkRepository& links, const MainSettings& settings,
-                    platform::SoundPlayer* sounds, QMenu& urlListMenu, QAction& addToURL);
+                    platform::SoundPlayer* sounds, QWidget& menuOwner, QAction& addToURL);
     ~LinksController();
     LinksController(const LinksController&) = delete;
     LinksController& operator=(const LinksController&) = delete;
@@ -41,6 +43,9 @@ class LinksController {
     // link database that cannot be read leaves the list empty for this run, is reported, and
     // stays as it is.
     void StartUp(fileio::FileEnv& env, const std::string& urlListFile);
+
+    // The "URL List" menu, showing the list.
+    QMenu& URLListMenu() { return *urlListMenu_; }
 
     const std::vector<Entry>& URLList() const { return entries_; }
     // Empties the list; the menu shows it empty at once.
@@ -77,6 +82,7 @@ class LinksController {
     // The link under the last right-click is an e-mail address rather than a web link.
     bool addToEmailList_ = false;
     std::vector<Entry> entries_;
-    // The submenu's items: the entries of the list as the menu last took them.
+    QMenu* urlListMenu_ = nullptr;
+    // The menu's items: the entries of the list as the menu last took them.
     std::unique_ptr<UrlMenuList> menuItems_;
 };

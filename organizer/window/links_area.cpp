@@ -2,6 +2,7 @@
 // window only through what is given to it here.
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QMenu>
 #include <QTextBlock>
 
 #include "organizer/commands/tray_controller.h"
@@ -14,7 +15,10 @@
 void TForm1::CreateLinksArea() {
     QAction& addToURL = commands_->Action("AddToURL");
     links_ = std::make_unique<LinksController>(linkRepository_, mainSettings_, context_.sounds,
-                                               tray_->URLListMenu(), addToURL);
+                                               *this, addToURL);
+    // The list's menu heads the tray's menu.
+    QMenu& trayMenu = tray_->Popup();
+    trayMenu.insertMenu(trayMenu.actions().value(0), &links_->URLListMenu());
 
     // The pop-up's item is set up for the link under the mouse, or under the caret when the
     // pop-up is opened from the keyboard, before the pop-up shows.

@@ -159,7 +159,7 @@ std::vector<MenuLayout> TForm1::MenuLayouts() {
          {Face("NewBaseCategory1", "NewBaseCategoryDrop", "New Base Category..."),
           Face("NewSubCategory1", "NewSubCategoryDrop", "New SubCategory...")}},
         {"GutterPop", {Item("ClearBookmarks1")}},
-        // After the tray's "URL List".
+        // The link list's "URL List" heads them (links_area.cpp).
         {"TrayPopup",
          {Item("RestorePop"), Item("PasteNewDocumentPop"), Face("Exit1", "ExitPop", "Exit")}},
     };
