@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 #include <functional>
 
+#include "../../fileio/fault_injection_env.h"
 #include "../modal_script.h"
 #include "../text_commands/editor_window_fixture.h"
 #include "common/document_record.h"
@@ -246,6 +247,11 @@ TEST_F(TemplatesWindowTest, MakeTemplateFieldEnclosesTheSelection) {
 
 class TemplateMenuTest : public EditorWindowTest {
   protected:
+    ~TemplateMenuTest() override {
+        // Closed and gone before the file system it may go through.
+        if (form_ != nullptr && form_->isVisible()) form_->close();
+        form_.reset();
+    }
     // Opens the tree's pop-up over a category, as a right-click does.
     QMenu& PopUpOver(const char* category) {
         QTreeWidget& tree = Tree();
@@ -283,6 +289,8 @@ class TemplateMenuTest : public EditorWindowTest {
     std::string StoredText(const std::string& key) {
         return common::DecodeDocumentRecord(StoredValue(key)).text;
     }
+    // Counts the opens of the database's lock file, for the tests that set fileEnv_ to it.
+    fileio::FaultInjectionEnv env_;
 };
 
 TEST_F(TemplateMenuTest, WithoutTemplatesTheMenuIsEmpty) {
@@ -323,6 +331,26 @@ TEST_F(TemplateMenuTest, ATemplateBecomesANewDocumentOfTheCategoryUnderTheMouse)
     EXPECT_EQ(StoredText("Work_Minutes"), "sub [memo]");
     EXPECT_EQ(StoredValue("Work_Memo"), "");
     EXPECT_EQ(Memo().Text(), "sub [memo]");
+}
+
+TEST_F(TemplateMenuTest, TheFreeNameIsFoundAndTheDocumentStoredUnderOneHoldOfTheLock) {
+    // Between finding a free name and storing under it, another program holding the lock
+    // could store a document of that name, which the new one would then replace.
+    fileEnv_ = &env_;
+    StartWith({{"Work_First", Record("First", "one")},
+               {"Work_Letter", Record("Letter", "old letter")},
+               {"Templates_Letter", Record("Letter", "Dear [Name]")}});
+    const std::string lockFile = DatabaseFile() + ".lock";
+    QMenu& menu = PopUpOver("Work");
+    const int holdsBefore = env_.OpensOf(lockFile);
+    {
+        ModalScript script({Rename(nullptr)});
+        Item(menu, "Letter")->trigger();
+    }
+    EXPECT_EQ(StoredText("Work_Letter 1"), "Dear [Name]");
+    EXPECT_EQ(StoredText("Work_Letter"), "old letter");
+    // One hold to read the template, one to find the name and store the new document.
+    EXPECT_EQ(env_.OpensOf(lockFile), holdsBefore + 2);
 }
 
 TEST_F(TemplateMenuTest, ATemplateGoesIntoTheCategoryRightClicked) {
