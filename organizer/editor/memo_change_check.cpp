@@ -16,16 +16,9 @@
 
 #include "common/scope_exit.h"
 #include "organizer/editor/memo_edit.h"
+#include "organizer/editor/text_between.h"
 
 namespace {
-
-// The document's text from `from` to `to`, paragraph ends as U+2029.
-QString TextBetween(QTextDocument& document, int from, int to) {
-    QTextCursor cursor(&document);
-    cursor.setPosition(from);
-    cursor.setPosition(to, QTextCursor::KeepAnchor);
-    return cursor.selectedText();
-}
 
 // Whether a document position is the end of a paragraph (or of the text).
 bool AtParagraphEnd(const QTextDocument& document, int position) {

@@ -26,6 +26,7 @@
 #include "organizer/editor/caret_beyond_end.h"
 #include "organizer/editor/memo_highlighter.h"
 #include "organizer/editor/paragraph_ends.h"
+#include "organizer/editor/text_between.h"
 #include "text_engines/word_separators.h"
 
 namespace {
@@ -187,12 +188,8 @@ void MemoEdit::OnContentsChange(int from, int removed, int added) {
     }
     UpdateSnapshot(from, removed, added);
     if (!change || maybeSurrogates_ || change->added == 0) return;
-    QTextCursor cursor(document());
-    cursor.setPosition(change->from);
-    cursor.setPosition(
-        qMin(change->from + change->slide + change->added, document()->characterCount() - 1),
-        QTextCursor::KeepAnchor);
-    const QString inserted = cursor.selectedText();
+    const QString inserted =
+        TextBetween(*document(), change->from, change->from + change->slide + change->added);
     maybeSurrogates_ =
         std::any_of(inserted.begin(), inserted.end(), [](QChar c) { return c.isHighSurrogate(); });
 }
