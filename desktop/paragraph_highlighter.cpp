@@ -12,6 +12,8 @@ namespace {
 // Above this many characters the per-character index of a pass is given back after the
 // paragraph: a long paragraph's is not kept for the short ones after it.
 constexpr std::size_t kKeptIndex = 1 << 16;
+// The distinct formats kept for sharing; a highlighter's looks are a few dozen at most.
+constexpr std::size_t kSharedFormats = 64;
 
 bool SameRanges(const QList<QTextLayout::FormatRange>& a,
                 const QList<QTextLayout::FormatRange>& b) {
@@ -183,11 +185,21 @@ void ParagraphHighlighter::setFormat(int start, int count, const QTextCharFormat
         if (formats_.size() > 1 && formats_.back() == format) {
             index = static_cast<int32_t>(formats_.size() - 1);
         } else {
-            formats_.push_back(format);
+            formats_.push_back(Shared(format));
             index = static_cast<int32_t>(formats_.size() - 1);
         }
     }
     std::fill(formatOf_.begin() + start, formatOf_.begin() + end, index);
+}
+
+const QTextCharFormat& ParagraphHighlighter::Shared(const QTextCharFormat& format) {
+    // Searched from the latest: a paragraph's runs take turns among a few looks.
+    for (auto it = shared_.rbegin(); it != shared_.rend(); ++it) {
+        if (*it == format) return *it;
+    }
+    if (shared_.size() >= kSharedFormats) shared_.erase(shared_.begin());
+    shared_.push_back(format);
+    return shared_.back();
 }
 
 QTextCharFormat ParagraphHighlighter::format(int position) const {

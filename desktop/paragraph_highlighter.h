@@ -49,6 +49,10 @@ class ParagraphHighlighter : public QObject {
     void setFormat(int start, int count, const QTextCharFormat& format);
     // The format the current pass has given the character at `position`.
     QTextCharFormat format(int position) const;
+    // The one shared copy of formats equal to `format`: a format changed by a setter is a copy
+    // of its own, and a long paragraph's hundred thousand runs and hot spots of a handful of
+    // looks would each keep one.
+    const QTextCharFormat& Shared(const QTextCharFormat& format);
 
     int previousBlockState() const;
     int currentBlockState() const;
@@ -75,6 +79,8 @@ class ParagraphHighlighter : public QObject {
     // into formats_ (0: none).
     std::vector<int32_t> formatOf_;
     std::vector<QTextCharFormat> formats_;
+    // The formats given out by Shared(), the latest last.
+    std::vector<QTextCharFormat> shared_;
     bool inReformat_ = false;
     bool rehighlightPending_ = false;
     bool following_ = true;

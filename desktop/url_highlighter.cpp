@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QTextBlock>
 #include <QTextBlockUserData>
+#include <array>
+#include <optional>
 
 namespace desktop {
 namespace {
@@ -77,14 +79,18 @@ void TURLHighlighter::highlightBlock(const QString& text) {
     for (const HotSpot& spot : others) excluded.push_back(spot.span);
 
     const QPalette palette = QGuiApplication::palette();
+    // One format per class of link for the whole paragraph, shared by its links.
+    std::array<std::optional<QTextCharFormat>, 5> linkFormats;
     std::vector<HotSpot> spots;
     std::size_t nextOther = 0;
     for (const FoundLink& link : ScanLinks(text, excluded)) {
         while (nextOther < others.size() && others[nextOther].span.start < link.span.start) {
             spots.push_back(others[nextOther++]);
         }
-        spots.push_back(
-            {link.span, link.context, Qt::PointingHandCursor, LinkFormat(link.linkClass, palette)});
+        std::optional<QTextCharFormat>& format =
+            linkFormats.at(static_cast<std::size_t>(link.linkClass));
+        if (!format) format = Shared(LinkFormat(link.linkClass, palette));
+        spots.push_back({link.span, link.context, Qt::PointingHandCursor, *format});
     }
     while (nextOther < others.size()) spots.push_back(others[nextOther++]);
 

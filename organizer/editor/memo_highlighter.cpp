@@ -13,9 +13,14 @@ MemoHighlighter::MemoHighlighter(QTextDocument* document) : desktop::TURLHighlig
 }
 
 void MemoHighlighter::SetKeys(std::vector<KeyLook> keys) {
-    looks_ = std::move(keys);
+    looks_.clear();
     keys_.clear();
-    for (const KeyLook& look : looks_) keys_.push_back(look.key);
+    for (KeyLook& key : keys) {
+        keys_.push_back(key.key);
+        Look look{std::move(key), {}};
+        look.format.setForeground(look.key.foreground);
+        looks_.push_back(std::move(look));
+    }
 }
 
 void MemoHighlighter::SetStyleLook(const QColor& highlightText, const QColor& highlightBack,
@@ -92,10 +97,10 @@ std::vector<desktop::HotSpot> MemoHighlighter::KeySpots(const QString& paragraph
         desktop::HotSpot spot;
         spot.span = {span.start, span.length};
         spot.context = span.context;
-        for (const KeyLook& look : looks_) {
-            if (look.key.context != span.context) continue;
-            spot.cursor = look.cursor;
-            spot.format.setForeground(look.foreground);
+        for (const Look& look : looks_) {
+            if (look.key.key.context != span.context) continue;
+            spot.cursor = look.key.cursor;
+            spot.format = look.format;
             break;
         }
         spots.push_back(spot);

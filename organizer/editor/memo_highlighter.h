@@ -60,7 +60,12 @@ class MemoHighlighter : public desktop::TURLHighlighter {
     const QTextCharFormat& CodeFormat(QChar code);
 
     std::vector<text_engines::StartStopKey> keys_;
-    std::vector<KeyLook> looks_;
+    // A key's look with its format, made once and shared by all its spans.
+    struct Look {
+        KeyLook key;
+        QTextCharFormat format;
+    };
+    std::vector<Look> looks_;
     QColor highlightText_{Qt::blue};
     QColor highlightBack_{Qt::yellow};
     QFont altFont_;
