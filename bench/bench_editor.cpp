@@ -499,8 +499,10 @@ int main(int argc, char** argv) {
                 ->UseManualTime()
                 ->Iterations(rounds)
                 ->Unit(benchmark::kMillisecond);
+            // A key in a long paragraph takes about a second: several are timed, not one.
             benchmark::RegisterBenchmark(Name("Type", kind, shape).c_str(), Type, kind, shape)
                 ->UseManualTime()
+                ->MinTime(bench::Sized(3.0, 0.01))
                 ->Unit(benchmark::kMillisecond);
         }
     }
