@@ -163,7 +163,23 @@ MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
     // A caret beyond a line's end stays there only until something else moves it.
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] { beyond_->SetColumns(0); });
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &MemoEdit::selMoved);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this,
+            &MemoEdit::KeepShapesOfCaretParagraph);
     connect(this, &QPlainTextEdit::selectionChanged, this, &MemoEdit::selMoved);
+}
+
+void MemoEdit::KeepShapesOfCaretParagraph() {
+    // Shorter paragraphs shape in no time; a kept one holds tens of bytes per character.
+    constexpr int kLongParagraph = 16384;
+    const QTextBlock block = textCursor().block();
+    if (shapesKept_.isValid() && shapesKept_ != block && shapesKept_.layout() != nullptr) {
+        shapesKept_.layout()->setCacheEnabled(false);
+    }
+    shapesKept_ = QTextBlock();
+    if (block.isValid() && block.length() > kLongParagraph && block.layout() != nullptr) {
+        block.layout()->setCacheEnabled(true);
+        shapesKept_ = block;
+    }
 }
 
 void MemoEdit::OnContentsChange(int from, int removed, int added) {

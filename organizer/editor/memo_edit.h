@@ -249,6 +249,9 @@ class MemoEdit : public QPlainTextEdit, public TextEditor {
     void KeepCaretShown();
     void ApplyPending();
     void DropPending();
+    // A long paragraph holding the caret keeps its shaped text between layouts: the caret's
+    // x after a key and every paint of the caret would shape it whole once more.
+    void KeepShapesOfCaretParagraph();
 
     void KeyPress(QKeyEvent* event);
     void ToggleStyleNow(char16_t code);
@@ -338,6 +341,8 @@ class MemoEdit : public QPlainTextEdit, public TextEditor {
     mutable bool highlighting_ = false;
     // The paragraph being highlighted.
     mutable QTextBlock styling_;
+    // The paragraph whose shaped text is kept (KeepShapesOfCaretParagraph).
+    QTextBlock shapesKept_;
     bool settingText_ = false;
     mutable std::optional<std::array<qreal, 256>> advances_;
     mutable QFont advancesFont_;
