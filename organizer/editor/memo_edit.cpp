@@ -172,13 +172,15 @@ void MemoEdit::KeepShapesOfCaretParagraph() {
     // Shorter paragraphs shape in no time; a kept one holds tens of bytes per character.
     constexpr int kLongParagraph = 16384;
     const QTextBlock block = textCursor().block();
-    if (shapesKept_.isValid() && shapesKept_ != block && shapesKept_.layout() != nullptr) {
-        shapesKept_.layout()->setCacheEnabled(false);
+    if (!shapesKept_.isNull()) {
+        const QTextBlock kept = shapesKept_.block();
+        if (kept.isValid() && kept != block) kept.layout()->setCacheEnabled(false);
     }
-    shapesKept_ = QTextBlock();
-    if (block.isValid() && block.length() > kLongParagraph && block.layout() != nullptr) {
+    shapesKept_ = QTextCursor();
+    if (block.isValid() && block.length() > kLongParagraph) {
         block.layout()->setCacheEnabled(true);
-        shapesKept_ = block;
+        // Made from the paragraph, a cursor does not shape it to find its x.
+        shapesKept_ = QTextCursor(block);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -341,8 +342,9 @@ class MemoEdit : public QPlainTextEdit, public TextEditor {
     mutable bool highlighting_ = false;
     // The paragraph being highlighted.
     mutable QTextBlock styling_;
-    // The paragraph whose shaped text is kept (KeepShapesOfCaretParagraph).
-    QTextBlock shapesKept_;
+    // At the start of the paragraph whose shaped text is kept (KeepShapesOfCaretParagraph): a
+    // cursor follows the edits, where a paragraph's handle would outlive the paragraph.
+    QTextCursor shapesKept_;
     bool settingText_ = false;
     mutable std::optional<std::array<qreal, 256>> advances_;
     mutable QFont advancesFont_;

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <functional>
 
 #include "organizer/editor/memo_gutter.h"
 #include "organizer/editor/memo_highlighter.h"
@@ -399,6 +400,64 @@ TEST(MemoEditTest, NumbersOfALongWrappedTextAreCountedOnce) {
     ASSERT_FALSE(shown.empty());
     EXPECT_LE(shown.front(), caretLine + 1);
     EXPECT_GE(shown.back(), caretLine + 1);
+}
+
+// A long paragraph holding the caret keeps its shaped text; the editor lets go of it however
+// the paragraph goes away: taken out through a selection, joined to the one before, typed
+// over, undone, or the whole text replaced.
+TEST(MemoEditTest, ALongParagraphLeftOrTakenAwayWhileHoldingTheCaret) {
+    const std::string longLine(40000, 'x');
+    const std::string text = "first\r\n" + longLine + "\r\nlast";
+    struct Case {
+        const char* name;
+        std::function<void(MemoEdit&)> act;
+        std::string after;
+    };
+    auto selectLong = [](MemoEdit& memo) {
+        const QTextBlock block = memo.document()->findBlockByNumber(1);
+        QTextCursor cursor(block);
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        memo.setTextCursor(cursor);
+    };
+    const Case cases[] = {
+        {"DeletedThroughASelection",
+         [&](MemoEdit& memo) {
+             selectLong(memo);
+             QTest::keyClick(&memo, Qt::Key_Delete);
+         },
+         "first\r\n\r\nlast"},
+        {"JoinedToTheOneBefore",
+         [](MemoEdit& memo) {
+             QTextCursor cursor(memo.document()->findBlockByNumber(1));
+             memo.setTextCursor(cursor);
+             QTest::keyClick(&memo, Qt::Key_Backspace);
+         },
+         "first" + longLine + "\r\nlast"},
+        {"TypedOverAndUndone",
+         [&](MemoEdit& memo) {
+             selectLong(memo);
+             QTest::keyClicks(&memo, "new");
+             QTest::keyClick(&memo, Qt::Key_Z, Qt::ControlModifier);
+         },
+         text},
+        {"TextReplaced", [](MemoEdit& memo) { memo.SetText("other\r\ntext"); }, "other\r\ntext"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoEdit memo;
+        memo.resize(400, 200);
+        memo.show();
+        memo.SetText(text);
+        QTextCursor inLong(memo.document()->findBlockByNumber(1));
+        memo.setTextCursor(inLong);
+        QCoreApplication::processEvents();
+        c.act(memo);
+        // The caret moves on through what is left, to the end and back.
+        QTest::keyClick(&memo, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(&memo, Qt::Key_Home, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(memo.Text(), c.after);
+    }
 }
 
 TEST(MemoEditTest, BookmarkKeysToggleAndGoToBookmarks) {
