@@ -12,13 +12,13 @@ MemoHighlighter::MemoHighlighter(QTextDocument* document) : desktop::TURLHighlig
     SetStartStopKeys([this](const QString& paragraph) { return KeySpots(paragraph); });
 }
 
-void MemoHighlighter::SetKeys(std::vector<KeyLook> keys) {
+void MemoHighlighter::SetKeys(const std::vector<KeyLook>& keys) {
     looks_.clear();
     keys_.clear();
-    for (KeyLook& key : keys) {
+    for (const KeyLook& key : keys) {
         keys_.push_back(key.key);
-        Look look{std::move(key), {}};
-        look.format.setForeground(look.key.foreground);
+        SpanLook look{key.key.context, key.cursor, {}};
+        look.format.setForeground(key.foreground);
         looks_.push_back(std::move(look));
     }
 }
@@ -97,9 +97,9 @@ std::vector<desktop::HotSpot> MemoHighlighter::KeySpots(const QString& paragraph
         desktop::HotSpot spot;
         spot.span = {span.start, span.length};
         spot.context = span.context;
-        for (const Look& look : looks_) {
-            if (look.key.key.context != span.context) continue;
-            spot.cursor = look.key.cursor;
+        for (const SpanLook& look : looks_) {
+            if (look.context != span.context) continue;
+            spot.cursor = look.cursor;
             spot.format = look.format;
             break;
         }

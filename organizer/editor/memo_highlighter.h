@@ -26,7 +26,7 @@ class MemoHighlighter : public desktop::TURLHighlighter {
         Qt::CursorShape cursor = Qt::IBeamCursor;
     };
     // Replaces the editor's keys; takes effect with the next highlighting (rehighlight()).
-    void SetKeys(std::vector<KeyLook> keys);
+    void SetKeys(const std::vector<KeyLook>& keys);
     const std::vector<text_engines::StartStopKey>& Keys() const { return keys_; }
 
     // The colours of highlighted runs and the alternate font.
@@ -60,12 +60,13 @@ class MemoHighlighter : public desktop::TURLHighlighter {
     const QTextCharFormat& CodeFormat(QChar code);
 
     std::vector<text_engines::StartStopKey> keys_;
-    // A key's look with its format, made once and shared by all its spans.
-    struct Look {
-        KeyLook key;
+    // What a key's spans get, their format made once and shared by all of them.
+    struct SpanLook {
+        int context = 0;
+        Qt::CursorShape cursor = Qt::IBeamCursor;
         QTextCharFormat format;
     };
-    std::vector<Look> looks_;
+    std::vector<SpanLook> looks_;
     QColor highlightText_{Qt::blue};
     QColor highlightBack_{Qt::yellow};
     QFont altFont_;
